@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "core/PixelBuffer.h"
+
+class TextArchive;
+
+// One picture of an album: where its file is, the two texts the user attaches to it, and its decoded
+// pixels. The subclasses differ only in the three format operations.
+class Image {
+public:
+    Image();
+    virtual ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // "Image", "TIFImage" or "JPGImage": the class name stored in album files.
+    virtual const char* ClassName() const { return "Image"; }
+    virtual int Schema() const { return 2; }
+
+    // Reads or writes the five texts; false when reading runs out of data.
+    virtual bool Serialize(TextArchive& archive);
+
+    // The record a file of this extension gets: jpg/jpeg JPGImage, tif/tiff TIFImage, else Image.
+    static std::unique_ptr<Image> CreateImageForType(const QString& extension);
+
+    void SetLocation(const QString& name, const QString& folder);
+    void GetLocation(QString& name, QString& folder) const;
+    const QString& GetName() const { return m_name; }
+    const QString& GetFolder() const { return m_folder; }
+    const QString& GetType() const { return m_type; }
+    const QString& GetDescription() const { return m_description; }
+    const QString& GetAuthor() const { return m_author; }
+    void SetType(const QString& extension);
+    void SetDescription(const QString& text) { m_description = text; }
+    void SetAuthor(const QString& text) { m_author = text; }
+    // m_folder + "\" + m_name
+    QString GetPath() const;
+
+    bool LoadPicture(int maxWidth, int maxHeight);
+    bool LoadThumbnail();
+    bool SavePicture();
+    void ReleasePicture();
+    void UpdateFileSize();
+    void FitThumbnail();
+
+    // "Save Image As...": moves both bitmaps and all size fields to `to`, leaving this buffer empty.
+    void HandPixelsTo(Image& to);
+
+    PixelBuffer* m_pixels;
+    QString m_name;
+    QString m_folder;
+    QString m_type;
+    QString m_description;
+    QString m_author;
+    int32_t m_fileSize = 0;
+    bool m_exists = false;
+    bool m_loaded = false;
+    bool m_thumbnailLoaded = false;
+    bool m_modified = false;
+
+protected:
+    virtual bool DecodePicture(int limitWidth, int limitHeight);
+    virtual bool DecodeThumbnail();
+    virtual bool EncodePicture();
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace platform::fs {
+
+// Device paths are backslash-separated; "\" is the root and a folder has no trailing backslash (the
+// root folder is the empty text). They map to host paths below a device root; storage cards appear in
+// the root as "Storage Card", "Storage Card2", ...
+struct DeviceConfig {
+    std::string deviceRoot = "/";   // host folder that "\" stands for
+    QStringList storageCards;       // host folders; empty = the removable-media mounts of the user
+    bool storageCardsGiven = false; // true when --storage-card / ORVANEL_STORAGE_CARDS named them
+};
+
+// Reads ORVANEL_DEVICE_ROOT and ORVANEL_STORAGE_CARDS (colon-separated); command-line options given
+// afterwards through Configure() take precedence.
+DeviceConfig ConfigFromEnvironment();
+void Configure(const DeviceConfig& config);
+const DeviceConfig& CurrentConfig();
+
+// Host folders of the storage cards in device order ("Storage Card" first).
+QStringList StorageCardHostPaths();
+// Device names of the storage-card folders in the root: "Storage Card", "Storage Card2", ...
+QStringList StorageCardNames();
+
+// Device path -> host path. Fails for a path that is not absolute, holds ".." that would climb above
+// the root, or is otherwise unrepresentable. Symlinks on the host are followed as the user made them.
+bool ToHostPath(const QString& devicePath, std::string& hostPath);
+// Host path (absolute or relative to the working folder) -> device path. Fails when the host path is
+// not below the device root or a storage card, or a component holds a backslash or is not UTF-8.
+bool ToDevicePath(const std::string& hostPath, QString& devicePath);
+
+// The command-line argument as the device hands it to start-up: the device path in double quotes.
+// Empty when no path was given; a path that cannot be represented is returned as "" in quotes.
+QString CommandLineFromArgument(const QString& hostArgument);
+
+// Helpers on device paths.
+QString JoinPath(const QString& folder, const QString& name);  // folder + "\" + name
+QString FolderOf(const QString& devicePath);                   // text before the last backslash
+QString NameOf(const QString& devicePath);                     // text after the last backslash
+
+}  // namespace platform::fs

@@ -1,0 +1,43 @@
+#include "platform/gdi/Bitmap.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/LastError.h"
+
+namespace platform {
+
+namespace {
+std::atomic<size_t> g_allocationLimit{size_t(1) << 30};
+}
+
+void Bitmap::SetAllocationLimit(size_t bytes) { g_allocationLimit = bytes; }
+size_t Bitmap::AllocationLimit() { return g_allocationLimit; }
+
+std::unique_ptr<Bitmap> Bitmap::Create(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
+        SetLastError(ErrorCode::InvalidParameter);
+        return nullptr;
+    }
+    const size_t stride = StrideFor(size_t(width));
+    const size_t bytes = stride * size_t(height);  // at most 65535 * 65535, no overflow in 64 bits
+    if (bytes > g_allocationLimit) {
+        SetLastError(ErrorCode::NotEnoughMemory);
+        return nullptr;
+    }
+    auto* bits = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    if (!bits) {
+        SetLastError(ErrorCode::NotEnoughMemory);
+        return nullptr;
+    }
+    return std::unique_ptr<Bitmap>(new Bitmap(uint16_t(width), uint16_t(height), uint32_t(stride), bits));
+}
+
+Bitmap::Bitmap(uint16_t w, uint16_t h, uint32_t stride, uint8_t* bits)
+    : width_(w), height_(h), stride_(stride), bits_(bits) {}
+
+Bitmap::~Bitmap() { std::free(bits_); }
+
+}  // namespace platform

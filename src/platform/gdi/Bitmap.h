@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// A 24-bit device-independent bitmap: top-down rows of blue-green-red pixels, each row padded to a
+// multiple of 4 bytes. Width and height are 16-bit like the device's and creation fails instead of
+// wrapping them. The stride is 32-bit: a 16-bit one would wrap for rows wider than 21845 pixels.
+class Bitmap {
+public:
+    // Null when either side is 0 or above 65535, when the pixel memory would exceed AllocationLimit(),
+    // or when memory runs out. The reason is left in platform::LastError().
+    static std::unique_ptr<Bitmap> Create(int width, int height);
+
+    // Bytes from one row to the next for a 24-bit row of `width` pixels.
+    static constexpr size_t StrideFor(size_t width) { return (24 * width + 31) / 32 * 4; }
+
+    // Largest pixel memory one bitmap may take (default 1 GiB). Tests lower it to make creation fail.
+    static void SetAllocationLimit(size_t bytes);
+    static size_t AllocationLimit();
+
+    ~Bitmap();
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    uint16_t Width() const { return width_; }
+    uint16_t Height() const { return height_; }
+    uint32_t Stride() const { return stride_; }
+    size_t ByteSize() const { return size_t(stride_) * height_; }
+
+    uint8_t* Bits() { return bits_; }
+    const uint8_t* Bits() const { return bits_; }
+    uint8_t* Row(int y) { return bits_ + size_t(y) * stride_; }
+    const uint8_t* Row(int y) const { return bits_ + size_t(y) * stride_; }
+
+private:
+    Bitmap(uint16_t w, uint16_t h, uint32_t stride, uint8_t* bits);
+    uint16_t width_;
+    uint16_t height_;
+    uint32_t stride_;
+    uint8_t* bits_;
+};
+
+}  // namespace platform
