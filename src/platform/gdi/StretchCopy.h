@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/gdi/Bitmap.h"
+
+namespace platform {
+
+// Nearest-pixel stretching copy, as the device's StretchBlt samples: destination pixel (dx + i, dy + j)
+// takes source pixel (sx + i * sw / dw, sy + j * sh / dh), integer division. Both rectangles are
+// clipped to their bitmaps; negative sizes are not supported.
+void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
+                 int sh);
+
+}  // namespace platform
