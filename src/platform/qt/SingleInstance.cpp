@@ -1,0 +1,187 @@
+#include "platform/qt/SingleInstance.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+// True when the process at the other end of the socket runs as our user.
+bool PeerIsSameUser(qintptr fd) {
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+    return cred.uid == ::getuid();
+}
+
+bool IsPrivateFolder(const QString& path) {
+    struct stat st;
+    const QByteArray p = QFile::encodeName(path);
+    return ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+// Messages are one line: the payload with '\n' and '\\' escaped, then '\n'.
+QByteArray Frame(const QByteArray& payload) {
+    QByteArray out;
+    out.reserve(payload.size() + 1);
+    for (char c : payload) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    out += '\n';
+    return out;
+}
+
+bool Unframe(const QByteArray& line, QByteArray& payload) {
+    payload.clear();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != '\\') {
+            payload += c;
+            continue;
+        }
+        if (++i >= line.size()) return false;
+        if (line[i] == '\\')
+            payload += '\\';
+        else if (line[i] == 'n')
+            payload += '\n';
+        else
+            return false;
+    }
+    return true;
+}
+
+// Reads one framed line within the deadline; false on timeout, oversize or a closed socket.
+bool ReadLine(QLocalSocket& socket, QByteArray& payload, QDeadlineTimer deadline) {
+    QByteArray line;
+    for (;;) {
+        while (socket.bytesAvailable() > 0) {
+            char c;
+            if (!socket.getChar(&c)) return false;
+            if (c == '\n') return Unframe(line, payload);
+            line += c;
+            if (line.size() > 2 * SingleInstance::kMaxMessage) return false;
+        }
+        if (deadline.hasExpired() || socket.state() != QLocalSocket::ConnectedState) return false;
+        if (!socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) return false;
+    }
+}
+
+}  // namespace
+
+QString SingleInstance::RuntimeFolder() {
+    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime;
+    // No safe runtime folder (a plain root shell, CI): a private folder of our own in the cache.
+    QString cache = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
+    if (cache.isEmpty()) cache = QDir::homePath() + QStringLiteral("/.cache");
+    const QString folder = cache + QStringLiteral("/orvanel-run");
+    QDir().mkpath(cache);
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return IsPrivateFolder(folder) ? folder : QString();
+}
+
+SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent) {
+    QString id = key;
+    if (id.isEmpty()) {
+        id = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+        if (id.isEmpty()) id = QCoreApplication::applicationFilePath();
+    }
+    const QByteArray hash =
+        QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QString folder = RuntimeFolder();
+    if (!folder.isEmpty()) socketPath_ = folder + QStringLiteral("/orvanel-") + QString::fromLatin1(hash);
+}
+
+SingleInstance::~SingleInstance() {
+    if (server_) server_->close();
+}
+
+bool SingleInstance::Listen(Handler handler) {
+    if (socketPath_.isEmpty()) return false;
+    lock_ = std::make_unique<QLockFile>(socketPath_ + QStringLiteral(".lock"));
+    lock_->setStaleLockTime(0);  // only a dead owner makes the lock stale, never its age
+    if (!lock_->tryLock(0)) {
+        lock_.reset();
+        return false;
+    }
+    // We hold the lock, so any socket file left there belongs to a process that died.
+    QLocalServer::removeServer(socketPath_);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(socketPath_)) {
+        delete server_;
+        server_ = nullptr;
+        lock_.reset();
+        return false;
+    }
+    handler_ = std::move(handler);
+    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
+    return true;
+}
+
+void SingleInstance::OnConnection() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (!PeerIsSameUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        Serve(socket);
+    }
+}
+
+void SingleInstance::Serve(QLocalSocket* socket) {
+    // A peer gets a short, bounded time to say what it wants; the handler then runs in our loop.
+    QByteArray message;
+    const bool ok = ReadLine(*socket, message, QDeadlineTimer(2000)) && message.size() <= kMaxMessage;
+    if (ok) {
+        const QByteArray reply = handler_ ? handler_(message) : QByteArray();
+        socket->write(Frame(reply.left(kMaxMessage)));
+        socket->waitForBytesWritten(2000);
+    }
+    socket->disconnectFromServer();
+    socket->deleteLater();
+}
+
+bool SingleInstance::Send(const QByteArray& message, QByteArray* reply, int timeoutMs) const {
+    if (socketPath_.isEmpty() || message.size() > kMaxMessage) return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    // The running process may be between taking the lock and listening: retry for a bounded time.
+    for (;;) {
+        socket.connectToServer(socketPath_);
+        if (socket.waitForConnected(
+                int(std::min<qint64>(1000, std::max<qint64>(1, deadline.remainingTime())))))
+            break;
+        if (deadline.hasExpired()) return false;
+        QLockFile probe(socketPath_ + QStringLiteral(".lock"));
+        if (probe.tryLock(0)) return false;  // nobody holds the lock: nobody is running
+        ::usleep(50 * 1000);
+    }
+    if (!PeerIsSameUser(socket.socketDescriptor())) return false;
+    socket.write(Frame(message));
+    if (!socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())))) return false;
+    QByteArray answer;
+    if (!ReadLine(socket, answer, deadline)) return false;
+    if (reply) *reply = answer;
+    return true;
+}
+
+}  // namespace platform
