@@ -17,9 +17,7 @@ namespace {
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 }
 
-AtomicSave::~AtomicSave() {
-    Abandon();
-}
+AtomicSave::~AtomicSave() { Abandon(); }
 
 bool AtomicSave::Begin(const QString& devicePath) {
     Abandon();

@@ -81,12 +81,8 @@ DeviceConfig ConfigFromEnvironment() {
     return config;
 }
 
-void Configure(const DeviceConfig& config) {
-    Current() = config;
-}
-const DeviceConfig& CurrentConfig() {
-    return Current();
-}
+void Configure(const DeviceConfig& config) { Current() = config; }
+const DeviceConfig& CurrentConfig() { return Current(); }
 
 QStringList StorageCardHostPaths() {
     const DeviceConfig& config = Current();
@@ -164,9 +160,7 @@ QString CommandLineFromArgument(const QString& hostArgument) {
     return QLatin1Char('"') + device + QLatin1Char('"');
 }
 
-QString JoinPath(const QString& folder, const QString& name) {
-    return folder + QLatin1Char('\\') + name;
-}
+QString JoinPath(const QString& folder, const QString& name) { return folder + QLatin1Char('\\') + name; }
 
 QString FolderOf(const QString& devicePath) {
     const qsizetype i = devicePath.lastIndexOf(QLatin1Char('\\'));

@@ -23,8 +23,8 @@ bool Matches(const QString& pattern, const QString& name) {
     const int p = int(pattern.size()), n = int(name.size());
     int pi = 0, ni = 0, star = -1, mark = 0;
     while (ni < n) {
-        if (pi < p &&
-            (pattern[pi] == QLatin1Char('?') || pattern[pi].toCaseFolded() == name[ni].toCaseFolded())) {
+        if (pi < p && (pattern[pi] == QLatin1Char('?') ||
+                       pattern[pi].toCaseFolded() == name[ni].toCaseFolded())) {
             ++pi;
             ++ni;
         } else if (pi < p && pattern[pi] == QLatin1Char('*')) {
@@ -139,8 +139,7 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries) {
         const std::string raw = d->d_name;
         if (raw == "." || raw == "..") continue;
         const QString name = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-        if (name.toUtf8() != QByteArray(raw.data(), qsizetype(raw.size())) ||
-            name.contains(QLatin1Char('\\')))
+        if (name.toUtf8() != QByteArray(raw.data(), qsizetype(raw.size())) || name.contains(QLatin1Char('\\')))
             continue;  // not representable as a device name
         if (!Matches(mask, name)) continue;
         struct stat st;
