@@ -1,0 +1,15 @@
+#pragma once
+
+namespace platform {
+
+// The device's key codes for the keys the program reacts to.
+enum KeyCode : int {
+    kKeyReturn = 0x0D,  // the action key
+    kKeyEscape = 0x1B,
+    kKeyLeft = 0x25,
+    kKeyUp = 0x26,
+    kKeyRight = 0x27,
+    kKeyDown = 0x28,
+};
+
+}  // namespace platform

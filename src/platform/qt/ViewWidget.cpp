@@ -1,0 +1,181 @@
+#include "platform/qt/ViewWidget.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+
+#include "platform/Keys.h"
+
+namespace platform {
+
+namespace {
+// A hold is a press that stays within this many pixels of where it started.
+constexpr int kHoldSlop = 4;
+}  // namespace
+
+int DeviceKeyFromQt(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Left:
+            return kKeyLeft;
+        case Qt::Key_Right:
+            return kKeyRight;
+        case Qt::Key_Up:
+            return kKeyUp;
+        case Qt::Key_Down:
+            return kKeyDown;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Select:
+            return kKeyReturn;
+        case Qt::Key_Escape:
+            return kKeyEscape;
+        default:
+            return 0;
+    }
+}
+
+ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
+    // Every repaint covers the whole client area from the back buffer: no background erase.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    holdTimer_.setSingleShot(true);
+    connect(&holdTimer_, &QTimer::timeout, this, [this] {
+        if (!stylusDown_) return;
+        holdFired_ = true;
+        OnTapAndHold(holdPoint_);
+        emit activity();
+    });
+}
+
+ViewWidget::~ViewWidget() = default;
+
+bool ViewWidget::EnsureBuffer() {
+    if (width() <= 0 || height() <= 0) {
+        buffer_.reset();
+        return false;
+    }
+    if (!buffer_ || buffer_->Width() != width() || buffer_->Height() != height()) {
+        buffer_ = Bitmap::Create(width(), height());
+        dirty_ = true;
+    }
+    return buffer_ != nullptr;
+}
+
+void ViewWidget::Invalidate() {
+    dirty_ = true;
+    update();
+}
+
+void ViewWidget::UpdateWindow() {
+    dirty_ = true;
+    repaint();
+}
+
+void ViewWidget::ShowBuffer() {
+    repaint();
+}
+
+void ViewWidget::RenderNow() {
+    if (EnsureBuffer()) OnDraw(*buffer_);
+    dirty_ = false;
+}
+
+void ViewWidget::paintEvent(QPaintEvent*) {
+    if (!EnsureBuffer()) return;
+    if (dirty_) {
+        OnDraw(*buffer_);
+        dirty_ = false;
+    }
+    // The buffer is shown as it is: a BGR image over the same memory, no conversion copy.
+    const QImage image(buffer_->Bits(), buffer_->Width(), buffer_->Height(), qsizetype(buffer_->Stride()),
+                       QImage::Format_BGR888);
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+    emit activity();
+}
+
+void ViewWidget::resizeEvent(QResizeEvent*) {
+    dirty_ = true;
+    OnSizeChanged();
+}
+
+void ViewWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    emit activity();
+    if (event->button() == Qt::RightButton) {
+        OnTapAndHold(p);
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    stylusDown_ = true;
+    holdFired_ = false;
+    holdPoint_ = p;
+    holdTimer_.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    OnStylusDown(p);
+}
+
+void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!stylusDown_) return;  // the device only reports moves while the stylus touches
+    const QPoint p = event->position().toPoint();
+    if ((p - holdPoint_).manhattanLength() > kHoldSlop) CancelHold();
+    if (holdFired_) return;
+    OnStylusMove(p);
+    emit activity();
+}
+
+void ViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !stylusDown_) return;
+    stylusDown_ = false;
+    CancelHold();
+    emit activity();
+    // After a tap-and-hold the menu has taken the gesture; the release belongs to it.
+    if (holdFired_) return;
+    OnStylusUp(event->position().toPoint());
+}
+
+void ViewWidget::CancelHold() {
+    holdTimer_.stop();
+}
+
+void ViewWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = DeviceKeyFromQt(event->key());
+    emit activity();
+    if (key != 0 && OnKeyDown(key)) return;
+    QWidget::keyPressEvent(event);
+}
+
+void ViewWidget::SetTimer(int id, int milliseconds) {
+    auto& timer = timers_[id];
+    if (!timer) timer = std::make_unique<QBasicTimer>();
+    timer->start(milliseconds, Qt::PreciseTimer, this);
+}
+
+void ViewWidget::KillTimer(int id) {
+    auto it = timers_.find(id);
+    if (it != timers_.end()) {
+        it->second->stop();
+        timers_.erase(it);
+    }
+}
+
+bool ViewWidget::HasTimer(int id) const {
+    return timers_.count(id) != 0;
+}
+
+void ViewWidget::timerEvent(QTimerEvent* event) {
+    for (auto& [id, timer] : timers_) {
+        if (timer->timerId() == event->timerId()) {
+            const int which = id;  // OnTimer may kill the timer and so the map entry
+            OnTimer(which);
+            emit activity();
+            return;
+        }
+    }
+    QWidget::timerEvent(event);
+}
+
+}  // namespace platform

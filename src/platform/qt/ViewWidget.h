@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "platform/gdi/Bitmap.h"
+
+namespace platform {
+
+// A custom-drawn window of the device: it owns a back buffer of its client size, which is the
+// window's drawing surface. OnDraw renders a whole repaint into it; code outside a paint cycle may
+// draw into BackBuffer() and call ShowBuffer() to put it on screen at once. Stylus, keys and timers
+// arrive as the device delivered them.
+class ViewWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewWidget(QWidget* parent = nullptr);
+    ~ViewWidget() override;
+
+    // Null while the client area is empty or the buffer could not be made.
+    Bitmap* BackBuffer() { return buffer_.get(); }
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+
+    // Schedules a repaint through OnDraw.
+    void Invalidate();
+    // Repaints through OnDraw before returning.
+    void UpdateWindow();
+    // Shows the back buffer as it is now, without OnDraw.
+    void ShowBuffer();
+
+    // Timers by identifier, as the device's window timers: setting an existing one restarts it.
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    bool HasTimer(int id) const;
+
+    // The child identifier the frame lays views out by.
+    int ChildId() const { return childId_; }
+    void SetChildId(int id) { childId_ = id; }
+
+    // Renders OnDraw into the back buffer without showing it (offscreen rendering, tests).
+    void RenderNow();
+
+signals:
+    // Any input, timer or repaint: the application's idle work may have something to do again.
+    void activity();
+
+protected:
+    virtual void OnDraw(Bitmap& surface) = 0;
+    virtual void OnStylusDown(QPoint) {}
+    virtual void OnStylusMove(QPoint) {}
+    virtual void OnStylusUp(QPoint) {}
+    // The context-menu gesture: the stylus held still on a point, or the right mouse button.
+    virtual void OnTapAndHold(QPoint) {}
+    // True when handled; unhandled keys go to the parent window.
+    virtual bool OnKeyDown(int /*deviceKey*/) { return false; }
+    virtual void OnTimer(int /*id*/) {}
+    virtual void OnSizeChanged() {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    bool EnsureBuffer();
+    void CancelHold();
+
+    std::unique_ptr<Bitmap> buffer_;
+    bool dirty_ = true;
+    int childId_ = 0;
+    std::map<int, std::unique_ptr<QBasicTimer>> timers_;
+    QTimer holdTimer_;
+    QPoint holdPoint_;
+    bool stylusDown_ = false;
+    bool holdFired_ = false;
+};
+
+// Maps a Qt key to the device's key code, or 0.
+int DeviceKeyFromQt(int qtKey);
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/qt/ViewWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTest>
+#include <vector>
+
+#include "platform/Keys.h"
+#include "platform/qt/IdleDriver.h"
+
+namespace {
+
+// Records what the base class delivers and paints a colour that says how often it drew.
+class RecordingView : public platform::ViewWidget {
+public:
+    std::vector<std::string> events;
+    int draws = 0;
+
+protected:
+    void OnDraw(platform::Bitmap& surface) override {
+        ++draws;
+        for (int y = 0; y < surface.Height(); ++y) {
+            uint8_t* row = surface.Row(y);
+            for (int x = 0; x < surface.Width(); ++x) row[3 * x] = uint8_t(draws);
+        }
+    }
+    void OnStylusDown(QPoint p) override { Log("down", p); }
+    void OnStylusMove(QPoint p) override { Log("move", p); }
+    void OnStylusUp(QPoint p) override { Log("up", p); }
+    void OnTapAndHold(QPoint p) override { Log("hold", p); }
+    bool OnKeyDown(int key) override {
+        events.push_back("key " + std::to_string(key));
+        return true;
+    }
+    void OnTimer(int id) override {
+        events.push_back("timer " + std::to_string(id));
+        KillTimer(id);
+    }
+
+private:
+    void Log(const char* what, QPoint p) {
+        events.push_back(std::string(what) + " " + std::to_string(p.x()) + "," + std::to_string(p.y()));
+    }
+};
+
+}  // namespace
+
+TEST(ViewWidget, BackBufferFollowsTheClientSizeAndShowBufferDoesNotRedraw) {
+    RecordingView view;
+    view.resize(240, 268);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.draws > 0);
+    ASSERT_NE(view.BackBuffer(), nullptr);
+    EXPECT_EQ(view.BackBuffer()->Width(), 240);
+    EXPECT_EQ(view.BackBuffer()->Height(), 268);
+    const int draws = view.draws;
+    view.BackBuffer()->Row(0)[0] = 200;  // drawn outside a paint cycle
+    view.ShowBuffer();
+    EXPECT_EQ(view.BackBuffer()->Row(0)[0], 200);
+    EXPECT_EQ(view.draws, draws);
+    view.UpdateWindow();
+    EXPECT_EQ(view.draws, draws + 1);
+    EXPECT_EQ(view.BackBuffer()->Row(0)[0], view.draws);
+    view.resize(100, 50);
+    view.RenderNow();
+    EXPECT_EQ(view.BackBuffer()->Width(), 100);
+}
+
+TEST(ViewWidget, StylusKeysAndTimersArriveAsTheDeviceDeliveredThem) {
+    RecordingView view;
+    view.resize(240, 268);
+    view.show();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseMove(&view, QPoint(30, 40));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(30, 40));
+    QTest::mouseClick(&view, Qt::RightButton, {}, QPoint(5, 6));
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_Return);
+    view.SetTimer(12, 1);
+    QTRY_VERIFY(!view.HasTimer(12));
+    const std::vector<std::string> expected = {"down 10,20", "move 30,40", "up 30,40", "hold 5,6",
+                                               "key 37",     "key 13",     "timer 12"};
+    EXPECT_EQ(view.events, expected);
+}
+
+TEST(ViewWidget, HoldingTheStylusStillIsTheContextGestureAndSwallowsTheRelease) {
+    RecordingView view;
+    view.resize(100, 100);
+    view.show();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(50, 50));
+    QTRY_COMPARE(view.events.size(), size_t(2));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(50, 50));
+    const std::vector<std::string> expected = {"down 50,50", "hold 50,50"};
+    EXPECT_EQ(view.events, expected);
+}
+
+TEST(IdleDriver, RunsSlicesUntilFalseThenSleepsUntilWoken) {
+    std::vector<long> counts;
+    int budget = 3;
+    platform::IdleDriver idle([&](long count) {
+        counts.push_back(count);
+        return --budget > 0;
+    });
+    idle.Wake();
+    QTRY_VERIFY(idle.IsSleeping());
+    EXPECT_EQ(counts, (std::vector<long>{0, 1, 2}));
+    QTest::qWait(20);
+    EXPECT_EQ(counts.size(), 3u) << "no slices while asleep";
+    budget = 1;
+    idle.Wake();
+    QTRY_VERIFY(idle.IsSleeping());
+    EXPECT_EQ(counts.back(), 0) << "the count starts again after input";
+}
