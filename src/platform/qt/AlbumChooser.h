@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "platform/qt/AlbumScanner.h"
+#include "platform/ui/UiServices.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QToolButton;
+
+namespace platform {
+
+// The shell's list of album files: every ".alb" below the given folders, newest first, filled while
+// the program runs on. Tapping an entry asks to open that album; the Tools button offers the commands
+// the program gives it.
+class AlbumChooser : public QWidget {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString title;        // "Album Files"
+        QString allFolders;   // "All Folders"
+        QString toolsButton;  // "Tools"
+    };
+
+    AlbumChooser(const Texts& texts, std::vector<ui::PopupItem> toolsMenu, QWidget* parent = nullptr);
+
+    // Starts listing below these host folders.
+    void Scan(const QStringList& roots);
+    // Albums listed so far; with `complete` the scan is first run to its end.
+    int AlbumCount(bool complete = true);
+    QString HostPathAt(int row) const;
+
+signals:
+    void albumChosen(const QString& hostPath);
+    void commandChosen(int command);
+
+private:
+    void Add(const AlbumScanner::Found& album);
+    void OnActivated(QListWidgetItem* item);
+    void ShowTools();
+
+    AlbumScanner scanner_;
+    QListWidget* list_;
+    QLabel* folderLabel_;
+    QToolButton* tools_;
+    std::vector<ui::PopupItem> toolsMenu_;
+    std::vector<AlbumScanner::Found> albums_;  // in list order, newest first
+};
+
+}  // namespace platform
