@@ -1,0 +1,96 @@
+#include "app/script/ScriptCommand.h"
+
+#include <QStringList>
+
+#include "platform/Keys.h"
+
+namespace app {
+
+namespace {
+
+bool ToInt(const QString& s, int& out, int min, int max) {
+    bool ok = false;
+    const long long v = s.toLongLong(&ok, 10);
+    if (!ok || v < min || v > max) return false;
+    out = int(v);
+    return true;
+}
+
+constexpr int kCoordMax = 1 << 20;
+
+}  // namespace
+
+bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QString& error) {
+    commands.clear();
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString& verb = w[0];
+        ScriptCommand c;
+        c.line = i + 1;
+        bool ok = true;
+        auto coords = [&](int from, int count, std::initializer_list<int*> outs) {
+            if (w.size() < from + count) return false;
+            int k = from;
+            for (int* o : outs)
+                if (!ToInt(w[k++], *o, -kCoordMax, kCoordMax)) return false;
+            return true;
+        };
+        if (verb == QLatin1String("command")) {
+            c.kind = ScriptCommand::Kind::Command;
+            ok = w.size() == 2 && ToInt(w[1], c.number, 1, 65535);
+        } else if (verb == QLatin1String("tap") || verb == QLatin1String("hold")) {
+            c.kind = verb == QLatin1String("tap") ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Hold;
+            ok = w.size() == 3 && coords(1, 2, {&c.x1, &c.y1});
+        } else if (verb == QLatin1String("drag")) {
+            c.kind = ScriptCommand::Kind::Drag;
+            c.steps = 10;
+            ok = (w.size() == 5 || w.size() == 6) && coords(1, 4, {&c.x1, &c.y1, &c.x2, &c.y2}) &&
+                 (w.size() == 5 || ToInt(w[5], c.steps, 1, 10000));
+        } else if (verb == QLatin1String("key")) {
+            c.kind = ScriptCommand::Kind::Key;
+            static const std::pair<const char*, int> keys[] = {{"left", platform::kKeyLeft},
+                                                               {"right", platform::kKeyRight},
+                                                               {"up", platform::kKeyUp},
+                                                               {"down", platform::kKeyDown},
+                                                               {"enter", platform::kKeyReturn}};
+            ok = false;
+            if (w.size() == 2)
+                for (const auto& [name, code] : keys)
+                    if (w[1] == QLatin1String(name)) {
+                        c.key = code;
+                        ok = true;
+                    }
+        } else if (verb == QLatin1String("answer")) {
+            c.kind = ScriptCommand::Kind::Answer;
+            c.text = line.mid(verb.size()).trimmed();
+            ok = !c.text.isEmpty();
+        } else if (verb == QLatin1String("wait-idle")) {
+            c.kind = ScriptCommand::Kind::WaitIdle;
+            ok = w.size() == 1;
+        } else if (verb == QLatin1String("wait")) {
+            c.kind = ScriptCommand::Kind::Wait;
+            ok = w.size() == 2 && ToInt(w[1], c.number, 0, 600000);
+        } else if (verb == QLatin1String("shot") || verb == QLatin1String("state")) {
+            c.kind = verb == QLatin1String("shot") ? ScriptCommand::Kind::Shot : ScriptCommand::Kind::State;
+            c.text = line.mid(verb.size()).trimmed();
+            ok = !c.text.isEmpty();
+        } else if (verb == QLatin1String("quit")) {
+            c.kind = ScriptCommand::Kind::Quit;
+            ok = w.size() == 1;
+        } else {
+            error = QStringLiteral("line %1: unknown script command \"%2\"").arg(i + 1).arg(verb);
+            return false;
+        }
+        if (!ok) {
+            error = QStringLiteral("line %1: cannot read \"%2\"").arg(i + 1).arg(line);
+            return false;
+        }
+        commands.push_back(c);
+    }
+    return true;
+}
+
+}  // namespace app

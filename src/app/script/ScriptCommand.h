@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace app {
+
+// One line of an automation script (orvanel --script FILE).
+struct ScriptCommand {
+    enum class Kind { Command, Tap, Drag, Hold, Key, Answer, WaitIdle, Wait, Shot, State, Quit };
+
+    Kind kind = Kind::Quit;
+    int line = 0;        // 1-based, for messages
+    int number = 0;      // command number, or milliseconds for wait
+    int x1 = 0, y1 = 0;  // tap, hold, drag start
+    int x2 = 0, y2 = 0;  // drag end
+    int steps = 0;       // drag steps
+    int key = 0;         // device key code
+    QString text;        // answer text, or the file of shot/state
+};
+
+// Parses a script: blank lines and lines starting with '#' are skipped. False with a message naming
+// the line when a line cannot be understood; nothing is run then.
+bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QString& error);
+
+}  // namespace app

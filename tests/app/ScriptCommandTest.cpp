@@ -1,0 +1,48 @@
+#include "app/script/ScriptCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Keys.h"
+
+using app::ParseScript;
+using app::ScriptCommand;
+
+TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
+    std::vector<ScriptCommand> c;
+    QString error;
+    ASSERT_TRUE(
+        ParseScript("answer ok\n# a comment\n\ncommand 32811\ntap 10 20\ndrag 1 2 3 4\n"
+                    "drag 1 2 -3 4 7\nhold 5 6\nkey enter\nanswer My Album\nwait-idle\nwait 250\n"
+                    "shot out dir/a b.png\nstate s.json\nquit\n",
+                    c, error))
+        << error.toStdString();
+    ASSERT_EQ(c.size(), 13u);
+    EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Answer);
+    EXPECT_EQ(c[0].text, "ok");
+    EXPECT_EQ(c[1].number, 32811);
+    EXPECT_EQ(c[1].line, 4);
+    EXPECT_EQ(c[2].x1, 10);
+    EXPECT_EQ(c[2].y1, 20);
+    EXPECT_EQ(c[3].steps, 10);
+    EXPECT_EQ(c[4].x2, -3);
+    EXPECT_EQ(c[4].steps, 7);
+    EXPECT_EQ(c[5].kind, ScriptCommand::Kind::Hold);
+    EXPECT_EQ(c[6].key, platform::kKeyReturn);
+    EXPECT_EQ(c[7].text, "My Album");
+    EXPECT_EQ(c[9].number, 250);
+    EXPECT_EQ(c[10].text, "out dir/a b.png");
+    EXPECT_EQ(c[12].kind, ScriptCommand::Kind::Quit);
+}
+
+TEST(ScriptParser, RejectsBadLinesNamingThem) {
+    const char* bad[] = {"jump 1",        "command",    "command 0",      "command 70000", "tap 1",
+                         "tap a b",       "drag 1 2 3", "drag 1 2 3 4 0", "key space",     "wait -1",
+                         "wait-idle now", "shot",       "answer",         "quit now",      "tap 1 2 3"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        std::vector<ScriptCommand> c;
+        QString error;
+        EXPECT_FALSE(ParseScript(QStringLiteral("wait 1\n") + line, c, error));
+        EXPECT_TRUE(error.startsWith("line 2:")) << error.toStdString();
+    }
+}
