@@ -15,7 +15,7 @@ public:
     // height without internal leading, i.e. the em size (the device's "requested height -9" is a 9-pixel
     // em); 0 is the default height. Weight 100 ... 900, 400 normal, 700 bold; 0 means normal.
     Font(const QString& face, int height, int weight = 400);
-    // The surface's default font: sans-serif, 12-pixel cells, normal weight.
+    // The surface's default font: sans-serif, cells of at most 12 pixels, normal weight.
     Font();
 
     int Height() const;  // cell height in pixels, the line height of DrawText
