@@ -267,3 +267,12 @@ TEST(GdiText, ReusedMasksBelongToTheirTextAndFont) {
     EXPECT_FALSE(gdifixtures::SamePixels(*alpha, *draw(small, "Alpha")));
     EXPECT_TRUE(gdifixtures::SamePixels(*alpha, *draw(bold, "Alpha")));
 }
+
+// A line far wider than any screen is rasterised only where it can be seen, and looks the same there.
+TEST(GdiText, VeryWideLineShowsLikeItsBeginning) {
+    const QString longLine = QString("Wide ").repeated(2000);
+    const Drawn whole = DrawOnSlate(60, 20, [&](DC& dc) { dc.TextOut(2, 2, longLine); });
+    const Drawn start = DrawOnSlate(60, 20, [&](DC& dc) { dc.TextOut(2, 2, longLine.left(40)); });
+    ASSERT_FALSE(whole.ink.IsEmpty());
+    EXPECT_TRUE(gdifixtures::SamePixels(*whole.bitmap, *start.bitmap));
+}

@@ -2,9 +2,9 @@
 
 namespace platform {
 
-// Flags of DC::DrawText, combined with |. The values are the device's, so layouts copied from
-// the device's resources keep their numbers. Horizontal: left (0), centre or right; vertical: top (0)
-// or centred.
+// Flags of DC::DrawText, combined with |. The values are the device's, so a flag number written down
+// for the device means the same here. Horizontal: left (0), centre or right; vertical: top (0) or
+// centred (also for several lines).
 enum TextFormat : unsigned {
     TextLeft = 0x0,
     TextTop = 0x0,
