@@ -13,8 +13,12 @@ namespace {
 std::atomic<size_t> g_allocationLimit{size_t(1) << 30};
 }
 
-void Bitmap::SetAllocationLimit(size_t bytes) { g_allocationLimit = bytes; }
-size_t Bitmap::AllocationLimit() { return g_allocationLimit; }
+void Bitmap::SetAllocationLimit(size_t bytes) {
+    g_allocationLimit = bytes;
+}
+size_t Bitmap::AllocationLimit() {
+    return g_allocationLimit;
+}
 
 std::unique_ptr<Bitmap> Bitmap::Create(int width, int height) {
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
@@ -38,6 +42,8 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height) {
 Bitmap::Bitmap(uint16_t w, uint16_t h, uint32_t stride, uint8_t* bits)
     : width_(w), height_(h), stride_(stride), bits_(bits) {}
 
-Bitmap::~Bitmap() { std::free(bits_); }
+Bitmap::~Bitmap() {
+    std::free(bits_);
+}
 
 }  // namespace platform

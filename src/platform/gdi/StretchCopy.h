@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Geometry.h"
 
 namespace platform {
 
@@ -9,5 +10,10 @@ namespace platform {
 // clipped to their bitmaps; negative sizes are not supported.
 void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
                  int sh);
+
+// The same, writing only destination pixels inside `clip` (destination coordinates). Clipping never
+// shifts the mapping: a pixel gets the same source pixel as without the clip.
+void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
+                 int sh, const Rect& clip);
 
 }  // namespace platform
