@@ -8,6 +8,7 @@
 #include <QStyleHints>
 
 #include "platform/Keys.h"
+#include "platform/gdi/BitmapImage.h"
 
 namespace platform {
 
@@ -91,10 +92,8 @@ void ViewWidget::paintEvent(QPaintEvent*) {
         dirty_ = false;
     }
     // The buffer is shown as it is: a BGR image over the same memory, no conversion copy.
-    const QImage image(buffer_->Bits(), buffer_->Width(), buffer_->Height(), qsizetype(buffer_->Stride()),
-                       QImage::Format_BGR888);
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(0, 0, WrapAsImage(static_cast<const Bitmap&>(*buffer_)));
     emit activity();
 }
 
