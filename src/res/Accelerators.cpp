@@ -6,9 +6,9 @@ namespace res {
 
 const std::vector<Accelerator>& MainAccelerators() {
     static const std::vector<Accelerator> table = {
-        {'N', kControl, ID_NEW_ALBUM},  {'O', kControl, ID_OPEN_ALBUM}, {'S', kControl, ID_SAVE_ALBUM},
-        {'Q', kControl, ID_QUIT},       {'Z', kControl, ID_EDIT_UNDO},  {'X', kControl, ID_EDIT_CUT},
-        {'C', kControl, ID_EDIT_COPY},  {'V', kControl, ID_EDIT_PASTE},
+        {'N', kControl, ID_NEW_ALBUM}, {'O', kControl, ID_OPEN_ALBUM}, {'S', kControl, ID_SAVE_ALBUM},
+        {'Q', kControl, ID_QUIT},      {'Z', kControl, ID_EDIT_UNDO},  {'X', kControl, ID_EDIT_CUT},
+        {'C', kControl, ID_EDIT_COPY}, {'V', kControl, ID_EDIT_PASTE},
     };
     return table;
 }

@@ -11,8 +11,12 @@ template <size_t N>
 constexpr MenuItems Items(const MenuItem (&items)[N]) {
     return {items, N};
 }
-constexpr MenuItem Cmd(int command, int textId, unsigned flags = 0) { return {command, textId, flags, {}}; }
-constexpr MenuItem Separator() { return {0, 0, kSeparator, {}}; }
+constexpr MenuItem Cmd(int command, int textId, unsigned flags = 0) {
+    return {command, textId, flags, {}};
+}
+constexpr MenuItem Separator() {
+    return {0, 0, kSeparator, {}};
+}
 template <size_t N>
 constexpr MenuItem Popup(int textId, const MenuItem (&items)[N]) {
     return {0, textId, kPopup, Items(items)};
@@ -20,32 +24,96 @@ constexpr MenuItem Popup(int textId, const MenuItem (&items)[N]) {
 
 // Text numbers (strings/en.tsv).
 enum : int {
-    tSendEmail = 61000, tBeamPicture, tRemoveFromAlbum, tRemoveSelected, tRemoveAll, tAddToAlbum, tAddPicture,
-    tAddDirectory, tSaveImageAs, tSaveImage, tSaveAlbumAs, tNewAlbum, tToolbar, tOnScreenInfo, tFilmStrip,
-    tMiniStrip, tEditMode, tThumbnails, tOrganizer, tSlideShow, tFullScreen, tZoom, tZoom50, tZoom75,
-    tZoom100, tZoom125, tZoom150, tFitToScreen, tFitHeight, tHistogram, tFilters, tSharpen, tBlur, tSmooth,
-    tAdjustContrast, tAdjustBrightness, tImageInfo, tResize, tFlip, tVertically, tHorizontally, tRotate,
-    tRotateCw, tRotateCcw, tRotate180, tReload, tAbout, tAlbumInfo, tOptions, tExit, tByName, tByPath,
-    tBySize, tByType, tBySelection, tBeam, tBrighten, tDarken, tSort, tAction
+    tSendEmail = 61000,
+    tBeamPicture,
+    tRemoveFromAlbum,
+    tRemoveSelected,
+    tRemoveAll,
+    tAddToAlbum,
+    tAddPicture,
+    tAddDirectory,
+    tSaveImageAs,
+    tSaveImage,
+    tSaveAlbumAs,
+    tNewAlbum,
+    tToolbar,
+    tOnScreenInfo,
+    tFilmStrip,
+    tMiniStrip,
+    tEditMode,
+    tThumbnails,
+    tOrganizer,
+    tSlideShow,
+    tFullScreen,
+    tZoom,
+    tZoom50,
+    tZoom75,
+    tZoom100,
+    tZoom125,
+    tZoom150,
+    tFitToScreen,
+    tFitHeight,
+    tHistogram,
+    tFilters,
+    tSharpen,
+    tBlur,
+    tSmooth,
+    tAdjustContrast,
+    tAdjustBrightness,
+    tImageInfo,
+    tResize,
+    tFlip,
+    tVertically,
+    tHorizontally,
+    tRotate,
+    tRotateCw,
+    tRotateCcw,
+    tRotate180,
+    tReload,
+    tAbout,
+    tAlbumInfo,
+    tOptions,
+    tExit,
+    tByName,
+    tByPath,
+    tBySize,
+    tByType,
+    tBySelection,
+    tBeam,
+    tBrighten,
+    tDarken,
+    tSort,
+    tAction
 };
 constexpr int tFile = 102, tTools = 103, tView = 32773, tImage = 32776;
 
 constexpr unsigned kView = kCheckable;
 constexpr unsigned kZoom = kCheckable | kRadio;
 
-constexpr MenuItem kRemoveFromAlbum[] = {Cmd(ID_REMOVE_SELECTED, tRemoveSelected), Cmd(ID_REMOVE_ALL, tRemoveAll)};
+constexpr MenuItem kRemoveFromAlbum[] = {Cmd(ID_REMOVE_SELECTED, tRemoveSelected),
+                                         Cmd(ID_REMOVE_ALL, tRemoveAll)};
 constexpr MenuItem kAddToAlbum[] = {Cmd(ID_ADD_PICTURE, tAddPicture), Cmd(ID_ADD_DIRECTORY, tAddDirectory)};
 constexpr MenuItem kFile[] = {
-    Cmd(ID_SEND_EMAIL, tSendEmail),      Cmd(ID_BEAM, tBeamPicture),        Separator(),
-    Popup(tRemoveFromAlbum, kRemoveFromAlbum), Popup(tAddToAlbum, kAddToAlbum), Separator(),
-    Cmd(ID_SAVE_IMAGE_AS, tSaveImageAs), Cmd(ID_SAVE_IMAGE, tSaveImage),    Separator(),
-    Cmd(ID_SAVE_ALBUM_AS, tSaveAlbumAs), Cmd(ID_NEW_ALBUM, tNewAlbum),
+    Cmd(ID_SEND_EMAIL, tSendEmail),
+    Cmd(ID_BEAM, tBeamPicture),
+    Separator(),
+    Popup(tRemoveFromAlbum, kRemoveFromAlbum),
+    Popup(tAddToAlbum, kAddToAlbum),
+    Separator(),
+    Cmd(ID_SAVE_IMAGE_AS, tSaveImageAs),
+    Cmd(ID_SAVE_IMAGE, tSaveImage),
+    Separator(),
+    Cmd(ID_SAVE_ALBUM_AS, tSaveAlbumAs),
+    Cmd(ID_NEW_ALBUM, tNewAlbum),
 };
 
 constexpr MenuItem kZoomItems[] = {
-    Cmd(ID_ZOOM_50, tZoom50, kZoom),   Cmd(ID_ZOOM_75, tZoom75, kZoom),
-    Cmd(ID_ZOOM_100, tZoom100, kZoom), Cmd(ID_ZOOM_125, tZoom125, kZoom),
-    Cmd(ID_ZOOM_150, tZoom150, kZoom), Cmd(ID_ZOOM_FIT_SCREEN, tFitToScreen, kZoom),
+    Cmd(ID_ZOOM_50, tZoom50, kZoom),
+    Cmd(ID_ZOOM_75, tZoom75, kZoom),
+    Cmd(ID_ZOOM_100, tZoom100, kZoom),
+    Cmd(ID_ZOOM_125, tZoom125, kZoom),
+    Cmd(ID_ZOOM_150, tZoom150, kZoom),
+    Cmd(ID_ZOOM_FIT_SCREEN, tFitToScreen, kZoom),
     Cmd(ID_ZOOM_FIT_HEIGHT, tFitHeight, kZoom),
 };
 constexpr MenuItem kViewItems[] = {
@@ -86,8 +154,13 @@ constexpr MenuItem kImageItems[] = {
 };
 
 constexpr MenuItem kToolsItems[] = {
-    Cmd(ID_ABOUT, tAbout), Separator(), Cmd(ID_ALBUM_INFO, tAlbumInfo), Separator(),
-    Cmd(ID_OPTIONS, tOptions), Separator(), Cmd(ID_EXIT, tExit),
+    Cmd(ID_ABOUT, tAbout),
+    Separator(),
+    Cmd(ID_ALBUM_INFO, tAlbumInfo),
+    Separator(),
+    Cmd(ID_OPTIONS, tOptions),
+    Separator(),
+    Cmd(ID_EXIT, tExit),
 };
 constexpr MenuItem kMainPopups[] = {Popup(tFile, kFile), Popup(tView, kViewItems), Popup(tImage, kImageItems),
                                     Popup(tTools, kToolsItems)};
@@ -135,10 +208,18 @@ const MenuItem* FindItem(const MenuItems& items, int command) {
 
 }  // namespace
 
-const Menu& MainMenu() { return kMainMenu; }
-const Menu& SortMenu() { return kSortMenu; }
-const Menu& ActionMenu() { return kActionMenu; }
-const Menu& ChooserMenu() { return kChooserMenu; }
+const Menu& MainMenu() {
+    return kMainMenu;
+}
+const Menu& SortMenu() {
+    return kSortMenu;
+}
+const Menu& ActionMenu() {
+    return kActionMenu;
+}
+const Menu& ChooserMenu() {
+    return kChooserMenu;
+}
 
 const Menu* FindMenu(int resource) {
     for (const Menu* menu : {&kMainMenu, &kSortMenu, &kActionMenu, &kChooserMenu})
@@ -148,7 +229,9 @@ const Menu* FindMenu(int resource) {
 
 const MenuBar& MainMenuBar() {
     // The seven tooltips of this bar go to its buttons in order, drop-downs included, as the device did.
-    static const MenuBar bar{128, 128, 128,
+    static const MenuBar bar{128,
+                             128,
+                             128,
                              {{ID_MENU_FILE, tFile, kFileMenu, 65000},
                               {ID_MENU_VIEW, tView, kViewMenu, 65001},
                               {ID_MENU_IMAGE, tImage, kImageMenu, 65004},

@@ -10,8 +10,8 @@ namespace res {
 // Item flags, combined with |.
 enum MenuFlag : unsigned {
     kSeparator = 1u << 0,
-    kPopup = 1u << 1,      // a sub-menu: `children` holds its items, `command` is 0
-    kChecked = 1u << 2,    // checked when the menu is loaded
+    kPopup = 1u << 1,    // a sub-menu: `children` holds its items, `command` is 0
+    kChecked = 1u << 2,  // checked when the menu is loaded
     kGrayed = 1u << 3,
     kCheckable = 1u << 4,  // the program sets and clears its check mark
     kRadio = 1u << 5,      // one of a group of which exactly one carries the mark
@@ -39,8 +39,12 @@ struct MenuItem {
     bool IsPopup() const { return flags & kPopup; }
 };
 
-inline const MenuItem* MenuItems::end() const { return items + count; }
-inline const MenuItem& MenuItems::operator[](size_t i) const { return items[i]; }
+inline const MenuItem* MenuItems::end() const {
+    return items + count;
+}
+inline const MenuItem& MenuItems::operator[](size_t i) const {
+    return items[i];
+}
 
 // A menu resource: a row of popups (the drop-downs of a menu bar, or the one popup of a context menu).
 struct Menu {

@@ -32,11 +32,20 @@ bool Unescape(const QString& raw, QString& text, QString& why) {
         }
         if (++i == raw.size()) return why = QStringLiteral("a lone backslash at the end"), false;
         switch (raw[i].unicode()) {
-            case u'n': text += u'\n'; break;
-            case u'r': text += u'\r'; break;
-            case u't': text += u'\t'; break;
-            case u'\\': text += u'\\'; break;
-            default: return why = QStringLiteral("unknown escape \\%1").arg(raw[i]), false;
+            case u'n':
+                text += u'\n';
+                break;
+            case u'r':
+                text += u'\r';
+                break;
+            case u't':
+                text += u'\t';
+                break;
+            case u'\\':
+                text += u'\\';
+                break;
+            default:
+                return why = QStringLiteral("unknown escape \\%1").arg(raw[i]), false;
         }
     }
     return true;
@@ -62,7 +71,8 @@ bool ParseStringTable(const QByteArray& source, std::vector<StringTableEntry>& e
         StringTableEntry entry;
         entry.line = lineNo;
         if (!ParseNumber(line.left(tab), entry.number))
-            return fail(QStringLiteral("\"%1\" is not a string number (1-65535)").arg(QString::fromLatin1(line.left(tab))));
+            return fail(QStringLiteral("\"%1\" is not a string number (1-65535)")
+                            .arg(QString::fromLatin1(line.left(tab))));
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString raw = decoder(line.mid(tab + 1));
         if (decoder.hasError()) return fail(QStringLiteral("the text is not UTF-8"));
@@ -70,8 +80,9 @@ bool ParseStringTable(const QByteArray& source, std::vector<StringTableEntry>& e
         if (!Unescape(raw, entry.text, why)) return fail(why);
         entries.push_back(std::move(entry));
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const StringTableEntry& a, const StringTableEntry& b) { return a.number < b.number; });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const StringTableEntry& a, const StringTableEntry& b) { return a.number < b.number; });
     for (size_t i = 1; i < entries.size(); ++i) {
         if (entries[i].number == entries[i - 1].number) {
             error = QStringLiteral("line %1: number %2 already given on line %3")

@@ -24,18 +24,24 @@ const detail::StringEntry* Find(int id, Language language) {
     return it != end && it->number == id ? it : nullptr;
 }
 
-QString Variable(const char* name) { return qEnvironmentVariable(name).trimmed(); }
+QString Variable(const char* name) {
+    return qEnvironmentVariable(name).trimmed();
+}
 
 }  // namespace
 
-QString LoadString(int id) { return LoadString(id, CurrentLanguage()); }
+QString LoadString(int id) {
+    return LoadString(id, CurrentLanguage());
+}
 
 QString LoadString(int id, Language language) {
     const detail::StringEntry* e = Find(id, language);
     return e ? QString::fromUtf16(e->text, e->length) : QString();
 }
 
-bool HasString(int id, Language language) { return Find(id, language) != nullptr; }
+bool HasString(int id, Language language) {
+    return Find(id, language) != nullptr;
+}
 
 std::vector<int> StringNumbers(Language language) {
     const detail::StringTable table = TableFor(language);
@@ -62,12 +68,16 @@ Language CurrentLanguage() {
     return *g_language;
 }
 
-void SetLanguage(Language language) { g_language = language; }
+void SetLanguage(Language language) {
+    g_language = language;
+}
 
 QString LoadDocumentString(DocumentString field) {
     return LoadString(128).split(u'\n').value(int(field));
 }
 
-QString ProgramName() { return LoadDocumentString(DocumentString::WindowTitle); }
+QString ProgramName() {
+    return LoadDocumentString(DocumentString::WindowTitle);
+}
 
 }  // namespace res

@@ -37,22 +37,22 @@ QString ProgramName();
 
 // Numbers of texts that the device had no number for (see the head of strings/en.tsv).
 namespace ids {
-constexpr int kError = 61200;                  // "Error", the caption of error boxes
-constexpr int kNotEnoughMemory = 61201;        // "Not Enough Memory For This Operation"
-constexpr int kErrorDeleting = 61202;          // "Error deleting " + folder + "\" + name
-constexpr int kErrorMoving = 61203;            // "Error moving " + ...
-constexpr int kErrorCopying = 61204;           // "Error copying " + ...
-constexpr int kPictureCount = 61205;           // "%d pictures"
-constexpr int kSizeLineBytes = 61206;          // "%dx%d  %db  %dBPP"
-constexpr int kSizeLineKilobytes = 61207;      // "%dx%d  %dK  %dBPP"
-constexpr int kSelectionKilobytes = 61208;     // "%dK in %d selected files"
-constexpr int kSelectionMegabytes = 61209;     // "%.2fM in %d selected files"
-constexpr int kAddPictureFilter = 61210;       // open-file filter of "Add Picture..."
-constexpr int kSaveImageAsFilter = 61211;      // save-file filter of "Save Image As..."
-constexpr int kAlbumChooserFilter = 61212;     // "Album Files|*.alb||"
-constexpr int kAllFolders = 61213;             // the album chooser's first folder choice
-constexpr int kSendPictureFilter = 61214;      // "Picture Files|*.jpg||" of send and beam
-constexpr int kSortCaption = 61058;            // "Sort", popup button and menu 156
+constexpr int kError = 61200;               // "Error", the caption of error boxes
+constexpr int kNotEnoughMemory = 61201;     // "Not Enough Memory For This Operation"
+constexpr int kErrorDeleting = 61202;       // "Error deleting " + folder + "\" + name
+constexpr int kErrorMoving = 61203;         // "Error moving " + ...
+constexpr int kErrorCopying = 61204;        // "Error copying " + ...
+constexpr int kPictureCount = 61205;        // "%d pictures"
+constexpr int kSizeLineBytes = 61206;       // "%dx%d  %db  %dBPP"
+constexpr int kSizeLineKilobytes = 61207;   // "%dx%d  %dK  %dBPP"
+constexpr int kSelectionKilobytes = 61208;  // "%dK in %d selected files"
+constexpr int kSelectionMegabytes = 61209;  // "%.2fM in %d selected files"
+constexpr int kAddPictureFilter = 61210;    // open-file filter of "Add Picture..."
+constexpr int kSaveImageAsFilter = 61211;   // save-file filter of "Save Image As..."
+constexpr int kAlbumChooserFilter = 61212;  // "Album Files|*.alb||"
+constexpr int kAllFolders = 61213;          // the album chooser's first folder choice
+constexpr int kSendPictureFilter = 61214;   // "Picture Files|*.jpg||" of send and beam
+constexpr int kSortCaption = 61058;         // "Sort", popup button and menu 156
 }  // namespace ids
 
 }  // namespace res

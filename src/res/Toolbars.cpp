@@ -9,9 +9,15 @@ namespace {
 // Builds a bar from its buttons in order; bitmap images are numbered along the non-separators.
 class Builder {
 public:
-    Builder(int resource, int w, int h) { m_bar.resource = resource, m_bar.imageWidth = w, m_bar.imageHeight = h; }
-    Builder& Button(int command, int tooltipId) { return Add(command, tooltipId, ButtonStyle::Button, false); }
-    Builder& Check(int command, int tooltipId, bool down) { return Add(command, tooltipId, ButtonStyle::Check, down); }
+    Builder(int resource, int w, int h) {
+        m_bar.resource = resource, m_bar.imageWidth = w, m_bar.imageHeight = h;
+    }
+    Builder& Button(int command, int tooltipId) {
+        return Add(command, tooltipId, ButtonStyle::Button, false);
+    }
+    Builder& Check(int command, int tooltipId, bool down) {
+        return Add(command, tooltipId, ButtonStyle::Check, down);
+    }
     Builder& Separator() {
         m_bar.buttons.push_back({0, -1, ButtonStyle::Separator, 0, false});
         return *this;

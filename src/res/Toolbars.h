@@ -10,8 +10,8 @@ struct ToolbarButton {
     int command = 0;       // 0 for a separator
     int bitmapIndex = -1;  // image in the toolbar's bitmap strip; -1 for a separator
     ButtonStyle style = ButtonStyle::Button;
-    int tooltipId = 0;     // string number; 0 for a separator
-    bool down = false;     // a check button's state when the bar is created
+    int tooltipId = 0;  // string number; 0 for a separator
+    bool down = false;  // a check button's state when the bar is created
 };
 
 struct Toolbar {

@@ -23,9 +23,9 @@ QStringList Placeholders(const QString& text) {
 class EnvGuard {
 public:
     void Set(const char* name, const char* value) {
-        if (!m_saved.count(name)) m_saved[name] = qEnvironmentVariableIsSet(name)
-                                                      ? std::optional<QByteArray>(qgetenv(name))
-                                                      : std::nullopt;
+        if (!m_saved.count(name))
+            m_saved[name] =
+                qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
         if (value)
             qputenv(name, value);
         else
@@ -58,11 +58,11 @@ TEST(Strings, BothLanguagesHoldTheSameNumbersAndNoEmptyText) {
 }
 
 TEST(Strings, EveryNumberTheProgramUsesIsThere) {
-    const int numbers[] = {102,   103,   128,   32773, 32776, 65000, 65001, 65004, 65005, 65009, 65010,
-                           65011, 65032, 65033, 65034, 65035, 65036, 65037, 65038, 65039, 65040, 65041,
-                           65042, 65043, 65044, 65064, 65065, 65066, 65067, 65068, 65069, 65070, 65100,
-                           65101, 65102, 65103, 65104, 65105, 65106, 65107, 65108, 65109, 65110, 65111,
-                           65112, 65204, 65205, 65206};
+    const int numbers[] = {102,   103,   128,   32773, 32776, 65000, 65001, 65004, 65005, 65009,
+                           65010, 65011, 65032, 65033, 65034, 65035, 65036, 65037, 65038, 65039,
+                           65040, 65041, 65042, 65043, 65044, 65064, 65065, 65066, 65067, 65068,
+                           65069, 65070, 65100, 65101, 65102, 65103, 65104, 65105, 65106, 65107,
+                           65108, 65109, 65110, 65111, 65112, 65204, 65205, 65206};
     for (int id : numbers) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(res::HasString(id, Language::English));
@@ -75,9 +75,11 @@ TEST(Strings, EnglishTextsAreExact) {
         int id;
         QString text;
     } cases[] = {
-        {65206, QStringLiteral("You started Orvanel for the first time. \n\rAssociate picture files with Orvanel ?")},
+        {65206, QStringLiteral(
+                    "You started Orvanel for the first time. \n\rAssociate picture files with Orvanel ?")},
         {65100, QStringLiteral("No Albums. \nPress OK to create a New album")},
-        {128, QStringLiteral("Orvanel\nAlbum\nPictureAlbum\nAlbums (*.alb)\n.alb\nPictureAlbum\nPicture Album")},
+        {128,
+         QStringLiteral("Orvanel\nAlbum\nPictureAlbum\nAlbums (*.alb)\n.alb\nPictureAlbum\nPicture Album")},
         {65110, QStringLiteral("Can't load file.")},
         {65044, QStringLiteral("Adjust Brightness/Contrast")},
         {65102, QStringLiteral("Are you sure you want to Delete the selected files?")},
@@ -149,9 +151,9 @@ TEST(Strings, LanguageComesFromOverrideThenLocale) {
         {"de", nullptr, nullptr, "fr_FR", Language::French},  // an unknown override leaves it to the locale
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.override ? c.override : "-") << " " << (c.lcAll ? c.lcAll : "-")
-                                        << " " << (c.lcMessages ? c.lcMessages : "-") << " "
-                                        << (c.lang ? c.lang : "-"));
+        SCOPED_TRACE(testing::Message()
+                     << (c.override ? c.override : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
+                     << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-"));
         EnvGuard env;
         env.Set("ORVANEL_LANG", c.override);
         env.Set("LC_ALL", c.lcAll);

@@ -17,7 +17,9 @@ void CollectTextIds(const MenuItem& item, std::vector<int>& out) {
     for (const MenuItem& child : item.children) CollectTextIds(child, out);
 }
 
-std::vector<const Menu*> AllMenus() { return {&MainMenu(), &SortMenu(), &ActionMenu(), &ChooserMenu()}; }
+std::vector<const Menu*> AllMenus() {
+    return {&MainMenu(), &SortMenu(), &ActionMenu(), &ChooserMenu()};
+}
 
 std::set<int> KnownCommands() {
     std::set<int> known;
@@ -90,9 +92,10 @@ TEST(Tables, MainWindowHasThirtyOneTooltipsInTheDeviceOrder) {
     for (const Toolbar* bar : {&MenuBarToolbar(), &StripToolbar(), &EditToolbar(), &OrganizerToolbar()})
         for (const ToolbarButton& b : bar->buttons)
             if (b.style != ButtonStyle::Separator) tooltips.push_back(b.tooltipId);
-    const std::vector<int> expected = {65000, 65001, 65004, 65005, 65009, 65010, 65011, 65032, 65033, 65034, 65035,
-                                       65036, 65037, 65038, 65039, 65040, 65041, 65042, 65043, 65036, 65037, 65044,
-                                       65038, 65039, 65064, 65065, 65066, 65067, 65068, 65069, 65070};
+    const std::vector<int> expected = {65000, 65001, 65004, 65005, 65009, 65010, 65011, 65032,
+                                       65033, 65034, 65035, 65036, 65037, 65038, 65039, 65040,
+                                       65041, 65042, 65043, 65036, 65037, 65044, 65038, 65039,
+                                       65064, 65065, 65066, 65067, 65068, 65069, 65070};
     EXPECT_EQ(tooltips, expected);
 }
 
@@ -111,8 +114,8 @@ TEST(Tables, CheckMarksAndRadioGroupAsLoaded) {
     EXPECT_EQ(radio, (std::vector<int>{ID_ZOOM_50, ID_ZOOM_75, ID_ZOOM_100, ID_ZOOM_125, ID_ZOOM_150,
                                        ID_ZOOM_FIT_SCREEN, ID_ZOOM_FIT_HEIGHT}));
     // Everything whose mark the frame clears when it resets its view state must be checkable.
-    for (int command : {ID_VIEW_FULL_SCREEN, ID_VIEW_INFO, ID_VIEW_TOOLBAR, ID_VIEW_FILM_STRIP, ID_VIEW_MINI_STRIP,
-                        ID_VIEW_ORGANIZER, ID_VIEW_THUMBNAILS, ID_VIEW_EDIT})
+    for (int command : {ID_VIEW_FULL_SCREEN, ID_VIEW_INFO, ID_VIEW_TOOLBAR, ID_VIEW_FILM_STRIP,
+                        ID_VIEW_MINI_STRIP, ID_VIEW_ORGANIZER, ID_VIEW_THUMBNAILS, ID_VIEW_EDIT})
         EXPECT_NE(std::find(checkable.begin(), checkable.end(), command), checkable.end()) << command;
     EXPECT_TRUE(MenuBarToolbar().buttons[0].style == ButtonStyle::Check && MenuBarToolbar().buttons[0].down);
 }
@@ -152,8 +155,8 @@ TEST(Tables, AcceleratorsAreUniqueKeysOfKnownOrFrameworkCommands) {
     EXPECT_TRUE(keys.count(QStringLiteral("Ctrl+Q")));
     const std::set<int> known = KnownCommands();
     for (const Accelerator& a : MainAccelerators()) {
-        const bool unhandled = a.command == ID_EDIT_UNDO || a.command == ID_EDIT_CUT || a.command == ID_EDIT_COPY ||
-                               a.command == ID_EDIT_PASTE;
+        const bool unhandled = a.command == ID_EDIT_UNDO || a.command == ID_EDIT_CUT ||
+                               a.command == ID_EDIT_COPY || a.command == ID_EDIT_PASTE;
         EXPECT_TRUE(unhandled || known.count(a.command)) << a.command;
     }
 }

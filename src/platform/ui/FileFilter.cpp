@@ -58,7 +58,8 @@ bool ParseFileFilter(const QString& filter, std::vector<FileFilter>& filters) {
 
 QStringList ToQtNameFilters(const std::vector<FileFilter>& filters) {
     QStringList out;
-    for (const FileFilter& f : filters) out << f.description + QStringLiteral(" (") + f.patterns.join(u' ') + u')';
+    for (const FileFilter& f : filters)
+        out << f.description + QStringLiteral(" (") + f.patterns.join(u' ') + u')';
     return out;
 }
 

@@ -8,7 +8,7 @@ namespace platform::ui {
 
 // One choice of a file dialog's type list.
 struct FileFilter {
-    QString description;  // "JPEG (*.jpg, *.jpeg)"
+    QString description;   // "JPEG (*.jpg, *.jpeg)"
     QStringList patterns;  // {"*.jpg", "*.jpeg"}
 };
 

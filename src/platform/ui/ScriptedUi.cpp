@@ -29,10 +29,13 @@ std::vector<ScriptedUi::Call> ScriptedUi::callsOf(Kind kind) const {
 }
 
 size_t ScriptedUi::pendingAnswers() const {
-    return m_answers.size() + m_openFiles.size() + m_saveFiles.size() + m_popupCommands.size() + m_albums.size();
+    return m_answers.size() + m_openFiles.size() + m_saveFiles.size() + m_popupCommands.size() +
+           m_albums.size();
 }
 
-void ScriptedUi::Clear() { *this = ScriptedUi(); }
+void ScriptedUi::Clear() {
+    *this = ScriptedUi();
+}
 
 Answer ScriptedUi::MessageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) {
     Call call;
@@ -50,7 +53,8 @@ Answer ScriptedUi::MessageBox(const QString& text, const QString& caption, Butto
             call.answer = queued;
             call.scripted = true;
         } else {
-            m_errors << QStringLiteral("message box \"%1\": the queued answer is not one of its buttons").arg(text);
+            m_errors << QStringLiteral("message box \"%1\": the queued answer is not one of its buttons")
+                            .arg(text);
         }
     }
     m_calls.push_back(call);
@@ -87,7 +91,8 @@ bool ScriptedUi::FileDialog(Kind kind, const FileDialogOptions& options, std::de
         const bool parsed = ParseFileFilter(options.filter, filters);
         if (!answer.path.isEmpty()) {
             if (parsed && (answer.filterIndex < 1 || answer.filterIndex > int(filters.size()))) {
-                m_errors << QStringLiteral("file dialog: filter index %1 out of range").arg(answer.filterIndex);
+                m_errors
+                    << QStringLiteral("file dialog: filter index %1 out of range").arg(answer.filterIndex);
                 call.scripted = false;
             } else {
                 call.chosen = true;
@@ -128,7 +133,8 @@ int ScriptedUi::TrackPopupMenu(const std::vector<PopupItem>& items, int x, int y
                 call.chosen = true;
                 call.command = command;
             } else {
-                m_errors << QStringLiteral("popup: command %1 is not an enabled item of the menu").arg(command);
+                m_errors
+                    << QStringLiteral("popup: command %1 is not an enabled item of the menu").arg(command);
                 call.scripted = false;
             }
         }

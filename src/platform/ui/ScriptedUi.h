@@ -14,7 +14,16 @@ namespace platform::ui {
 // mismatch is noted in errors().
 class ScriptedUi : public UiServices {
 public:
-    enum class Kind { MessageBox, BeginWaitCursor, EndWaitCursor, OpenFile, SaveFile, Popup, CountAlbums, ChooseAlbum };
+    enum class Kind {
+        MessageBox,
+        BeginWaitCursor,
+        EndWaitCursor,
+        OpenFile,
+        SaveFile,
+        Popup,
+        CountAlbums,
+        ChooseAlbum
+    };
 
     struct Call {
         Kind kind = Kind::MessageBox;
@@ -46,9 +55,13 @@ public:
     // Queues, consumed in order by the calls of their kind.
     void QueueAnswer(Answer answer) { m_answers.push_back(answer); }
     // An empty path cancels that dialog.
-    void QueueOpenFile(const QString& path, int filterIndex = 1) { m_openFiles.push_back({path, filterIndex}); }
-    void QueueSaveFile(const QString& path, int filterIndex = 1) { m_saveFiles.push_back({path, filterIndex}); }
-    void QueuePopupCommand(int command) { m_popupCommands.push_back(command); }  // 0 closes without choice
+    void QueueOpenFile(const QString& path, int filterIndex = 1) {
+        m_openFiles.push_back({path, filterIndex});
+    }
+    void QueueSaveFile(const QString& path, int filterIndex = 1) {
+        m_saveFiles.push_back({path, filterIndex});
+    }
+    void QueuePopupCommand(int command) { m_popupCommands.push_back(command); }   // 0 closes without choice
     void QueueAlbum(const QString& albumPath) { m_albums.push_back(albumPath); }  // "" closes the chooser
     void SetAlbumCount(int count) { m_albumCount = count; }  // what CountAlbums says; 0 until set
 
@@ -65,7 +78,8 @@ public:
     void EndWaitCursor() override;
     bool OpenFileDialog(const FileDialogOptions& options, QString& path, int& filterIndex) override;
     bool SaveFileDialog(const FileDialogOptions& options, QString& path, int& filterIndex) override;
-    int TrackPopupMenu(const std::vector<PopupItem>& items, int x, int y, PopupAlign align) override;
+    int TrackPopupMenu(const std::vector<PopupItem>& items, int x, int y,
+                       PopupAlign align = PopupAlign::TopLeft) override;
     int CountAlbums() override;
     bool ChooseAlbum(QString& albumPath) override;
 

@@ -4,20 +4,28 @@ namespace platform::ui {
 
 std::vector<Answer> AnswersOf(Buttons buttons) {
     switch (buttons) {
-        case Buttons::Ok: return {Answer::Ok};
-        case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
-        case Buttons::YesNo: return {Answer::Yes, Answer::No};
-        case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
-        case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+        case Buttons::Ok:
+            return {Answer::Ok};
+        case Buttons::OkCancel:
+            return {Answer::Ok, Answer::Cancel};
+        case Buttons::YesNo:
+            return {Answer::Yes, Answer::No};
+        case Buttons::YesNoCancel:
+            return {Answer::Yes, Answer::No, Answer::Cancel};
+        case Buttons::RetryCancel:
+            return {Answer::Retry, Answer::Cancel};
     }
     return {Answer::Ok};
 }
 
 Answer DismissAnswer(Buttons buttons) {
     switch (buttons) {
-        case Buttons::Ok: return Answer::Ok;
-        case Buttons::YesNo: return Answer::No;
-        default: return Answer::Cancel;
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
     }
 }
 
@@ -41,8 +49,12 @@ bool UiServices::GetSaveFileName(const QString& filter, const QString& defaultEx
     return SaveFileDialog(options, path, filterIndex);
 }
 
-WaitCursor::WaitCursor() { Ui().BeginWaitCursor(); }
-WaitCursor::~WaitCursor() { Ui().EndWaitCursor(); }
+WaitCursor::WaitCursor() {
+    Ui().BeginWaitCursor();
+}
+WaitCursor::~WaitCursor() {
+    Ui().EndWaitCursor();
+}
 
 namespace {
 // Without a person to ask, every question is dismissed: nothing destructive happens by default.
@@ -66,6 +78,8 @@ UiServices& Ui() {
     return g_ui ? *g_ui : fallback;
 }
 
-void SetUi(UiServices* services) { g_ui = services; }
+void SetUi(UiServices* services) {
+    g_ui = services;
+}
 
 }  // namespace platform::ui

@@ -35,11 +35,11 @@ enum class PopupAlign { TopLeft, BottomRight };
 // (see FileFilter.h). Paths are device paths.
 struct FileDialogOptions {
     QString filter;
-    QString defaultExtension;  // without the dot; added when the chosen name has no extension
-    QString initialName;       // the file name field at the start: a name or patterns ("*.jpg;*.jpeg")
-    QString initialFolder;     // empty: the dialog's own choice
-    int filterIndex = 1;       // 1-based filter shown at the start
-    bool mustExist = true;     // open: only an existing file can be chosen
+    QString defaultExtension;     // without the dot; added when the chosen name has no extension
+    QString initialName;          // the file name field at the start: a name or patterns ("*.jpg;*.jpeg")
+    QString initialFolder;        // empty: the dialog's own choice
+    int filterIndex = 1;          // 1-based filter shown at the start
+    bool mustExist = true;        // open: only an existing file can be chosen
     bool promptOverwrite = true;  // save: asks before replacing an existing file
 };
 

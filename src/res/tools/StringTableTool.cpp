@@ -77,18 +77,22 @@ int main(int argc, char** argv) {
     for (const auto& e : fr) frNumbers.insert(e.number);
     bool same = true;
     for (const auto& e : en)
-        if (!frNumbers.contains(e.number)) same = false, std::fprintf(stderr, "%s: %d missing\n", argv[3], e.number);
+        if (!frNumbers.contains(e.number))
+            same = false, std::fprintf(stderr, "%s: %d missing\n", argv[3], e.number);
     for (const auto& e : fr)
-        if (!enNumbers.contains(e.number)) same = false, std::fprintf(stderr, "%s: %d missing\n", argv[2], e.number);
+        if (!enNumbers.contains(e.number))
+            same = false, std::fprintf(stderr, "%s: %d missing\n", argv[2], e.number);
     if (!same) return 1;
 
-    QByteArray out = "// Generated from strings/en.tsv and strings/fr.tsv; edit those instead.\n"
-                     "#include \"res/StringTableData.h\"\n\nnamespace res::detail {\nnamespace {\n";
+    QByteArray out =
+        "// Generated from strings/en.tsv and strings/fr.tsv; edit those instead.\n"
+        "#include \"res/StringTableData.h\"\n\nnamespace res::detail {\nnamespace {\n";
     out += Table("English", en) + Table("French", fr);
-    out += "}  // namespace\n\n"
-           "StringTable EnglishStrings() { return {kEnglish, sizeof kEnglish / sizeof kEnglish[0]}; }\n"
-           "StringTable FrenchStrings() { return {kFrench, sizeof kFrench / sizeof kFrench[0]}; }\n\n"
-           "}  // namespace res::detail\n";
+    out +=
+        "}  // namespace\n\n"
+        "StringTable EnglishStrings() { return {kEnglish, sizeof kEnglish / sizeof kEnglish[0]}; }\n"
+        "StringTable FrenchStrings() { return {kFrench, sizeof kFrench / sizeof kFrench[0]}; }\n\n"
+        "}  // namespace res::detail\n";
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
         std::fprintf(stderr, "%s: cannot write\n", argv[1]);
