@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "res/Accelerators.h"
@@ -15,6 +16,21 @@ namespace {
 void CollectTextIds(const MenuItem& item, std::vector<int>& out) {
     if (!item.IsSeparator()) out.push_back(item.textId);
     for (const MenuItem& child : item.children) CollectTextIds(child, out);
+}
+
+// "Text 32897, -, Popup(Text 32802, ...)" in English, checks marked with "*".
+QString Outline(const MenuItems& items) {
+    QStringList parts;
+    for (const MenuItem& item : items) {
+        if (item.IsSeparator())
+            parts << QStringLiteral("-");
+        else if (item.IsPopup())
+            parts << LoadString(item.textId, Language::English) + u'(' + Outline(item.children) + u')';
+        else
+            parts << LoadString(item.textId, Language::English) + u' ' + QString::number(item.command) +
+                         (item.flags & kChecked ? QStringLiteral("*") : QString());
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 std::vector<const Menu*> AllMenus() {
@@ -43,6 +59,45 @@ TEST(Tables, EveryStringNumberTheTablesUseExistsInBothLanguages) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(HasString(id, Language::English));
         EXPECT_TRUE(HasString(id, Language::French));
+    }
+}
+
+TEST(Tables, MenusHoldTheirItemsInOrderWithTheirTexts) {
+    struct Case {
+        const Menu& menu;
+        QString outline;
+    } cases[] = {
+        {MainMenu(),
+         QStringLiteral(
+             "File(Send Picture via E-mail... 32897, Beam Picture... 32806, -, Remove from album(Remove "
+             "Selected 32802, "
+             "Remove All 32803), Add To Album(Add Picture... 32804, Add Directory... 32805), -, Save Image "
+             "As... 32895, "
+             "Save Image 32892, -, Save Album As... 57604, New Album 57600), "
+             "View(Toolbar 32825*, On-screen Info 32797*, -, Film Strip 32809*, Mini Strip 32810, Edit Mode "
+             "32837, "
+             "Thumbnails 32811, Organizer 32812, -, Slide Show 32838, -, Full Screen 32820, Zoom(50% 32780, "
+             "75% 32781, 100% 32782, 125% 32783, 150% 32784, Fit to Screen 32785, Fit Height 32786)), "
+             "Image(Histogram... 32896, -, Filters(Sharpen 32813, Blur 32814, Smooth 32815), Adjust "
+             "Contrast... 32792, "
+             "Adjust Brightness... 32791, -, Image Info... 32790, -, Resize... 32884, Flip(Vertically 32816, "
+             "Horizontally 32793), Rotate(90° Clockwise 32787, 90° Counter Clockwise 32788, 180° 32789), -, "
+             "Reload (Undo all) 32839), "
+             "Tools(About Orvanel... 57664, -, Album Info... 32794, -, Options... 32796, -, Exit 32798)")},
+        {SortMenu(),
+         QStringLiteral(
+             "Sort(By Name 32872, By Path 32873, By Size 32874, By Type 32875, By Selection 32876)")},
+        {ActionMenu(),
+         QStringLiteral(
+             "Action(Send Picture via E-mail... 32897, Beam... 32806, -, Filters(Sharpen 32813, Blur 32814, "
+             "Smooth 32815), Rotate(90° Clockwise 32787, 90° Counter Clockwise 32788, 180° 32789), "
+             "Flip(Vertically 32816, Horizontally 32793), -, Brighten 32904, Darken 32905)")},
+        {ChooserMenu(), QStringLiteral("Tools(About Orvanel... 57664, -, Options... 32796, -, Exit 32798)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu.resource);
+        EXPECT_EQ(Outline(c.menu.popups), c.outline);
+        EXPECT_EQ(FindMenu(c.menu.resource), &c.menu);
     }
 }
 
@@ -86,6 +141,34 @@ TEST(Tables, CommandNumbersAreUniqueAndEveryTableUsesKnownOnes) {
         for (const MenuBarDropDown& d : bar->dropDowns) EXPECT_FALSE(known.count(d.command)) << d.command;
 }
 
+TEST(Tables, ToolbarsHoldTheirButtonsInOrder) {
+    struct Case {
+        const Toolbar& bar;
+        const char* buttons;  // "|" a separator, "+" a check button down, "c" one up
+        int imageWidth, imageHeight;
+    } cases[] = {
+        {StripToolbar(), "32848 32849 32850 32851 | 32852 32853 | 32817 32818 |", 15, 15},
+        {EditToolbar(), "32892 | 32839 | 32882c 32884 | 32852 32853 | 32792 | 32817 32818", 15, 15},
+        {OrganizerToolbar(), "32805 32804 32802 32803 | 32856 32855 32795", 15, 15},
+        {MenuBarToolbar(), "32808+ | 32841 32843", 14, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar.resource);
+        QStringList parts;
+        for (const ToolbarButton& b : c.bar.buttons) {
+            if (b.style == ButtonStyle::Separator)
+                parts << QStringLiteral("|");
+            else
+                parts << QString::number(b.command) +
+                             (b.style == ButtonStyle::Check ? QString(b.down ? u'+' : u'c') : QString());
+        }
+        EXPECT_EQ(parts.join(u' '), QString::fromLatin1(c.buttons));
+        EXPECT_EQ(c.bar.imageWidth, c.imageWidth);
+        EXPECT_EQ(c.bar.imageHeight, c.imageHeight);
+        EXPECT_EQ(FindToolbar(c.bar.resource), &c.bar);
+    }
+}
+
 TEST(Tables, MainWindowHasThirtyOneTooltipsInTheDeviceOrder) {
     std::vector<int> tooltips;
     for (const MenuBarDropDown& d : MainMenuBar().dropDowns) tooltips.push_back(d.tooltipId);
@@ -117,7 +200,6 @@ TEST(Tables, CheckMarksAndRadioGroupAsLoaded) {
     for (int command : {ID_VIEW_FULL_SCREEN, ID_VIEW_INFO, ID_VIEW_TOOLBAR, ID_VIEW_FILM_STRIP,
                         ID_VIEW_MINI_STRIP, ID_VIEW_ORGANIZER, ID_VIEW_THUMBNAILS, ID_VIEW_EDIT})
         EXPECT_NE(std::find(checkable.begin(), checkable.end(), command), checkable.end()) << command;
-    EXPECT_TRUE(MenuBarToolbar().buttons[0].style == ButtonStyle::Check && MenuBarToolbar().buttons[0].down);
 }
 
 TEST(Tables, CommandTextsAndTooltipsAreFoundWhereTheyDiffer) {
