@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "res/Strings.h"
+
 namespace res {
 
 enum class ButtonStyle { Button, Check, Separator };
@@ -38,6 +40,6 @@ struct PopupButton {
     int captionId;
     int menu;
 };
-constexpr PopupButton kSortButton{16, 199, 3, 240, 22, 61058, 156};
+constexpr PopupButton kSortButton{16, 199, 3, 240, 22, ids::kSortCaption, 156};
 
 }  // namespace res
