@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "platform/gdi/Bitmap.h"
 #include "platform/LastError.h"
+#include "platform/gdi/Bitmap.h"
 
 using platform::Bitmap;
 
 TEST(Bitmap, StrideIsRowRoundedUpToFourBytes) {
-    struct Case { int width; uint32_t stride; } cases[] = {{1, 4}, {4, 12}, {5, 16}, {50, 152}, {21846, 65540}};
+    struct Case {
+        int width;
+        uint32_t stride;
+    } cases[] = {{1, 4}, {4, 12}, {5, 16}, {50, 152}, {21846, 65540}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         auto bmp = Bitmap::Create(c.width, 1);

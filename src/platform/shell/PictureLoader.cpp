@@ -33,6 +33,28 @@ int QtAllocationLimitMb() {
     return int(std::min<size_t>(mb, size_t(1) << 20));
 }
 
+// One attempt with one reader: by content when `format` is empty. Null with the reason in LastError.
+QImage Read(QFile& file, const QByteArray& format) {
+    QImageReader reader(&file, format);
+    reader.setAutoTransform(false);
+    QImageReader::setAllocationLimit(QtAllocationLimitMb());
+    const QSize size = reader.size();
+    if (size.isValid() && !FitsBitmap(size)) {
+        SetLastError(ErrorCode::NotEnoughMemory);
+        return QImage();
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        SetLastError(ErrorCode::InvalidParameter);
+        return QImage();
+    }
+    if (!FitsBitmap(image.size())) {
+        SetLastError(ErrorCode::NotEnoughMemory);
+        return QImage();
+    }
+    return image;
+}
+
 }  // namespace
 
 std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath) {
@@ -59,22 +81,12 @@ std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath) {
         SetLastError(ErrorCode::AccessDenied);
         return nullptr;
     }
-    // The extension is only a hint (a format without a signature, like TGA, needs it); the content
-    // decides when it does not fit.
-    QImageReader reader(&file, QFileInfo(fs::NameOf(devicePath)).suffix().toLower().toLatin1());
-    reader.setAutoTransform(false);
-    reader.setDecideFormatFromContent(false);
-    QImageReader::setAllocationLimit(QtAllocationLimitMb());
-    const QSize size = reader.size();
-    if (size.isValid() && !FitsBitmap(size)) {
-        SetLastError(ErrorCode::NotEnoughMemory);
-        return nullptr;
-    }
-    QImage image = reader.read();
-    if (image.isNull() || !FitsBitmap(image.size())) {
-        SetLastError(ErrorCode::InvalidParameter);
-        return nullptr;
-    }
+    QImage image = Read(file, QByteArray());
+    // A format without a signature (TGA) may be taken for another one; its extension then decides.
+    const QByteArray suffix = QFileInfo(fs::NameOf(devicePath)).suffix().toLower().toLatin1();
+    if (image.isNull() && LastError() != ErrorCode::NotEnoughMemory && !suffix.isEmpty() && file.seek(0))
+        image = Read(file, suffix);
+    if (image.isNull()) return nullptr;
     image = image.convertToFormat(QImage::Format_BGR888);
     if (image.isNull()) {
         SetLastError(ErrorCode::NotEnoughMemory);
