@@ -228,3 +228,33 @@ TEST(DevicePathHelpers, CardIndexFromName) {
                  {"Storage Cards", -1},  {"Storage", -1},        {"My Storage Card", -1}};
     for (const auto& c : cases) EXPECT_EQ(StorageCardIndex(c.name), c.index) << c.name;
 }
+
+TEST_F(DevicePaths, CommandLineOptionsNameRootAndCards) {
+    testsupport::TempDir second;
+    DeviceConfig config;
+    config.storageCards = {"/from/environment"};
+    config.storageCardsGiven = true;
+    QStringList args = {"--device-root",  QString::fromStdString(root_.path()),
+                        "--storage-card", QString::fromStdString(outside_.path()),
+                        "--storage-card", QString::fromStdString(second.path()),
+                        "pic.jpg",        "--device-root",
+                        "/ignored"};
+    QString error;
+    ASSERT_TRUE(TakeDeviceOptions(args, config, error));
+    EXPECT_EQ(args, (QStringList{"pic.jpg", "--device-root", "/ignored"}));
+    EXPECT_EQ(config.deviceRoot, root_.path());
+    EXPECT_EQ(config.storageCards,
+              (QStringList{QString::fromStdString(outside_.path()), QString::fromStdString(second.path())}));
+    Configure(config);
+    std::string host;
+    ASSERT_TRUE(ToHostPath("\\Storage Card2\\x.jpg", host));
+    EXPECT_EQ(host, second.file("x.jpg"));
+    EXPECT_EQ(CommandLineFromArgument(QString::fromStdString(Host("pic.jpg"))), "\"\\pic.jpg\"");
+
+    for (QStringList bad : {QStringList{"--device-root"}, QStringList{"--storage-card", ""}}) {
+        SCOPED_TRACE(bad.join(' ').toStdString());
+        DeviceConfig untouched;
+        EXPECT_FALSE(TakeDeviceOptions(bad, untouched, error));
+        EXPECT_TRUE(error.contains("needs a folder"));
+    }
+}

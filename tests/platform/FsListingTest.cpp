@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -123,6 +124,27 @@ TEST_F(Listing, FolderThatCannotBeListedGivesACleanFalse) {
         EXPECT_FALSE(FindFiles(pattern, entries));
         EXPECT_TRUE(entries.empty());
     }
+}
+
+TEST_F(Listing, FolderWithoutReadPermissionGivesACleanFalse) {
+    // Root reads any folder, so the listing runs in a child that has given up root.
+    MakeDir("locked");
+    Make("locked/a.jpg");
+    ::chmod(root_.path().c_str(), 0755);
+    ::chmod(Host("locked").c_str(), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        std::vector<FindEntry> entries(1);
+        const bool listed = FindFiles("\\locked\\*", entries);
+        ::_exit(!listed && entries.empty() && platform::LastError() == platform::ErrorCode::AccessDenied ? 0
+                                                                                                         : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Listing, FolderLinkedIntoItselfIsRecognisable) {

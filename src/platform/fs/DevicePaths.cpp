@@ -28,6 +28,13 @@ std::string Normalized(const std::string& path) {
 DeviceConfig Prepared(DeviceConfig config) {
     const std::string root = Normalized(config.deviceRoot);
     config.deviceRoot = root.empty() ? "/" : root;
+    // Relative card folders are taken from the working folder of the moment they are named.
+    QStringList cards;
+    for (const QString& c : config.storageCards) {
+        const std::string card = Normalized(c.toStdString());
+        if (!card.empty()) cards << QString::fromStdString(card);
+    }
+    config.storageCards = cards;
     return config;
 }
 
@@ -111,6 +118,29 @@ DeviceConfig ConfigFromEnvironment() {
     return config;
 }
 
+bool TakeDeviceOptions(QStringList& args, DeviceConfig& config, QString& error) {
+    bool cardsGiven = false;
+    while (!args.isEmpty()) {
+        const QString option = args.front();
+        if (option != QLatin1String("--device-root") && option != QLatin1String("--storage-card")) break;
+        if (args.size() < 2 || args[1].isEmpty()) {
+            error = option + QStringLiteral(" needs a folder");
+            return false;
+        }
+        const QString folder = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+        if (option == QLatin1String("--device-root")) {
+            config.deviceRoot = folder.toStdString();
+            continue;
+        }
+        if (!cardsGiven) config.storageCards.clear();
+        cardsGiven = true;
+        config.storageCards << folder;
+        config.storageCardsGiven = true;
+    }
+    return true;
+}
+
 void Configure(const DeviceConfig& config) {
     Current() = Prepared(config);
 }
@@ -121,11 +151,7 @@ const DeviceConfig& CurrentConfig() {
 QStringList StorageCardHostPaths() {
     const DeviceConfig& config = Current();
     QStringList cards;
-    if (config.storageCardsGiven) {
-        for (const QString& c : config.storageCards)
-            cards << QString::fromStdString(Normalized(c.toStdString()));
-        return cards;
-    }
+    if (config.storageCardsGiven) return config.storageCards;
     const QString user = UserName();
     if (user.isEmpty()) return cards;
     for (const QString& base : config.removableMediaBases) {

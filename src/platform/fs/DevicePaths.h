@@ -20,6 +20,9 @@ struct DeviceConfig {
 // Reads ORVANEL_DEVICE_ROOT and ORVANEL_STORAGE_CARDS (colon-separated); command-line options given
 // afterwards through Configure() take precedence.
 DeviceConfig ConfigFromEnvironment();
+// Takes the leading "--device-root DIR" and "--storage-card DIR" (repeatable; the first replaces cards
+// named by the environment) off `args` into `config`. False with a message when a folder is missing.
+bool TakeDeviceOptions(QStringList& args, DeviceConfig& config, QString& error);
 void Configure(const DeviceConfig& config);
 const DeviceConfig& CurrentConfig();
 
