@@ -148,7 +148,10 @@ TEST_F(DevicePaths, DefaultCardsAreTheUsersRemovableMediaFolders) {
     EXPECT_EQ(StorageCardNames(), (QStringList{"Storage Card", "Storage Card2", "Storage Card3"}));
     qputenv("USER", "nobody-here");
     EXPECT_TRUE(StorageCardHostPaths().isEmpty());
-    qputenv("USER", oldUser);
+    if (oldUser.isNull())
+        qunsetenv("USER");
+    else
+        qputenv("USER", oldUser);
 }
 
 TEST_F(DevicePaths, EnvironmentNamesRootAndCards) {
