@@ -12,6 +12,7 @@ using TestApplication = QGuiApplication;
 // with the offscreen platform.
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("ORVANEL_LANG")) qputenv("ORVANEL_LANG", "en");
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

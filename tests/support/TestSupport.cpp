@@ -27,7 +27,8 @@ TempDir::~TempDir() {
 
 std::string TestImagesDir() {
     const char* dir = std::getenv("ORVANEL_TESTIMAGES");
-    if (dir && std::filesystem::exists(std::filesystem::path(dir) / "MANIFEST.tsv")) return dir;
+    if (!dir || !*dir) dir = ORVANEL_TESTIMAGES_DEFAULT;
+    if (std::filesystem::exists(std::filesystem::path(dir) / "MANIFEST.tsv")) return dir;
     return {};
 }
 

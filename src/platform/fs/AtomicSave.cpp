@@ -5,19 +5,39 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "platform/LastError.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/fs/HostFiles.h"
 
 namespace platform::fs {
 
 namespace {
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// What may be saved over: nothing (a new file) or a plain file with a write bit.
+bool MayReplace(const std::string& target, struct stat& st, bool& exists) {
+    exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists) return true;
+    if (!S_ISREG(st.st_mode) || host::IsReadOnlyMode(st.st_mode)) {
+        SetLastError(ErrorCode::AccessDenied);
+        return false;
+    }
+    return true;
 }
 
-AtomicSave::~AtomicSave() { Abandon(); }
+bool SyncPath(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+AtomicSave::~AtomicSave() {
+    Abandon();
+}
 
 bool AtomicSave::Begin(const QString& devicePath) {
     Abandon();
@@ -26,21 +46,21 @@ bool AtomicSave::Begin(const QString& devicePath) {
         SetLastError(ErrorCode::PathNotFound);
         return false;
     }
-    // Saving through a symlink replaces the file it points at, not the link.
-    char resolved[PATH_MAX];
-    if (::realpath(host.c_str(), resolved)) host = resolved;
-    struct stat st;
-    if (::stat(host.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || (st.st_mode & kWriteBits) == 0) {
-            SetLastError(ErrorCode::AccessDenied);
-            return false;
-        }
+    return BeginHost(host);
+}
+
+bool AtomicSave::BeginHost(const std::string& hostPath) {
+    Abandon();
+    std::string target;
+    if (!host::ResolveLinks(hostPath, target)) {
+        SetLastErrorFromErrno(errno);
+        return false;
     }
-    const size_t slash = host.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : host.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
-    std::string temp = folder + "." + name + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    struct stat st;
+    bool exists = false;
+    if (!MayReplace(target, st, exists)) return false;
+    std::string temp;
+    const int fd = host::CreateTempBeside(target, temp);
     if (fd < 0) {
         SetLastErrorFromErrno(errno);
         return false;
@@ -53,18 +73,20 @@ bool AtomicSave::Begin(const QString& devicePath) {
         return false;
     }
     tempPath_ = temp;
-    targetPath_ = host;
+    targetPath_ = target;
     failed_ = false;
     return true;
 }
 
 bool AtomicSave::CloseFile() {
     if (!file_) return !failed_;
-    bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    // A write that failed earlier (disk full) leaves the error flag even if the flush succeeds.
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
+    const int err = errno;
     if (std::fclose(file_) != 0) ok = false;
     file_ = nullptr;
     if (!ok) {
-        SetLastErrorFromErrno(errno);
+        SetLastErrorFromErrno(err ? err : EIO);
         failed_ = true;
     }
     return ok;
@@ -72,16 +94,25 @@ bool AtomicSave::CloseFile() {
 
 bool AtomicSave::Commit() {
     if (tempPath_.empty()) return false;
-    if (!CloseFile() || failed_) {
+    const bool wasOpen = file_ != nullptr;
+    if (!CloseFile() || failed_ || (!wasOpen && !SyncPath(tempPath_))) {
+        if (!failed_) SetLastErrorFromErrno(errno);
         Abandon();
         return false;
     }
     struct stat old;
-    if (::stat(targetPath_.c_str(), &old) == 0) {
-        ::chmod(tempPath_.c_str(), old.st_mode & 07777);
-        if (::chown(tempPath_.c_str(), old.st_uid, old.st_gid) != 0) {
+    bool exists = false;
+    if (!MayReplace(targetPath_, old, exists)) {
+        Abandon();
+        return false;
+    }
+    if (exists) {
+        // Owner first: changing it clears set-id bits, which the mode below restores.
+        if (::chown(tempPath_.c_str(), old.st_uid, old.st_gid) != 0 &&
+            ::chown(tempPath_.c_str(), uid_t(-1), old.st_gid) != 0) {
             // Only root may give a file away; keeping our own owner is the best we can do.
         }
+        ::chmod(tempPath_.c_str(), old.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -93,6 +124,7 @@ bool AtomicSave::Commit() {
         return false;
     }
     tempPath_.clear();
+    host::SyncFolderOf(targetPath_);
     return true;
 }
 
@@ -105,6 +137,7 @@ void AtomicSave::Abandon() {
         ::unlink(tempPath_.c_str());
         tempPath_.clear();
     }
+    failed_ = false;
 }
 
 }  // namespace platform::fs

@@ -1,47 +1,62 @@
 #include "platform/fs/DevicePaths.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace platform::fs {
 
 namespace {
 
-DeviceConfig& Current() {
-    static DeviceConfig config = ConfigFromEnvironment();
-    return config;
-}
-
 const QString kCardName = QStringLiteral("Storage Card");
 
-// "Storage Card" is card 0, "Storage Card2" card 1, ...; -1 for any other name.
-int CardIndex(const QString& name) {
-    if (!name.startsWith(kCardName, Qt::CaseInsensitive)) return -1;
-    const QString rest = name.mid(kCardName.size());
-    if (rest.isEmpty()) return 0;
-    bool ok = false;
-    const int n = rest.toInt(&ok);
-    if (!ok || n < 2 || rest.startsWith(QLatin1Char('0')) || rest.startsWith(QLatin1Char('+'))) return -1;
-    return n - 1;
-}
-
+// Absolute, lexically normal, without a trailing slash (but "/" stays "/").
 std::string Normalized(const std::string& path) {
-    std::filesystem::path p = std::filesystem::path(path).lexically_normal();
-    std::string s = p.string();
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path.empty() ? "." : path, ec);
+    if (ec) return std::string();
+    std::string s = p.lexically_normal().string();
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }
 
+DeviceConfig Prepared(DeviceConfig config) {
+    const std::string root = Normalized(config.deviceRoot);
+    config.deviceRoot = root.empty() ? "/" : root;
+    // Relative card folders are taken from the working folder of the moment they are named.
+    QStringList cards;
+    for (const QString& c : config.storageCards) {
+        const std::string card = Normalized(c.toStdString());
+        if (!card.empty()) cards << QString::fromStdString(card);
+    }
+    config.storageCards = cards;
+    return config;
+}
+
+DeviceConfig& Current() {
+    static DeviceConfig config = Prepared(ConfigFromEnvironment());
+    return config;
+}
+
+QString UserName() {
+    QString user = QString::fromLocal8Bit(qgetenv("USER"));
+    if (user.isEmpty()) {
+        if (const passwd* pw = ::getpwuid(::getuid())) user = QString::fromLocal8Bit(pw->pw_name);
+    }
+    return user;
+}
+
 // True when `path` is `base` or below it; `rest` gets the part after it without a leading slash.
 bool Below(const std::string& path, const std::string& base, std::string& rest) {
+    if (base.empty() || path.empty() || path[0] != '/') return false;
     if (base == "/") {
-        rest = path.size() > 1 ? path.substr(1) : std::string();
-        return !path.empty() && path[0] == '/';
+        rest = path.substr(1);
+        return true;
     }
     if (path == base) {
         rest.clear();
@@ -55,16 +70,39 @@ bool Below(const std::string& path, const std::string& base, std::string& rest) 
 }
 
 bool ComponentsToDevice(const std::string& rest, QString& out) {
-    if (rest.empty()) return true;
     for (const auto& part : std::filesystem::path(rest)) {
         const std::string s = part.string();
         if (s.empty() || s == ".") continue;
-        const QString name = QString::fromUtf8(s.data(), qsizetype(s.size()));
-        if (name.contains(QLatin1Char('\\')) || name.contains(QChar::ReplacementCharacter) ||
-            name.toUtf8() != QByteArray(s.data(), qsizetype(s.size())))
-            return false;
+        QString name;
+        if (s == ".." || !DeviceNameFromHost(s.c_str(), name)) return false;
         out += QLatin1Char('\\') + name;
     }
+    return true;
+}
+
+// Maps an absolute normal host path onto the cards first (they may lie below the root too).
+bool MapHost(const std::string& absolute, QString& devicePath, bool canonical) {
+    auto prepare = [canonical](const std::string& p) {
+        if (!canonical) return Normalized(p);
+        std::error_code ec;
+        const std::string c = std::filesystem::weakly_canonical(p, ec).string();
+        return ec ? std::string() : Normalized(c);
+    };
+    const QStringList cards = StorageCardHostPaths();
+    const QStringList names = StorageCardNames();
+    std::string rest;
+    for (int i = 0; i < cards.size(); ++i) {
+        if (Below(absolute, prepare(cards[i].toStdString()), rest)) {
+            QString out = QLatin1Char('\\') + names[i];
+            if (!ComponentsToDevice(rest, out)) return false;
+            devicePath = out;
+            return true;
+        }
+    }
+    if (!Below(absolute, prepare(Current().deviceRoot), rest)) return false;
+    QString out;
+    if (!ComponentsToDevice(rest, out)) return false;
+    devicePath = out.isEmpty() ? QStringLiteral("\\") : out;
     return true;
 }
 
@@ -74,24 +112,50 @@ DeviceConfig ConfigFromEnvironment() {
     DeviceConfig config;
     if (const char* root = std::getenv("ORVANEL_DEVICE_ROOT"); root && *root) config.deviceRoot = root;
     if (const char* cards = std::getenv("ORVANEL_STORAGE_CARDS"); cards && *cards) {
-        for (const QString& c : QString::fromLocal8Bit(cards).split(QLatin1Char(':'), Qt::SkipEmptyParts))
-            config.storageCards << c;
+        config.storageCards = QString::fromLocal8Bit(cards).split(QLatin1Char(':'), Qt::SkipEmptyParts);
         config.storageCardsGiven = true;
     }
     return config;
 }
 
-void Configure(const DeviceConfig& config) { Current() = config; }
-const DeviceConfig& CurrentConfig() { return Current(); }
+bool TakeDeviceOptions(QStringList& args, DeviceConfig& config, QString& error) {
+    bool cardsGiven = false;
+    while (!args.isEmpty()) {
+        const QString option = args.front();
+        if (option != QLatin1String("--device-root") && option != QLatin1String("--storage-card")) break;
+        if (args.size() < 2 || args[1].isEmpty()) {
+            error = option + QStringLiteral(" needs a folder");
+            return false;
+        }
+        const QString folder = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+        if (option == QLatin1String("--device-root")) {
+            config.deviceRoot = folder.toStdString();
+            continue;
+        }
+        if (!cardsGiven) config.storageCards.clear();
+        cardsGiven = true;
+        config.storageCards << folder;
+        config.storageCardsGiven = true;
+    }
+    return true;
+}
+
+void Configure(const DeviceConfig& config) {
+    Current() = Prepared(config);
+}
+const DeviceConfig& CurrentConfig() {
+    return Current();
+}
 
 QStringList StorageCardHostPaths() {
     const DeviceConfig& config = Current();
-    if (config.storageCardsGiven) return config.storageCards;
     QStringList cards;
-    const QString user = QString::fromLocal8Bit(qgetenv("USER"));
+    if (config.storageCardsGiven) return config.storageCards;
+    const QString user = UserName();
     if (user.isEmpty()) return cards;
-    for (const QString& base : {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user}) {
-        const QDir dir(base);
+    for (const QString& base : config.removableMediaBases) {
+        const QDir dir(base + QLatin1Char('/') + user);
         for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             cards << info.absoluteFilePath();
     }
@@ -105,62 +169,76 @@ QStringList StorageCardNames() {
     return names;
 }
 
+int StorageCardIndex(const QString& name) {
+    if (!name.startsWith(kCardName, Qt::CaseInsensitive)) return -1;
+    const QString rest = name.mid(kCardName.size());
+    if (rest.isEmpty()) return 0;
+    for (const QChar c : rest)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+    bool ok = false;
+    const int n = rest.toInt(&ok);
+    if (!ok || n < 2 || rest.startsWith(QLatin1Char('0'))) return -1;
+    return n - 1;
+}
+
 bool ToHostPath(const QString& devicePath, std::string& hostPath) {
-    if (!devicePath.startsWith(QLatin1Char('\\'))) return false;
+    if (!devicePath.isEmpty() && !devicePath.startsWith(QLatin1Char('\\'))) return false;
     const QStringList parts = devicePath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    std::string base = Normalized(Current().deviceRoot);
+    std::string out = Current().deviceRoot;
     int first = 0;
     if (!parts.isEmpty()) {
-        const int card = CardIndex(parts[0]);
+        const int card = StorageCardIndex(parts[0]);
         const QStringList cards = StorageCardHostPaths();
         if (card >= 0 && card < cards.size()) {
-            base = Normalized(cards[card].toStdString());
+            out = cards[card].toStdString();
             first = 1;
         }
     }
-    std::string out = base;
     for (int i = first; i < parts.size(); ++i) {
         const QString& part = parts[i];
         if (part == QLatin1String("..")) return false;  // never climb above the root
         if (part == QLatin1String(".")) continue;
         if (part.contains(QLatin1Char('/')) || part.contains(QChar(0))) return false;
+        const QByteArray bytes = part.toUtf8();
+        if (QString::fromUtf8(bytes) != part) return false;  // an unpaired surrogate has no host name
         if (out.back() != '/') out += '/';
-        out += part.toStdString();
+        out.append(bytes.constData(), size_t(bytes.size()));
     }
     hostPath = out;
     return true;
 }
 
 bool ToDevicePath(const std::string& hostPath, QString& devicePath) {
+    if (hostPath.empty() || hostPath.find('\0') != std::string::npos) return false;
+    const std::string absolute = Normalized(hostPath);
+    if (absolute.empty()) return false;
+    if (MapHost(absolute, devicePath, false)) return true;
+    // A path reached through a link to the root (or the root given through one) still lies below it.
     std::error_code ec;
-    const std::string absolute = Normalized(std::filesystem::absolute(hostPath, ec).string());
-    if (ec || absolute.empty()) return false;
-    const QStringList cards = StorageCardHostPaths();
-    const QStringList names = StorageCardNames();
-    std::string rest;
-    for (int i = 0; i < cards.size(); ++i) {
-        if (Below(absolute, Normalized(cards[i].toStdString()), rest)) {
-            QString out = QLatin1Char('\\') + names[i];
-            if (!ComponentsToDevice(rest, out)) return false;
-            devicePath = out;
-            return true;
-        }
-    }
-    if (!Below(absolute, Normalized(Current().deviceRoot), rest)) return false;
-    QString out;
-    if (!ComponentsToDevice(rest, out)) return false;
-    devicePath = out.isEmpty() ? QStringLiteral("\\") : out;
-    return true;
+    const std::string canonical = std::filesystem::weakly_canonical(absolute, ec).string();
+    return !ec && MapHost(Normalized(canonical), devicePath, true);
 }
 
 QString CommandLineFromArgument(const QString& hostArgument) {
     if (hostArgument.isEmpty()) return QString();
     QString device;
-    if (!ToDevicePath(hostArgument.toStdString(), device)) device.clear();
+    // A replacement character means the argument's bytes were not UTF-8: no device name matches them.
+    if (hostArgument.contains(QChar::ReplacementCharacter) ||
+        !ToDevicePath(hostArgument.toStdString(), device))
+        device.clear();
     return QLatin1Char('"') + device + QLatin1Char('"');
 }
 
-QString JoinPath(const QString& folder, const QString& name) { return folder + QLatin1Char('\\') + name; }
+bool IsRoot(const QString& devicePath) {
+    if (!devicePath.isEmpty() && !devicePath.startsWith(QLatin1Char('\\'))) return false;
+    for (const QString& part : devicePath.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
+        if (part != QLatin1String(".")) return false;
+    return true;
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('\\') + name;
+}
 
 QString FolderOf(const QString& devicePath) {
     const qsizetype i = devicePath.lastIndexOf(QLatin1Char('\\'));
@@ -170,6 +248,14 @@ QString FolderOf(const QString& devicePath) {
 QString NameOf(const QString& devicePath) {
     const qsizetype i = devicePath.lastIndexOf(QLatin1Char('\\'));
     return i < 0 ? devicePath : devicePath.mid(i + 1);
+}
+
+bool DeviceNameFromHost(const char* hostName, QString& name) {
+    const qsizetype n = qsizetype(std::strlen(hostName));
+    const QString s = QString::fromUtf8(hostName, n);
+    if (s.contains(QLatin1Char('\\')) || s.toUtf8() != QByteArray(hostName, n)) return false;
+    name = s;
+    return true;
 }
 
 }  // namespace platform::fs

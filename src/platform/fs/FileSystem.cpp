@@ -8,23 +8,55 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/LastError.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/fs/HostFiles.h"
 
 namespace platform::fs {
 
 namespace {
 
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+using host::IsReadOnlyMode;
+
+int SystemRenameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+detail::RenameNoReplaceFn g_renameNoReplace = SystemRenameNoReplace;
+
+// What the host tells about one file; the birth time only where its file system keeps one.
+struct HostInfo {
+    mode_t mode = 0;
+    uint64_t size = 0;
+    uint64_t volume = 0;
+    uint64_t index = 0;
+    FileTimes times;
+};
+
+bool HostStat(const std::string& path, HostInfo& info) {
+    struct statx sx;
+    if (::statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return false;
+    info.mode = sx.stx_mode;
+    info.size = S_ISREG(sx.stx_mode) ? sx.stx_size : 0;
+    info.volume = (uint64_t(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    info.index = sx.stx_ino;
+    info.times.modified = sx.stx_mtime.tv_sec;
+    info.times.accessed = sx.stx_atime.tv_sec;
+    info.times.created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec;
+    return true;
+}
 
 // '*' and '?' without regard to case; the device has no character classes.
 bool Matches(const QString& pattern, const QString& name) {
     const int p = int(pattern.size()), n = int(name.size());
     int pi = 0, ni = 0, star = -1, mark = 0;
     while (ni < n) {
-        if (pi < p && (pattern[pi] == QLatin1Char('?') ||
-                       pattern[pi].toCaseFolded() == name[ni].toCaseFolded())) {
+        if (pi < p &&
+            (pattern[pi] == QLatin1Char('?') || pattern[pi].toCaseFolded() == name[ni].toCaseFolded())) {
             ++pi;
             ++ni;
         } else if (pi < p && pattern[pi] == QLatin1Char('*')) {
@@ -41,27 +73,22 @@ bool Matches(const QString& pattern, const QString& name) {
     return pi == p;
 }
 
-uint32_t AttributesOf(const struct stat& st) {
+uint32_t AttributesOf(mode_t mode) {
     uint32_t attr = 0;
-    if (S_ISDIR(st.st_mode)) attr |= kAttrDirectory;
-    if ((st.st_mode & kWriteBits) == 0) attr |= kAttrReadOnly;
+    if (S_ISDIR(mode)) attr |= kAttrDirectory;
+    if (IsReadOnlyMode(mode)) attr |= kAttrReadOnly;
     return attr;
 }
 
-FileTimes TimesOf(const struct stat& st) {
-    FileTimes t;
-    t.created = st.st_ctime;  // the host keeps no creation time everywhere; status change is closest
-    t.modified = st.st_mtime;
-    t.accessed = st.st_atime;
-    return t;
+bool MapPath(const QString& devicePath, std::string& host) {
+    if (ToHostPath(devicePath, host)) return true;
+    SetLastError(ErrorCode::PathNotFound);
+    return false;
 }
 
-bool StatDevice(const QString& devicePath, std::string& host, struct stat& st) {
-    if (!ToHostPath(devicePath, host)) {
-        SetLastError(ErrorCode::PathNotFound);
-        return false;
-    }
-    if (::stat(host.c_str(), &st) != 0) {
+bool StatDevice(const QString& devicePath, std::string& host, HostInfo& info) {
+    if (!MapPath(devicePath, host)) return false;
+    if (!HostStat(host, info)) {
         SetLastErrorFromErrno(errno);
         return false;
     }
@@ -70,44 +97,82 @@ bool StatDevice(const QString& devicePath, std::string& host, struct stat& st) {
 
 bool IsCardRoot(const QString& devicePath) {
     const QStringList parts = devicePath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    return parts.size() == 1 && StorageCardNames().contains(parts[0], Qt::CaseInsensitive);
+    if (parts.size() != 1) return false;
+    const int card = StorageCardIndex(parts[0]);
+    return card >= 0 && card < StorageCardNames().size();
 }
 
-bool CopyContents(const std::string& from, const std::string& to, bool failIfExists) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+bool IsNotSupported(int err) {
+    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP;
+}
+
+// Renames without ever replacing `to`. Where the file system has no such rename, a hard link does
+// the same; where it has neither (FAT cards under some drivers), a check just before the rename is
+// the best the host offers.
+bool RenameNoReplace(const std::string& from, const std::string& to, bool isFolder) {
+    if (g_renameNoReplace(from.c_str(), to.c_str()) == 0) return true;
+    if (!IsNotSupported(errno)) return false;
+    if (!isFolder) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return true;
+        }
+        if (errno == EEXIST || errno == EXDEV || errno == ENOENT) return false;
+    }
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t w = ::write(fd, data + done, size - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += size_t(w);
+    }
+    return true;
+}
+
+// Copies a plain file into a new temporary file beside `target`, with the source's mode and times,
+// flushed to disk. The caller renames it into place.
+bool CopyToTemp(const std::string& from, const std::string& target, std::string& temp) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) {
         SetLastErrorFromErrno(errno);
         return false;
     }
     struct stat st;
-    ::fstat(in, &st);
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-    const int out = ::open(to.c_str(), flags, st.st_mode & 0777);
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetLastError(ErrorCode::AccessDenied);
+        ::close(in);
+        return false;
+    }
+    const int out = host::CreateTempBeside(target, temp);
     if (out < 0) {
         SetLastErrorFromErrno(errno);
         ::close(in);
         return false;
     }
-    char buffer[1 << 16];
+    std::vector<char> buffer(size_t(1) << 16);
     bool ok = true;
     for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || !WriteAll(out, buffer.data(), size_t(n))) {
             ok = false;
             break;
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok) break;
+    }
+    if (ok) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ok = ::fchmod(out, st.st_mode & 07777) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
     }
     if (!ok) SetLastErrorFromErrno(errno);
     if (::close(out) != 0 && ok) {
@@ -115,94 +180,128 @@ bool CopyContents(const std::string& from, const std::string& to, bool failIfExi
         ok = false;
     }
     ::close(in);
-    if (!ok) ::unlink(to.c_str());
+    if (!ok) {
+        ::unlink(temp.c_str());
+        temp.clear();
+    }
     return ok;
+}
+
+// Puts a finished temporary file in place; on failure the temporary file is removed.
+bool Publish(const std::string& temp, const std::string& to, bool noReplace) {
+    const bool ok = noReplace ? RenameNoReplace(temp, to, false) : ::rename(temp.c_str(), to.c_str()) == 0;
+    if (!ok) {
+        SetLastErrorFromErrno(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    host::SyncFolderOf(to);
+    return true;
 }
 
 }  // namespace
 
+namespace detail {
+void SetRenameNoReplaceForTesting(RenameNoReplaceFn fn) {
+    g_renameNoReplace = fn ? fn : SystemRenameNoReplace;
+}
+}  // namespace detail
+
 bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries) {
     entries.clear();
-    const QString folder = FolderOf(pattern);
-    const QString mask = NameOf(pattern);
-    std::string host;
-    if (!ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host)) {
+    if (!pattern.startsWith(QLatin1Char('\\'))) {
         SetLastError(ErrorCode::PathNotFound);
         return false;
     }
+    const QString folder = FolderOf(pattern);
+    const QString mask = NameOf(pattern);
+    const bool root = IsRoot(folder);
+    std::string host;
+    if (!MapPath(folder, host)) return false;
     DIR* dir = ::opendir(host.c_str());
     if (!dir) {
         SetLastErrorFromErrno(errno);
         return false;
     }
+    const int cardCount = root ? int(StorageCardNames().size()) : 0;
     while (dirent* d = ::readdir(dir)) {
-        const std::string raw = d->d_name;
-        if (raw == "." || raw == "..") continue;
-        const QString name = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-        if (name.toUtf8() != QByteArray(raw.data(), qsizetype(raw.size())) || name.contains(QLatin1Char('\\')))
-            continue;  // not representable as a device name
-        if (!Matches(mask, name)) continue;
-        struct stat st;
-        const std::string full = host + (host.back() == '/' ? "" : "/") + raw;
-        if (::stat(full.c_str(), &st) != 0) continue;  // dangling link and the like
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         FindEntry e;
-        e.name = name;
-        e.attributes = AttributesOf(st);
-        e.size = S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
-        e.times = TimesOf(st);
+        if (!DeviceNameFromHost(d->d_name, e.name) || !Matches(mask, e.name)) continue;
+        // In the root a card's name stands for the card, not for a host folder of that name.
+        if (root) {
+            const int card = StorageCardIndex(e.name);
+            if (card >= 0 && card < cardCount) continue;
+        }
+        HostInfo info;
+        const std::string full = host + (host.back() == '/' ? "" : "/") + d->d_name;
+        if (!HostStat(full, info)) continue;  // dangling link and the like
+        if (!S_ISREG(info.mode) && !S_ISDIR(info.mode)) continue;
+        e.attributes = AttributesOf(info.mode);
+        e.size = info.size;
+        e.times = info.times;
+        e.volume = info.volume;
+        e.fileIndex = info.index;
         entries.push_back(e);
     }
     ::closedir(dir);
-    if (folder.isEmpty()) {
+    if (root) {
         const QStringList names = StorageCardNames();
         const QStringList hosts = StorageCardHostPaths();
         for (int i = 0; i < names.size(); ++i) {
-            struct stat st;
-            if (!Matches(mask, names[i]) || ::stat(hosts[i].toLocal8Bit().constData(), &st) != 0) continue;
+            HostInfo info;
+            if (!Matches(mask, names[i]) || !HostStat(hosts[i].toStdString(), info) || !S_ISDIR(info.mode))
+                continue;
             FindEntry e;
             e.name = names[i];
             e.attributes = kAttrDirectory | kAttrTemporary;
-            e.times = TimesOf(st);
+            e.times = info.times;
+            e.volume = info.volume;
+            e.fileIndex = info.index;
             entries.push_back(e);
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const FindEntry& a, const FindEntry& b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    // Names equal without regard to case fall back to exact order, so the order never depends on the
+    // host's directory order.
+    std::sort(entries.begin(), entries.end(), [](const FindEntry& a, const FindEntry& b) {
+        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
     });
+    SetLastError(ErrorCode::None);
     return true;
 }
 
 uint32_t GetAttributes(const QString& devicePath) {
     std::string host;
-    struct stat st;
-    if (!StatDevice(devicePath, host, st)) return kInvalidAttributes;
-    uint32_t attr = AttributesOf(st);
+    HostInfo info;
+    if (!StatDevice(devicePath, host, info)) return kInvalidAttributes;
+    uint32_t attr = AttributesOf(info.mode);
     if (IsCardRoot(devicePath)) attr |= kAttrTemporary;
     return attr;
 }
 
 bool GetTimes(const QString& devicePath, FileTimes& times) {
     std::string host;
-    struct stat st;
-    if (!StatDevice(devicePath, host, st)) return false;
-    times = TimesOf(st);
+    HostInfo info;
+    if (!StatDevice(devicePath, host, info)) return false;
+    times = info.times;
     return true;
 }
 
 bool GetSize(const QString& devicePath, uint64_t& size) {
     std::string host;
-    struct stat st;
-    if (!StatDevice(devicePath, host, st)) return false;
-    size = uint64_t(st.st_size);
+    HostInfo info;
+    if (!StatDevice(devicePath, host, info)) return false;
+    size = info.size;
     return true;
 }
 
 bool SetReadOnly(const QString& devicePath, bool readOnly) {
     std::string host;
-    struct stat st;
-    if (!StatDevice(devicePath, host, st)) return false;
-    mode_t mode = st.st_mode & 07777;
-    mode = readOnly ? (mode & ~kWriteBits) : (mode | S_IWUSR);
+    HostInfo info;
+    if (!StatDevice(devicePath, host, info)) return false;
+    mode_t mode = info.mode & 07777;
+    mode = readOnly ? (mode & ~host::kWriteBits) : (mode | S_IWUSR);
     if (::chmod(host.c_str(), mode) != 0) {
         SetLastErrorFromErrno(errno);
         return false;
@@ -210,50 +309,78 @@ bool SetReadOnly(const QString& devicePath, bool readOnly) {
     return true;
 }
 
+FILE* OpenForReading(const QString& devicePath) {
+    std::string host;
+    if (!MapPath(devicePath, host)) return nullptr;
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastErrorFromErrno(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetLastError(ErrorCode::AccessDenied);
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        SetLastErrorFromErrno(errno);
+        ::close(fd);
+    }
+    return file;
+}
+
 bool CopyFile(const QString& from, const QString& to, bool failIfExists) {
-    std::string src, dst;
-    struct stat a, b;
+    std::string src, mapped, dst;
+    HostInfo a, b;
     if (!StatDevice(from, src, a)) return false;
-    if (!ToHostPath(to, dst)) {
-        SetLastError(ErrorCode::PathNotFound);
+    if (!S_ISREG(a.mode)) {
+        SetLastError(ErrorCode::AccessDenied);
         return false;
     }
-    if (::stat(dst.c_str(), &b) == 0) {
-        if (a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
-            SetLastError(ErrorCode::AccessDenied);  // a file onto itself would be truncated
+    if (!MapPath(to, mapped)) return false;
+    // As when saving, a link at the target keeps pointing at the new copy.
+    if (!host::ResolveLinks(mapped, dst)) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    if (HostStat(dst, b)) {
+        if (a.volume == b.volume && a.index == b.index) {
+            SetLastError(ErrorCode::AccessDenied);  // copying a file onto itself would destroy it
             return false;
         }
         if (failIfExists) {
             SetLastError(ErrorCode::FileExists);
             return false;
         }
-        if ((b.st_mode & kWriteBits) == 0) {
+        if (S_ISDIR(b.mode) || IsReadOnlyMode(b.mode)) {
             SetLastError(ErrorCode::AccessDenied);
             return false;
         }
     }
-    return CopyContents(src, dst, failIfExists);
+    std::string temp;
+    return CopyToTemp(src, dst, temp) && Publish(temp, dst, failIfExists);
 }
 
 bool MoveFile(const QString& from, const QString& to) {
     std::string src, dst;
-    struct stat st;
-    if (!StatDevice(from, src, st)) return false;
-    if (!ToHostPath(to, dst)) {
-        SetLastError(ErrorCode::PathNotFound);
-        return false;
-    }
-    if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
+    HostInfo info;
+    if (!StatDevice(from, src, info)) return false;
+    if (!MapPath(to, dst)) return false;
+    if (RenameNoReplace(src, dst, S_ISDIR(info.mode))) return true;
     if (errno != EXDEV) {
         SetLastErrorFromErrno(errno);
         return false;
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (!S_ISREG(info.mode)) {
         SetLastError(ErrorCode::NotSupported);
         return false;
     }
-    // Another file system: copy (never over an existing file), then remove the original.
-    if (!CopyContents(src, dst, true)) return false;
+    // Another file system: a complete copy first, never over an existing file, then the original goes.
+    std::string temp;
+    if (!CopyToTemp(src, dst, temp) || !Publish(temp, dst, true)) return false;
     if (::unlink(src.c_str()) != 0) {
         SetLastErrorFromErrno(errno);
         ::unlink(dst.c_str());
@@ -264,9 +391,9 @@ bool MoveFile(const QString& from, const QString& to) {
 
 bool DeleteFile(const QString& devicePath) {
     std::string host;
-    struct stat st;
-    if (!StatDevice(devicePath, host, st)) return false;
-    if ((st.st_mode & kWriteBits) == 0 || S_ISDIR(st.st_mode)) {
+    HostInfo info;
+    if (!StatDevice(devicePath, host, info)) return false;
+    if (IsReadOnlyMode(info.mode) || S_ISDIR(info.mode)) {
         SetLastError(ErrorCode::AccessDenied);
         return false;
     }
@@ -279,10 +406,7 @@ bool DeleteFile(const QString& devicePath) {
 
 bool CreateDirectory(const QString& devicePath) {
     std::string host;
-    if (!ToHostPath(devicePath, host)) {
-        SetLastError(ErrorCode::PathNotFound);
-        return false;
-    }
+    if (!MapPath(devicePath, host)) return false;
     if (::mkdir(host.c_str(), 0777) != 0) {
         SetLastErrorFromErrno(errno);
         return false;

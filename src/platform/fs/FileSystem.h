@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace platform::fs {
@@ -15,21 +16,27 @@ enum Attribute : uint32_t {
 constexpr uint32_t kInvalidAttributes = 0xFFFFFFFFu;
 
 struct FileTimes {
-    int64_t created = 0;   // seconds since the Unix epoch, UTC
-    int64_t modified = 0;
+    int64_t created = 0;   // seconds since the Unix epoch, UTC; the status change time where the host
+    int64_t modified = 0;  // file system keeps no birth time
     int64_t accessed = 0;
 };
 
 struct FindEntry {
-    QString name;          // file or folder name, no path
+    QString name;  // file or folder name, no path
     uint32_t attributes = 0;
     uint64_t size = 0;
     FileTimes times;
+    // Identity of the host file: equal pairs are the same file or folder. Host links can make a folder
+    // its own descendant; walks of a folder tree use this to stop.
+    uint64_t volume = 0;
+    uint64_t fileIndex = 0;
 };
 
 // Lists the entries matching `pattern` — a device path whose last component may hold '*' and '?',
-// matched without regard to case — sorted by name without regard to case; never "." or "..". In the
-// root the storage cards are listed too. False (with an empty list) when the folder cannot be read.
+// matched without regard to case — sorted by name without regard to case; never "." or "..". Only
+// files and folders are listed (no devices, pipes or sockets) and names the device cannot hold are
+// skipped. In the root the storage cards are listed too, as folders with the temporary attribute.
+// False (with an empty list) when the folder cannot be read.
 bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries);
 
 // kInvalidAttributes when the path does not exist or cannot be mapped.
@@ -40,12 +47,23 @@ bool GetSize(const QString& devicePath, uint64_t& size);
 // Removes or sets the read-only attribute (all write bits).
 bool SetReadOnly(const QString& devicePath, bool readOnly);
 
-// Copies a file, replacing `to` unless failIfExists; a file is never copied onto itself.
+// Opens a file for binary reading; null for anything but a plain file (a pipe would block forever).
+FILE* OpenForReading(const QString& devicePath);
+
+// Copies a file, replacing `to` unless failIfExists; a file is never copied onto itself and a read-only
+// target is not replaced. The target appears complete or not at all.
 bool CopyFile(const QString& from, const QString& to, bool failIfExists);
 // Moves a file, never over an existing target; works across file systems.
 bool MoveFile(const QString& from, const QString& to);
-// Deletes a file; fails for a read-only one.
+// Deletes a file; fails for a read-only one and for folders.
 bool DeleteFile(const QString& devicePath);
 bool CreateDirectory(const QString& devicePath);
+
+namespace detail {
+// The rename that must not replace its target; tests put a failing one in to reach the fallbacks.
+// Returns 0 or -1 with errno set, as renameat2 does. Null restores the system call.
+using RenameNoReplaceFn = int (*)(const char* from, const char* to);
+void SetRenameNoReplaceForTesting(RenameNoReplaceFn fn);
+}  // namespace detail
 
 }  // namespace platform::fs

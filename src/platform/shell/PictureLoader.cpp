@@ -1,27 +1,97 @@
 #include "platform/shell/PictureLoader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "platform/LastError.h"
 #include "platform/fs/DevicePaths.h"
 
 namespace platform::shell {
 
+namespace {
+
+constexpr int kMaxSide = 65535;
+
+bool FitsBitmap(const QSize& size) {
+    return size.width() <= kMaxSide && size.height() <= kMaxSide &&
+           Bitmap::StrideFor(size_t(size.width())) * size_t(size.height()) <= Bitmap::AllocationLimit();
+}
+
+// Qt's limit is in megabytes and applies to the image as decoded, up to 4 bytes a pixel where ours
+// holds 3: scaled so that nothing our bitmap could hold is refused.
+int QtAllocationLimitMb() {
+    const size_t mb = Bitmap::AllocationLimit() / (1024 * 1024) * 4 / 3 + 1;
+    return int(std::min<size_t>(mb, size_t(1) << 20));
+}
+
+// One attempt with one reader: by content when `format` is empty. Null with the reason in LastError.
+QImage Read(QFile& file, const QByteArray& format) {
+    QImageReader reader(&file, format);
+    reader.setAutoTransform(false);
+    QImageReader::setAllocationLimit(QtAllocationLimitMb());
+    const QSize size = reader.size();
+    if (size.isValid() && !FitsBitmap(size)) {
+        SetLastError(ErrorCode::NotEnoughMemory);
+        return QImage();
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        SetLastError(ErrorCode::InvalidParameter);
+        return QImage();
+    }
+    if (!FitsBitmap(image.size())) {
+        SetLastError(ErrorCode::NotEnoughMemory);
+        return QImage();
+    }
+    return image;
+}
+
+}  // namespace
+
 std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath) {
     std::string host;
-    if (!fs::ToHostPath(devicePath, host)) return nullptr;
-    QImageReader reader(QString::fromStdString(host));
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > 65535 || size.height() > 65535)) return nullptr;
-    // Qt's own limit is in megabytes of decoded 32-bit pixels; keep it in step with ours.
-    const size_t limitMb = Bitmap::AllocationLimit() / (1024 * 1024) * 4 / 3 + 1;
-    QImageReader::setAllocationLimit(int(std::min<size_t>(limitMb, 1 << 20)));
-    QImage image = reader.read();
+    if (!fs::ToHostPath(devicePath, host)) {
+        SetLastError(ErrorCode::PathNotFound);
+        return nullptr;
+    }
+    // Opened without blocking and checked to be a plain file: a pipe named like a picture would hang.
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastErrorFromErrno(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetLastError(ErrorCode::AccessDenied);
+        return nullptr;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        SetLastError(ErrorCode::AccessDenied);
+        return nullptr;
+    }
+    QImage image = Read(file, QByteArray());
+    // A format without a signature (TGA) may be taken for another one; its extension then decides.
+    const QByteArray suffix = QFileInfo(fs::NameOf(devicePath)).suffix().toLower().toLatin1();
+    if (image.isNull() && LastError() != ErrorCode::NotEnoughMemory && !suffix.isEmpty() && file.seek(0))
+        image = Read(file, suffix);
     if (image.isNull()) return nullptr;
     image = image.convertToFormat(QImage::Format_BGR888);
-    if (image.isNull()) return nullptr;
+    if (image.isNull()) {
+        SetLastError(ErrorCode::NotEnoughMemory);
+        return nullptr;
+    }
     auto bitmap = Bitmap::Create(image.width(), image.height());
     if (!bitmap) return nullptr;
     const size_t rowBytes = size_t(image.width()) * 3;

@@ -1,0 +1,58 @@
+#include "platform/fs/HostFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace platform::fs::host {
+
+namespace {
+std::string FolderPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+}  // namespace
+
+bool ResolveLinks(const std::string& path, std::string& resolved) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            resolved = p;
+            return true;
+        }
+        std::vector<char> buffer(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = ::readlink(p.c_str(), buffer.data(), buffer.size());
+        if (n < 0 || size_t(n) >= buffer.size()) return false;
+        const std::string target(buffer.data(), size_t(n));
+        p = !target.empty() && target[0] == '/' ? target : FolderPart(p) + "/" + target;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+int CreateTempBeside(const std::string& target, std::string& tempPath) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    // Stay within the host's name length for long names; the temporary name is never shown.
+    if (name.size() > 200) name.resize(200);
+    std::string temp = folder + "." + name + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0) tempPath = temp;
+    return fd;
+}
+
+void SyncFolderOf(const std::string& path) {
+    const int fd = ::open(FolderPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace platform::fs::host

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+// Host-side helpers shared by the file operations and the atomic save.
+namespace platform::fs::host {
+
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// The device's read-only attribute: no write bit at all. Checked by us, since root ignores modes.
+inline bool IsReadOnlyMode(mode_t mode) {
+    return (mode & kWriteBits) == 0;
+}
+
+// Follows symlinks to the file they finally name, which need not exist yet. False for a loop.
+bool ResolveLinks(const std::string& path, std::string& resolved);
+
+// A fresh temporary file beside `target` (same folder, so renaming it over the target is atomic),
+// created with mode 0600. Returns the descriptor, or -1 with errno set.
+int CreateTempBeside(const std::string& target, std::string& tempPath);
+
+// Makes a rename in `folder` durable; failures are ignored (not every file system can).
+void SyncFolderOf(const std::string& path);
+
+}  // namespace platform::fs::host
