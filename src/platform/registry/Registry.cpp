@@ -113,8 +113,9 @@ ReadResult ReadStoreFile(const std::string& path, QByteArray& bytes) {
     return result;
 }
 
-// Keeps an unreadable store for the user to look at, under a name no other file has.
-void MoveAside(const std::string& path) {
+// Keeps an unreadable store for the user to look at, under a name no other file has. When it cannot be
+// kept it stays where it is: the store then reads as empty and refuses writes, but nothing is lost.
+bool MoveAside(const std::string& path) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     struct tm tm;
@@ -123,17 +124,16 @@ void MoveAside(const std::string& path) {
     for (int n = 1; n <= 100; ++n) {
         std::string target = path + ".bad-" + stamp;
         if (n > 1) target += "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
         if (errno == EEXIST) continue;
-        if (errno == EINVAL || errno == ENOSYS) {
-            struct stat st;
-            if (::lstat(target.c_str(), &st) == 0) continue;
-            if (::rename(path.c_str(), target.c_str()) == 0) return;
-        }
-        break;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without the flag: looking first leaves a small window, which the lock covers
+        // for everything but another program.
+        struct stat st;
+        if (::lstat(target.c_str(), &st) == 0) continue;
+        return ::rename(path.c_str(), target.c_str()) == 0;
     }
-    // Could not keep it: a fresh store still has to begin, or no setting would ever be saved.
-    ::unlink(path.c_str());
+    return false;
 }
 
 // Reads the store. A missing file is an empty store; a file that is not a store is moved aside, which
@@ -145,13 +145,11 @@ bool LoadStore(const std::string& path, RegTree& tree, bool locked) {
     if (read == ReadResult::Missing) return true;
     if (read == ReadResult::Failed) return false;
     if (read == ReadResult::Ok && ParseRegistry(bytes, tree)) return true;
-    if (locked) {
-        MoveAside(path);
-        return true;
-    }
+    if (locked) return MoveAside(path);
+    // A reader sees an unusable store as empty; a writer will mend it or fail.
     StoreLock lock;
-    if (!lock.Acquire(path)) return true;  // read as empty; a writer will mend it
-    return LoadStore(path, tree, true);
+    if (lock.Acquire(path)) LoadStore(path, tree, true);
+    return true;
 }
 
 bool WriteAll(int fd, const QByteArray& bytes) {
