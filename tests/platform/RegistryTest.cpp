@@ -132,6 +132,7 @@ TEST_F(RegistryTest, QueryFillsAtMostTheBufferAsTheDeviceDoes) {
     EXPECT_TRUE(key.QueryString(QStringLiteral("t"), s));
     EXPECT_EQ(s, QStringLiteral("he"));
     EXPECT_FALSE(key.SetValue(QStringLiteral("bad"), ValueType::Number, "\1\2", 2));
+    EXPECT_FALSE(key.SetString(QStringLiteral("huge"), QString(kMaxValueBytes / 2, QLatin1Char('x'))));
 }
 
 TEST_F(RegistryTest, ReadOnlyAndClosedKeysChangeNothing) {
