@@ -1,0 +1,274 @@
+#include "platform/registry/RegistryFile.h"
+
+#include <algorithm>
+
+namespace platform::registry {
+
+namespace {
+
+const QString kRootNames[2] = {QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("HKEY_CLASSES_ROOT")};
+const QString kHeader = QStringLiteral("REGEDIT4");
+
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+template <typename Node, typename Vec>
+Node* FindByName(Vec& items, const QString& name) {
+    auto it = std::find_if(items.begin(), items.end(), [&](const auto& n) { return SameName(n.name, name); });
+    return it == items.end() ? nullptr : &*it;
+}
+
+int HexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
+bool IsHex(QChar c) {
+    return HexValue(c) >= 0;
+}
+
+void AppendEscaped(QString& out, const QString& text) {
+    static const char kHex[] = "0123456789abcdef";
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pairStart = QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate();
+        if (pairStart) {
+            out += text[i];
+            out += text[++i];
+        } else if (c == u'\\') {
+            out += QLatin1String("\\\\");
+        } else if (c == u'"') {
+            out += QLatin1String("\\\"");
+        } else if (c == u'\n') {
+            out += QLatin1String("\\n");
+        } else if (c == u'\r') {
+            out += QLatin1String("\\r");
+        } else if (c == u'\t') {
+            out += QLatin1String("\\t");
+        } else if (c < 0x20 || c == 0x7f || QChar::isSurrogate(c)) {
+            // Control characters would break the line structure, and an unpaired surrogate has no
+            // UTF-8 form; both travel as escapes.
+            out += QLatin1String("\\u");
+            for (int shift = 12; shift >= 0; shift -= 4) out += QLatin1Char(kHex[(c >> shift) & 0xf]);
+        } else {
+            out += text[i];
+        }
+    }
+}
+
+void AppendQuoted(QString& out, const QString& text) {
+    out += QLatin1Char('"');
+    AppendEscaped(out, text);
+    out += QLatin1Char('"');
+}
+
+// Reads a quoted text starting at line[pos] == '"'; pos ends after the closing quote.
+bool ParseQuoted(const QString& line, qsizetype& pos, QString& text) {
+    if (pos >= line.size() || line[pos] != u'"') return false;
+    ++pos;
+    text.clear();
+    while (pos < line.size()) {
+        const QChar c = line[pos++];
+        if (c == u'"') return true;
+        if (c != u'\\') {
+            text += c;
+            continue;
+        }
+        if (pos >= line.size()) return false;
+        const QChar e = line[pos++];
+        if (e == u'\\' || e == u'"') {
+            text += e;
+        } else if (e == u'n') {
+            text += QLatin1Char('\n');
+        } else if (e == u'r') {
+            text += QLatin1Char('\r');
+        } else if (e == u't') {
+            text += QLatin1Char('\t');
+        } else if (e == u'u') {
+            if (pos + 4 > line.size()) return false;
+            char16_t unit = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int h = HexValue(line[pos++]);
+                if (h < 0) return false;
+                unit = char16_t(unit * 16 + h);
+            }
+            text += QChar(unit);
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool ParseNumber(const QString& digits, uint32_t& number) {
+    if (digits.isEmpty() || digits.size() > 8) return false;
+    if (!std::all_of(digits.begin(), digits.end(), IsHex)) return false;
+    bool ok = false;
+    number = digits.toUInt(&ok, 16);
+    return ok;
+}
+
+bool ParseValueLine(const QString& line, RegKey& key) {
+    RegValue value;
+    qsizetype pos = 0;
+    if (line[0] == u'@') {
+        pos = 1;
+    } else if (!ParseQuoted(line, pos, value.name)) {
+        return false;
+    }
+    if (pos >= line.size() || line[pos] != u'=') return false;
+    ++pos;
+    static const QString kDword = QStringLiteral("dword:");
+    if (pos < line.size() && line[pos] == u'"') {
+        if (!ParseQuoted(line, pos, value.text) || pos != line.size()) return false;
+        value.type = ValueType::String;
+    } else if (line.mid(pos, kDword.size()).compare(kDword, Qt::CaseInsensitive) == 0) {
+        if (!ParseNumber(line.mid(pos + kDword.size()), value.number)) return false;
+        value.type = ValueType::Number;
+    } else {
+        return false;
+    }
+    if (RegValue* existing = key.Value(value.name)) {
+        *existing = value;
+    } else {
+        key.values.push_back(value);
+    }
+    return true;
+}
+
+RegKey* ParseSection(const QString& line, RegTree& tree) {
+    if (line.size() < 3 || !line.endsWith(QLatin1Char(']'))) return nullptr;
+    const QString inner = line.mid(1, line.size() - 2);
+    const qsizetype slash = inner.indexOf(QLatin1Char('\\'));
+    const QString rootName = slash < 0 ? inner : inner.left(slash);
+    int root = -1;
+    for (int r = 0; r < 2; ++r)
+        if (SameName(rootName, kRootNames[r])) root = r;
+    if (root < 0) return nullptr;
+    QStringList parts;
+    if (slash >= 0 && (slash + 1 == inner.size() || !SplitKeyPath(inner.mid(slash + 1), parts)))
+        return nullptr;
+    return &tree.Make(Root(root), parts);
+}
+
+void FormatKey(QString& out, const QString& path, const RegKey& key, bool isRoot) {
+    if (!isRoot || !key.values.empty()) {
+        out += QLatin1String("\n[") + path + QLatin1String("]\n");
+        for (const RegValue& v : key.values) {
+            if (v.name.isEmpty()) {
+                out += QLatin1Char('@');
+            } else {
+                AppendQuoted(out, v.name);
+            }
+            out += QLatin1Char('=');
+            if (v.type == ValueType::Number) {
+                out += QStringLiteral("dword:%1").arg(v.number, 8, 16, QLatin1Char('0'));
+            } else {
+                AppendQuoted(out, v.text);
+            }
+            out += QLatin1Char('\n');
+        }
+    }
+    for (const RegKey& child : key.children)
+        FormatKey(out, path + QLatin1Char('\\') + child.name, child, false);
+}
+
+}  // namespace
+
+RegKey* RegKey::Child(const QString& childName) {
+    return FindByName<RegKey>(children, childName);
+}
+const RegKey* RegKey::Child(const QString& childName) const {
+    return FindByName<const RegKey>(children, childName);
+}
+RegValue* RegKey::Value(const QString& valueName) {
+    return FindByName<RegValue>(values, valueName);
+}
+const RegValue* RegKey::Value(const QString& valueName) const {
+    return FindByName<const RegValue>(values, valueName);
+}
+
+const RegKey* RegTree::Find(Root root, const QStringList& parts) const {
+    const RegKey* key = &RootKey(root);
+    for (const QString& part : parts) {
+        key = key->Child(part);
+        if (!key) return nullptr;
+    }
+    return key;
+}
+
+RegKey* RegTree::Find(Root root, const QStringList& parts) {
+    return const_cast<RegKey*>(static_cast<const RegTree*>(this)->Find(root, parts));
+}
+
+RegKey& RegTree::Make(Root root, const QStringList& parts) {
+    RegKey* key = &RootKey(root);
+    for (const QString& part : parts) {
+        RegKey* child = key->Child(part);
+        if (!child) {
+            key->children.push_back(RegKey{part, {}, {}});
+            child = &key->children.back();
+        }
+        key = child;
+    }
+    return *key;
+}
+
+bool IsValidKeyName(const QString& name) {
+    if (name.isEmpty() || name.size() > kMaxKeyNameChars || !QStringView(name).isValidUtf16()) return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+bool SplitKeyPath(const QString& path, QStringList& parts) {
+    parts.clear();
+    if (path.isEmpty()) return true;
+    const QStringList split = path.split(QLatin1Char('\\'));
+    if (split.size() > kMaxKeyDepth) return false;
+    for (const QString& part : split)
+        if (!IsValidKeyName(part)) return false;
+    parts = split;
+    return true;
+}
+
+QByteArray FormatRegistry(const RegTree& tree) {
+    QString out = kHeader + QLatin1Char('\n');
+    for (int r = 0; r < 2; ++r) FormatKey(out, kRootNames[r], tree.roots[r], true);
+    return out.toUtf8();
+}
+
+bool ParseRegistry(const QByteArray& text, RegTree& tree) {
+    tree = RegTree{};
+    if (text.size() > kMaxFileBytes) return false;
+    QByteArray bytes = text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    const QString all = QString::fromUtf8(bytes);
+    if (bytes.contains('\0') || all.toUtf8() != bytes) return false;
+    RegTree parsed;
+    RegKey* current = nullptr;
+    bool seenHeader = false;
+    const QStringList lines = all.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+        if (!seenHeader) {
+            if (line != kHeader) return false;
+            seenHeader = true;
+        } else if (line.startsWith(QLatin1Char('['))) {
+            current = ParseSection(line, parsed);
+            if (!current) return false;
+        } else if (!current || !ParseValueLine(line, *current)) {
+            return false;
+        }
+    }
+    if (!seenHeader) return false;
+    tree = std::move(parsed);
+    return true;
+}
+
+}  // namespace platform::registry

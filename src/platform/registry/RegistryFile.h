@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "platform/registry/Registry.h"
+
+namespace platform::registry {
+
+// The store's contents in memory. Children and values keep the order they were made in, which is
+// also the order of the file; names match without regard to letter case.
+struct RegValue {
+    QString name;  // empty: the key's default value
+    ValueType type = ValueType::String;
+    uint32_t number = 0;
+    QString text;
+};
+
+struct RegKey {
+    QString name;
+    std::vector<RegKey> children;
+    std::vector<RegValue> values;
+
+    RegKey* Child(const QString& childName);
+    const RegKey* Child(const QString& childName) const;
+    RegValue* Value(const QString& valueName);
+    const RegValue* Value(const QString& valueName) const;
+};
+
+struct RegTree {
+    RegKey roots[2];  // indexed by Root
+    RegKey& RootKey(Root root) { return roots[int(root)]; }
+    const RegKey& RootKey(Root root) const { return roots[int(root)]; }
+    // The key at `parts` below `root`, or null; Make() creates what is missing.
+    const RegKey* Find(Root root, const QStringList& parts) const;
+    RegKey* Find(Root root, const QStringList& parts);
+    RegKey& Make(Root root, const QStringList& parts);
+};
+
+// Limits that keep a hostile file from costing more than a settings file should.
+constexpr int kMaxKeyDepth = 512;
+constexpr int kMaxKeyNameChars = 255;
+constexpr qsizetype kMaxFileBytes = 16 << 20;
+
+// A key name is valid UTF-16 of 1 to 255 characters without backslash or control characters.
+bool IsValidKeyName(const QString& name);
+// Splits a backslash-separated key path; false when a component is not a valid key name or the path
+// is deeper than kMaxKeyDepth. The empty path gives no components.
+bool SplitKeyPath(const QString& path, QStringList& parts);
+
+// The text form:
+//   REGEDIT4
+//
+//   [HKEY_LOCAL_MACHINE\Software\Belvaresco Digital\Belvaresco View]
+//   "Rescale Type"=dword:00000003
+//   "InstallPath"="\\Program Files\\Orvanel"
+//
+//   [HKEY_CLASSES_ROOT\.alb]
+//   @="ovalbum"
+// UTF-8; in quoted texts \\, \", \n, \r, \t and \uXXXX (other control characters and unpaired
+// surrogates) are escapes, so every string survives a round trip.
+QByteArray FormatRegistry(const RegTree& tree);
+// False for anything that is not exactly that form; `tree` is then left empty.
+bool ParseRegistry(const QByteArray& text, RegTree& tree);
+
+}  // namespace platform::registry

@@ -1,0 +1,109 @@
+#include "settings/Settings.h"
+
+#include <cstring>
+
+#include "platform/registry/Registry.h"
+
+using platform::registry::Key;
+using platform::registry::Root;
+
+const QString Settings::kKeyPath = QStringLiteral("Software\\Belvaresco Digital\\Belvaresco View");
+const QString Settings::kOpenAlbumParam = QStringLiteral("OpenAlbumParam");
+
+namespace {
+
+static_assert(sizeof(int) == 4, "settings fields are the store's 32-bit numbers");
+
+struct NumberValue {
+    const char* name;
+    int Settings::*field;
+};
+
+// Read and write order.
+const NumberValue kNumbers[] = {
+    {"Show Splash Screen", &Settings::showWelcome},
+    {"Prebuffer Images", &Settings::prebufferImages},
+    {"Show On-Screen Info", &Settings::showOnScreenInfo},
+    {"Show Toolbar", &Settings::showToolbar},
+    {"Rescale Type", &Settings::rescaleType},
+    {"Slide Show Auto Rotate", &Settings::slideShowAutoRotate},
+    {"Slide Show Pan Scan", &Settings::slideShowPanScan},
+    {"Slide Show Delay", &Settings::slideShowDelay},
+    {"JPEG Quality", &Settings::jpegQuality},
+    {"LZW Compression", &Settings::lzwCompression},
+};
+
+}  // namespace
+
+Settings::~Settings() = default;
+
+bool Settings::IsFirstRun() const {
+    return !Key().Open(Root::HKEY_CLASSES_ROOT, QStringLiteral("ovalbum")) ||
+           !Key().Open(Root::HKEY_LOCAL_MACHINE, kKeyPath);
+}
+
+void Settings::SetDefaults() {
+    showWelcome = 1;
+    prebufferImages = 1;
+    showOnScreenInfo = 1;
+    showToolbar = 1;
+    rescaleType = 3;
+    slideShowDelay = 5;
+    jpegQuality = 1;
+    lzwCompression = 1;
+    slideShowAutoRotate = 1;
+    slideShowPanScan = 0;
+    SaveSettings();
+    RegisterAlbumType();
+}
+
+void Settings::LoadSettings() {
+    Key key;
+    if (!key.Open(Root::HKEY_LOCAL_MACHINE, kKeyPath)) return;
+    for (const NumberValue& v : kNumbers) {
+        // Whatever type is stored, at most its first 4 bytes become the number; a shorter value does not
+        // keep stale bytes of the old field.
+        unsigned char bytes[4] = {};
+        uint32_t size = sizeof bytes;
+        if (!key.QueryValue(QString::fromLatin1(v.name), nullptr, bytes, &size)) continue;
+        std::memcpy(&(this->*v.field), bytes, sizeof bytes);
+    }
+    if (!key.QueryString(QStringLiteral("InstallPath"), installPath, 1024)) installPath.clear();
+}
+
+void Settings::SaveSettings() {
+    Key key;
+    if (!key.Create(Root::HKEY_LOCAL_MACHINE, kKeyPath)) return;
+    for (const NumberValue& v : kNumbers)
+        key.SetNumber(QString::fromLatin1(v.name), uint32_t(this->*v.field));
+}
+
+int Settings::MaxPictureWidth() const {
+    switch (rescaleType) {
+        case 1:
+            return 320;
+        case 2:
+            return 640;
+        case 3:
+            return 800;
+        case 4:
+            return 1024;
+        default:
+            return 65535;
+    }
+}
+
+int Settings::MaxPictureHeight() const {
+    switch (rescaleType) {
+        case 1:
+            return 240;
+        case 2:
+            return 480;
+        case 3:
+            return 600;
+        case 4:
+            return 768;
+        default:
+            return 65535;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+// The user's choices that outlive a run, read once at start-up and written back at the end.
+class Settings {
+public:
+    // The program's key below HKEY_LOCAL_MACHINE; it also holds the hand-over value.
+    static const QString kKeyPath;
+    static const QString kOpenAlbumParam;
+
+    virtual ~Settings();
+
+    // True while the album type key or the settings key is missing: the first run has not happened.
+    bool IsFirstRun() const;
+    // The defaults below, saved, and the album type registered.
+    void SetDefaults();
+    // Missing or unreadable values leave their fields as they were.
+    void LoadSettings();
+    void SaveSettings();
+
+    // The decode size limit chosen by rescaleType.
+    int MaxPictureWidth() const;
+    int MaxPictureHeight() const;
+
+    // File-type associations (FileTypes.cpp); every failure is silent.
+    void RegisterAlbumType();
+    // Asks with string 65206 and registers the picture types on OK.
+    void AskToAssociatePictures();
+    void AskToAssociatePictures(const QString& question);
+    void RegisterPictureTypes();
+
+    // Booleans hold 0 or 1 and are tested for non-zero. All 0 until the first load.
+    int showWelcome = 0;
+    int prebufferImages = 0;
+    int showOnScreenInfo = 0;
+    int showToolbar = 0;
+    int rescaleType = 0;
+    int slideShowDelay = 0;
+    int jpegQuality = 0;
+    int lzwCompression = 0;
+    int slideShowAutoRotate = 0;
+    int slideShowPanScan = 0;
+    QString installPath;  // device path of the program's folder, no trailing backslash
+};

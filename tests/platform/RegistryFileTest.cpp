@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "platform/registry/RegistryFile.h"
+
+using namespace platform::registry;
+
+namespace {
+
+RegValue Text(const QString& name, const QString& text) {
+    return RegValue{name, ValueType::String, 0, text};
+}
+RegValue Number(const QString& name, uint32_t n) {
+    return RegValue{name, ValueType::Number, n, {}};
+}
+
+}  // namespace
+
+TEST(RegistryFile, EveryStringSurvivesTheTextForm) {
+    const QString samples[] = {
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral("\"quoted\" and \\back\\slashes\\"),
+        QStringLiteral("line\nbreak\r\nand\ttab"),
+        QStringLiteral("\\n is not a line break"),
+        QStringLiteral("caf\u00e9 \u65e5\u672c \U0001F600"),
+        QString(QChar(0xd800)) + QStringLiteral("lone") + QChar(0xdc00),
+        QStringLiteral("\x01\x1f\x7f]=@;"),
+        QStringLiteral("dword:00000001"),
+    };
+    RegTree tree;
+    RegKey& key =
+        tree.Make(Root::HKEY_CLASSES_ROOT, {QStringLiteral("k]ey"), QStringLiteral("\u00c9t\u00e9")});
+    uint32_t i = 0;
+    for (const QString& s : samples) {
+        key.values.push_back(Text(s.isEmpty() ? QStringLiteral("empty") : s, s));
+        key.values.push_back(Number(QStringLiteral("n%1").arg(i), 0xfffffff0u + i));
+        ++i;
+    }
+    key.values.push_back(Text(QString(), QStringLiteral("default")));
+    tree.Make(Root::HKEY_LOCAL_MACHINE, {QStringLiteral("Empty Key")});
+
+    const QByteArray text = FormatRegistry(tree);
+    RegTree back;
+    ASSERT_TRUE(ParseRegistry(text, back)) << text.toStdString();
+    const RegKey* got =
+        back.Find(Root::HKEY_CLASSES_ROOT, {QStringLiteral("K]EY"), QStringLiteral("\u00e9t\u00e9")});
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->values.size(), key.values.size());
+    for (size_t v = 0; v < key.values.size(); ++v) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(got->values[v].name, key.values[v].name);
+        EXPECT_EQ(got->values[v].type, key.values[v].type);
+        EXPECT_EQ(got->values[v].text, key.values[v].text);
+        EXPECT_EQ(got->values[v].number, key.values[v].number);
+    }
+    EXPECT_TRUE(back.Find(Root::HKEY_LOCAL_MACHINE, {QStringLiteral("empty key")}));
+    EXPECT_EQ(FormatRegistry(back), text);
+}
+
+TEST(RegistryFile, ReadsAHandEditedFile) {
+    const QByteArray text =
+        "\xEF\xBB\xBFREGEDIT4\r\n"
+        "; edited by hand\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Belvaresco Digital\\Belvaresco View]\r\n"
+        "\"Rescale Type\"=dword:7\r\n"
+        "\"InstallPath\"=\"\\\\Program Files\\\\Orvanel\"\r\n"
+        "[hkey_classes_root\\.alb]\n"
+        "@=\"ovalbum\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\belvaresco digital\\belvaresco view]\n"
+        "\"rescale type\"=DWORD:0000000A\n";
+    RegTree tree;
+    ASSERT_TRUE(ParseRegistry(text, tree));
+    const RegKey* settings =
+        tree.Find(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Belvaresco Digital\\"
+                                                           "Belvaresco View")
+                                                .split(QLatin1Char('\\')));
+    ASSERT_TRUE(settings);
+    ASSERT_EQ(settings->values.size(), 2u);
+    EXPECT_EQ(settings->Value(QStringLiteral("RESCALE TYPE"))->number, 10u);
+    EXPECT_EQ(settings->Value(QStringLiteral("InstallPath"))->text,
+              QStringLiteral("\\Program Files\\Orvanel"));
+    const RegKey* alb = tree.Find(Root::HKEY_CLASSES_ROOT, {QStringLiteral(".ALB")});
+    ASSERT_TRUE(alb);
+    EXPECT_EQ(alb->Value(QString())->text, QStringLiteral("ovalbum"));
+}
+
+TEST(RegistryFile, RefusesAnythingElse) {
+    const std::string hugeLine =
+        "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=\"" + std::string(kMaxFileBytes, 'x') + "\"\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"empty", ""},
+        {"no header", "[HKEY_CLASSES_ROOT\\a]\n@=\"x\"\n"},
+        {"other header", "Windows Registry Editor Version 5.00\n"},
+        {"binary junk", QByteArray("\x7f"
+                                   "ELF\x02\x01\x01\0\0\0",
+                                   10)},
+        {"zero byte", QByteArray("REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n@=\"x\0y\"\n", 39)},
+        {"not UTF-8", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n@=\"caf\xe9\"\n"},
+        {"value before any key", "REGEDIT4\n@=\"x\"\n"},
+        {"unknown root", "REGEDIT4\n[HKEY_CURRENT_USER\\a]\n"},
+        {"root with trailing backslash", "REGEDIT4\n[HKEY_CLASSES_ROOT\\]\n"},
+        {"empty key name", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a\\\\b]\n"},
+        {"unclosed section", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a\n"},
+        {"truncated string", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=\"abc"},
+        {"truncated escape", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=\"abc\\"},
+        {"unknown escape", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=\"a\\qb\"\n"},
+        {"short unicode escape", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=\"\\u12\"\n"},
+        {"bad unicode escape", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=\"\\u12g4\"\n"},
+        {"text after string", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=\"a\" x\n"},
+        {"missing equals", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\" \"a\"\n"},
+        {"dword too long", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=dword:123456789\n"},
+        {"dword not hex", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=dword:12x4\n"},
+        {"dword empty", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=dword:\n"},
+        {"other value type", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=hex:01,02\n"},
+        {"over the size cap", QByteArray::fromStdString(hugeLine)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegTree tree;
+        tree.Make(Root::HKEY_CLASSES_ROOT, {QStringLiteral("stale")});
+        EXPECT_FALSE(ParseRegistry(c.text, tree));
+        EXPECT_TRUE(tree.roots[0].children.empty() && tree.roots[1].children.empty());
+    }
+}
+
+TEST(RegistryFile, KeyPathsSplitIntoValidNames) {
+    QStringList parts;
+    EXPECT_TRUE(SplitKeyPath(QStringLiteral("Software\\Belvaresco Digital\\Belvaresco View"), parts));
+    EXPECT_EQ(parts.size(), 3);
+    EXPECT_TRUE(SplitKeyPath(QString(), parts));
+    EXPECT_TRUE(parts.isEmpty());
+    for (const QString& bad : {QStringLiteral("\\a"), QStringLiteral("a\\"), QStringLiteral("a\\\\b"),
+                               QStringLiteral("a\nb"), QString(256, QLatin1Char('k')), QString(QChar(0xd800)),
+                               QStringList(kMaxKeyDepth + 1, QStringLiteral("k")).join(QLatin1Char('\\'))}) {
+        SCOPED_TRACE(bad.left(40).toStdString());
+        EXPECT_FALSE(SplitKeyPath(bad, parts));
+    }
+}

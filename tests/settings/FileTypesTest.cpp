@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QStandardPaths>
+#include <filesystem>
+#include <map>
+#include <tuple>
+
+#include "platform/fs/DevicePaths.h"
+#include "platform/registry/Registry.h"
+#include "platform/shell/DesktopIntegration.h"
+#include "res/Strings.h"
+#include "settings/FileTypes.h"
+#include "settings/Settings.h"
+#include "settings/SettingsEnvironment.h"
+
+using platform::registry::Key;
+using platform::registry::Root;
+using platform::ui::Answer;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+const QString kInstall = QStringLiteral("\\Program Files\\Orvanel");
+const QString kCommand = QStringLiteral("\"\\Program Files\\Orvanel\\Orvanel.exe\" \"%1\"");
+const QString kAlbumIcon = QStringLiteral("\\Program Files\\Orvanel\\Orvanel.exe,-172");
+const QString kPictureIcon = QStringLiteral("\\Program Files\\Orvanel\\Orvanel.exe,-173");
+const QString kQuestion =
+    QStringLiteral("You started Orvanel for the first time. \n\rAssociate picture files with Orvanel ?");
+
+const char* const kPictureKeys[] = {".jpg", ".jpeg",     ".tiff",    ".tif",      ".gif",
+                                    ".bmp", "jpegimage", "gifimage", "tiffimage", "bmpimage"};
+
+// The default value of a key below HKEY_CLASSES_ROOT, or "<none>".
+std::string DefaultOf(const char* path) {
+    Key key;
+    QString value;
+    if (!key.Open(Root::HKEY_CLASSES_ROOT, QString::fromLatin1(path)) || !key.QueryString(QString(), value))
+        return "<none>";
+    return value.toStdString();
+}
+
+class FileTypesTest : public settingstest::SettingsTestBase {
+protected:
+    void StoreInstallPath(const QString& path) {
+        Key key;
+        ASSERT_TRUE(key.Create(Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
+        ASSERT_TRUE(key.SetString(QStringLiteral("InstallPath"), path));
+    }
+    // What start-up does on a first run, as far as these settings go.
+    void FirstRun(Answer answer) {
+        Settings s;
+        ASSERT_TRUE(s.IsFirstRun());
+        s.SetDefaults();
+        s.LoadSettings();
+        ui_.answers.push_back(answer);
+        s.AskToAssociatePictures(kQuestion);
+    }
+    using Stamp = std::tuple<ino_t, int64_t, off_t>;
+    std::map<std::string, Stamp> Snapshot() const {
+        std::map<std::string, Stamp> files;
+        for (const auto& e : stdfs::recursive_directory_iterator(dir_.path())) {
+            struct stat st;
+            if (::lstat(e.path().c_str(), &st) != 0) continue;
+            files[e.path().string()] =
+                Stamp(st.st_ino, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, st.st_size);
+        }
+        return files;
+    }
+};
+
+}  // namespace
+
+TEST_F(FileTypesTest, AlbumTypeCommandAndIconComeFromTheInstallFolder) {
+    StoreInstallPath(kInstall);
+    Settings s;
+    s.RegisterAlbumType();
+    EXPECT_EQ(s.installPath, kInstall);
+    EXPECT_EQ(DefaultOf(".alb"), "ovalbum");
+    EXPECT_EQ(DefaultOf("ovalbum\\DefaultIcon"), kAlbumIcon.toStdString());
+    EXPECT_EQ(DefaultOf("OVALBUM\\shell\\open\\command"), kCommand.toStdString());
+    EXPECT_EQ(filetypes::PictureIconText(kInstall), kPictureIcon);
+    // Stored with the terminating zero.
+    Key key;
+    ASSERT_TRUE(key.Open(Root::HKEY_CLASSES_ROOT, QStringLiteral("ovalbum\\Shell\\Open\\Command")));
+    uint32_t size = 0;
+    ASSERT_TRUE(key.QueryValue(QString(), nullptr, nullptr, &size));
+    EXPECT_EQ(size, uint32_t(kCommand.size() + 1) * 2);
+}
+
+TEST_F(FileTypesTest, WithoutAnInstallFolderTheTextsStartWithABackslash) {
+    // The program's folder lies outside this device root, so the store cannot supply the folder.
+    const platform::fs::DeviceConfig saved = platform::fs::CurrentConfig();
+    platform::fs::DeviceConfig config = saved;
+    config.deviceRoot = dir_.file("device");
+    platform::fs::Configure(config);
+    Settings s;
+    s.RegisterAlbumType();
+    platform::fs::Configure(saved);
+    EXPECT_TRUE(s.installPath.isEmpty());
+    EXPECT_EQ(DefaultOf("ovalbum\\DefaultIcon"), "\\Orvanel.exe,-172");
+    EXPECT_EQ(DefaultOf("ovalbum\\Shell\\Open\\Command"), "\"\\Orvanel.exe\" \"%1\"");
+}
+
+TEST_F(FileTypesTest, CancelLeavesOnlyTheAlbumEntries) {
+    FirstRun(Answer::Cancel);
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.asked[0].text, kQuestion);
+    EXPECT_EQ(ui_.asked[0].buttons, platform::ui::Buttons::OkCancel);
+    EXPECT_EQ(ui_.asked[0].icon, platform::ui::Icon::Question);
+    EXPECT_EQ(DefaultOf(".alb"), "ovalbum");
+    EXPECT_NE(DefaultOf("ovalbum\\DefaultIcon"), "<none>");
+    EXPECT_NE(DefaultOf("ovalbum\\Shell\\Open\\Command"), "<none>");
+    for (const char* key : kPictureKeys) EXPECT_FALSE(Key().Open(Root::HKEY_CLASSES_ROOT, key)) << key;
+    const std::string mimeapps = testsupport::ReadFile(ConfigFile("mimeapps.list"));
+    EXPECT_NE(mimeapps.find("application/x-ovalbum=orvanel.desktop;"), std::string::npos);
+    EXPECT_EQ(mimeapps.find("image/"), std::string::npos);
+    EXPECT_FALSE(Settings().IsFirstRun());
+}
+
+TEST_F(FileTypesTest, OkWritesTheFourteenPictureEntriesOverOthers) {
+    StoreInstallPath(kInstall);
+    {
+        Key jpg;
+        ASSERT_TRUE(jpg.Create(Root::HKEY_CLASSES_ROOT, QStringLiteral(".JPG")));
+        ASSERT_TRUE(jpg.SetString(QString(), QStringLiteral("otherviewer.jpg")));
+    }
+    FirstRun(Answer::Ok);
+    const struct {
+        const char* key;
+        QString value;
+    } expected[] = {
+        {".jpg", "jpegimage"},
+        {".jpeg", "jpegimage"},
+        {".tiff", "tiffimage"},
+        {".tif", "tiffimage"},
+        {".gif", "gifimage"},
+        {".bmp", "bmpimage"},
+        {"jpegimage\\shell\\open\\command", kCommand},
+        {"jpegimage\\DefaultIcon", kPictureIcon},
+        {"gifimage\\shell\\open\\command", kCommand},
+        {"gifimage\\DefaultIcon", kPictureIcon},
+        {"tiffimage\\shell\\open\\command", kCommand},
+        {"tiffimage\\DefaultIcon", kPictureIcon},
+        {"bmpimage\\shell\\open\\command", kCommand},
+        {"bmpimage\\DefaultIcon", kPictureIcon},
+    };
+    for (const auto& e : expected) EXPECT_EQ(DefaultOf(e.key), e.value.toStdString()) << e.key;
+    // The keys were made in the order given; the store keeps that order.
+    const std::string file = testsupport::ReadFile(store_);
+    size_t at = 0;
+    for (const char* key :
+         {".jpeg]", ".tiff]", ".tif]", ".gif]", ".bmp]", "\\jpegimage]", "jpegimage\\shell]",
+          "jpegimage\\DefaultIcon]", "\\gifimage]", "\\tiffimage]", "\\bmpimage]"}) {
+        const size_t found = file.find(key);
+        EXPECT_GT(found, at) << key;
+        at = found;
+    }
+}
+
+TEST_F(FileTypesTest, TheQuestionIsString65206) {
+    Settings s;
+    s.AskToAssociatePictures();
+    ASSERT_EQ(ui_.asked.size(), 1u);
+    const QString text = res::LoadString(65206);
+    EXPECT_EQ(ui_.asked[0].text, text);
+    if (!text.isEmpty() && res::CurrentLanguage() == res::Language::English) {
+        EXPECT_EQ(text, kQuestion);
+    }
+}
+
+TEST_F(FileTypesTest, TheDesktopLearnsTheSameAssociations) {
+    ASSERT_TRUE(stdfs::create_directories(ConfigFile("")));
+    ASSERT_TRUE(
+        testsupport::WriteFile(ConfigFile("mimeapps.list"),
+                               "[Default Applications]\nimage/png=other.desktop;\n"
+                               "image/jpeg=other.desktop;\n\n[Added Associations]\nimage/gif=x.desktop;\n"));
+    FirstRun(Answer::Ok);
+
+    const std::string entry = testsupport::ReadFile(DataFile("applications/orvanel.desktop"));
+    EXPECT_NE(
+        entry.find("\nExec=" + platform::shell::ExecLine(platform::shell::RunningExecutable()).toStdString() +
+                   "\n"),
+        std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-ovalbum;image/jpeg;image/tiff;image/gif;image/bmp;\n"),
+              std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=orvanel\n"), std::string::npos);
+    const std::string package = testsupport::ReadFile(DataFile("mime/packages/orvanel.xml"));
+    EXPECT_NE(package.find("<mime-type type=\"application/x-ovalbum\">"), std::string::npos) << package;
+    EXPECT_NE(package.find("<glob pattern=\"*.alb\"/>"), std::string::npos);
+    EXPECT_TRUE(stdfs::exists(DataFile("icons/hicolor/scalable/apps/orvanel.svg")));
+    EXPECT_TRUE(stdfs::exists(DataFile("icons/hicolor/scalable/mimetypes/application-x-ovalbum.svg")));
+    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
+        EXPECT_TRUE(stdfs::exists(DataFile("mime/application/x-ovalbum.xml")));
+    }
+
+    EXPECT_EQ(
+        testsupport::ReadFile(ConfigFile("mimeapps.list")),
+        "[Default Applications]\nimage/png=other.desktop;\nimage/jpeg=orvanel.desktop;other.desktop;\n"
+        "application/x-ovalbum=orvanel.desktop;\nimage/tiff=orvanel.desktop;\nimage/gif=orvanel.desktop;\n"
+        "image/bmp=orvanel.desktop;\n\n[Added Associations]\nimage/gif=x.desktop;\n");
+}
+
+TEST_F(FileTypesTest, ASecondRunWritesNothing) {
+    FirstRun(Answer::Ok);
+    // Removing the picture entries by hand does not make the next run a first run.
+    ASSERT_TRUE(platform::registry::DeleteKey(Root::HKEY_CLASSES_ROOT, QStringLiteral("jpegimage")));
+    ASSERT_TRUE(platform::registry::DeleteKey(Root::HKEY_CLASSES_ROOT, QStringLiteral(".jpg")));
+    const auto before = Snapshot();
+
+    Settings s;
+    ASSERT_FALSE(s.IsFirstRun());
+    s.LoadSettings();
+    s.SaveSettings();
+    // Repeating the desktop side changes nothing either.
+    filetypes::MirrorAlbumType();
+    filetypes::MirrorPictureTypes();
+    EXPECT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(DefaultOf(".jpg"), "<none>");
+}
