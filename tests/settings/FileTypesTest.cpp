@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(s.IsFirstRun());
         s.SetDefaults();
         s.LoadSettings();
-        ui_.answers.push_back(answer);
+        ui_.QueueAnswer(answer);
         s.AskToAssociatePictures(kQuestion);
     }
     using Stamp = std::tuple<ino_t, int64_t, off_t>;
@@ -104,10 +104,11 @@ TEST_F(FileTypesTest, WithoutAnInstallFolderTheTextsStartWithABackslash) {
 
 TEST_F(FileTypesTest, CancelLeavesOnlyTheAlbumEntries) {
     FirstRun(Answer::Cancel);
-    ASSERT_EQ(ui_.asked.size(), 1u);
-    EXPECT_EQ(ui_.asked[0].text, kQuestion);
-    EXPECT_EQ(ui_.asked[0].buttons, platform::ui::Buttons::OkCancel);
-    EXPECT_EQ(ui_.asked[0].icon, platform::ui::Icon::Question);
+    ASSERT_EQ(ui_.callsOf(platform::ui::ScriptedUi::Kind::MessageBox).size(), 1u);
+    EXPECT_EQ(ui_.callsOf(platform::ui::ScriptedUi::Kind::MessageBox)[0].text, kQuestion);
+    EXPECT_EQ(ui_.callsOf(platform::ui::ScriptedUi::Kind::MessageBox)[0].buttons,
+              platform::ui::Buttons::OkCancel);
+    EXPECT_EQ(ui_.callsOf(platform::ui::ScriptedUi::Kind::MessageBox)[0].icon, platform::ui::Icon::Question);
     EXPECT_EQ(DefaultOf(".alb"), "ovalbum");
     EXPECT_NE(DefaultOf("ovalbum\\DefaultIcon"), "<none>");
     EXPECT_NE(DefaultOf("ovalbum\\Shell\\Open\\Command"), "<none>");
@@ -161,9 +162,9 @@ TEST_F(FileTypesTest, OkWritesTheFourteenPictureEntriesOverOthers) {
 TEST_F(FileTypesTest, TheQuestionIsString65206) {
     Settings s;
     s.AskToAssociatePictures();
-    ASSERT_EQ(ui_.asked.size(), 1u);
+    ASSERT_EQ(ui_.callsOf(platform::ui::ScriptedUi::Kind::MessageBox).size(), 1u);
     const QString text = res::LoadString(65206);
-    EXPECT_EQ(ui_.asked[0].text, text);
+    EXPECT_EQ(ui_.callsOf(platform::ui::ScriptedUi::Kind::MessageBox)[0].text, text);
     if (!text.isEmpty() && res::CurrentLanguage() == res::Language::English) {
         EXPECT_EQ(text, kQuestion);
     }
@@ -216,7 +217,7 @@ TEST_F(FileTypesTest, ASecondRunWritesNothing) {
     // Repeating the desktop side changes nothing either.
     filetypes::MirrorAlbumType();
     filetypes::MirrorPictureTypes();
-    EXPECT_EQ(ui_.asked.size(), 1u);
+    EXPECT_EQ(ui_.callsOf(platform::ui::ScriptedUi::Kind::MessageBox).size(), 1u);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(DefaultOf(".jpg"), "<none>");
 }

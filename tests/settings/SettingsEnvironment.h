@@ -3,43 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/ui/UiServices.h"
+#include "platform/ui/ScriptedUi.h"
 #include "support/TestSupport.h"
 
 namespace settingstest {
-
-// Answers message boxes from a queue (Cancel when it runs dry) and records what was asked.
-class ScriptedUi : public platform::ui::UiServices {
-public:
-    struct Asked {
-        QString text;
-        platform::ui::Buttons buttons;
-        platform::ui::Icon icon;
-    };
-    std::deque<platform::ui::Answer> answers;
-    std::vector<Asked> asked;
-
-    platform::ui::Answer MessageBox(const QString& text, const QString&, platform::ui::Buttons buttons,
-                                    platform::ui::Icon icon) override {
-        asked.push_back({text, buttons, icon});
-        if (answers.empty()) return platform::ui::Answer::Cancel;
-        const platform::ui::Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    bool GetOpenFileName(const QString&, const QString&, QString&) override { return false; }
-    bool GetSaveFileName(const QString&, const QString&, const QString&, QString&, int&) override {
-        return false;
-    }
-    int TrackPopupMenu(const std::vector<platform::ui::PopupItem>&, int, int) override { return 0; }
-    bool ChooseAlbum(QString&) override { return false; }
-};
 
 // A private store, private XDG folders and the scripted ui for every test.
 class SettingsTestBase : public ::testing::Test {
@@ -62,7 +32,7 @@ protected:
 
     testsupport::TempDir dir_;
     std::string store_;
-    ScriptedUi ui_;
+    platform::ui::ScriptedUi ui_;
 };
 
 }  // namespace settingstest
