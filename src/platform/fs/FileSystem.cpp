@@ -127,32 +127,13 @@ bool RenameNoReplace(const std::string& from, const std::string& to, bool isFold
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    for (size_t done = 0; done < size;) {
-        const ssize_t w = ::write(fd, data + done, size - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(w);
-    }
-    return true;
-}
-
 // Copies a plain file into a new temporary file beside `target`, with the source's mode and times,
 // flushed to disk. The caller renames it into place.
 bool CopyToTemp(const std::string& from, const std::string& target, std::string& temp) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) {
-        SetLastErrorFromErrno(errno);
-        return false;
-    }
+    const int in = host::OpenPlainFile(from);
+    if (in < 0) return false;
     struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        SetLastError(ErrorCode::AccessDenied);
-        ::close(in);
-        return false;
-    }
+    ::fstat(in, &st);
     const int out = host::CreateTempBeside(target, temp);
     if (out < 0) {
         SetLastErrorFromErrno(errno);
@@ -165,7 +146,7 @@ bool CopyToTemp(const std::string& from, const std::string& target, std::string&
         const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || !WriteAll(out, buffer.data(), size_t(n))) {
+        if (n < 0 || !host::WriteAll(out, buffer.data(), size_t(n))) {
             ok = false;
             break;
         }
@@ -310,20 +291,10 @@ bool SetReadOnly(const QString& devicePath, bool readOnly) {
 }
 
 FILE* OpenForReading(const QString& devicePath) {
-    std::string host;
-    if (!MapPath(devicePath, host)) return nullptr;
-    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        SetLastErrorFromErrno(errno);
-        return nullptr;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        SetLastError(ErrorCode::AccessDenied);
-        ::close(fd);
-        return nullptr;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string path;
+    if (!MapPath(devicePath, path)) return nullptr;
+    const int fd = host::OpenPlainFile(path);
+    if (fd < 0) return nullptr;
     FILE* file = ::fdopen(fd, "rb");
     if (!file) {
         SetLastErrorFromErrno(errno);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 
 // Host-side helpers shared by the file operations and the atomic save.
@@ -20,6 +21,13 @@ bool ResolveLinks(const std::string& path, std::string& resolved);
 // A fresh temporary file beside `target` (same folder, so renaming it over the target is atomic),
 // created with mode 0600. Returns the descriptor, or -1 with errno set.
 int CreateTempBeside(const std::string& target, std::string& tempPath);
+
+// Writes all of `size` bytes, retrying after interruptions; false on any write error.
+bool WriteAll(int fd, const void* data, size_t size);
+
+// Opens a plain file for reading without ever blocking on it (a pipe named like a picture would hang a
+// reader), then makes the descriptor blocking. -1 with the last error set for anything else.
+int OpenPlainFile(const std::string& path);
 
 // Makes a rename in `folder` durable; failures are ignored (not every file system can).
 void SyncFolderOf(const std::string& path);

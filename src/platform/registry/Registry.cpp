@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/fs/HostFiles.h"
+
 #include "platform/fs/DevicePaths.h"
 #include "platform/registry/RegistryFile.h"
 
@@ -153,16 +155,7 @@ bool LoadStore(const std::string& path, RegTree& tree, bool locked) {
 }
 
 bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= n;
-    }
-    return true;
+    return fs::host::WriteAll(fd, bytes.constData(), size_t(bytes.size()));
 }
 
 // Temporary file beside the store, then a rename over it: readers see the old or the new store, never

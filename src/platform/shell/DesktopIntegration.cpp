@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/fs/HostFiles.h"
+
 namespace platform::shell {
 
 namespace {
@@ -113,16 +115,7 @@ bool ReadSmallFile(const std::string& path, QByteArray& bytes) {
 }
 
 bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= n;
-    }
-    return true;
+    return fs::host::WriteAll(fd, bytes.constData(), size_t(bytes.size()));
 }
 
 // The file `name` in a folder already checked to lie inside its base. A symlink there is followed only

@@ -14,6 +14,7 @@
 
 #include "platform/LastError.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/fs/HostFiles.h"
 
 namespace platform::shell {
 
@@ -63,18 +64,8 @@ std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath) {
         SetLastError(ErrorCode::PathNotFound);
         return nullptr;
     }
-    // Opened without blocking and checked to be a plain file: a pipe named like a picture would hang.
-    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        SetLastErrorFromErrno(errno);
-        return nullptr;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        SetLastError(ErrorCode::AccessDenied);
-        return nullptr;
-    }
+    const int fd = fs::host::OpenPlainFile(host);
+    if (fd < 0) return nullptr;
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
