@@ -33,27 +33,28 @@ void ShowLastErrorMessage();
 // "Not Enough Memory For This Operation" under the program's name, OK only.
 void ShowNotEnoughMemoryMessage();
 
-// Division of a signed value by a fixed positive divisor, truncating toward zero, done as a multiply
-// and a shift: the resampling passes divide every channel value by the output size, and a hardware
-// division there costs more than the rest of the arithmetic together.
-class TruncatingDivider {
+// (x / divisor) truncated toward zero and clamped to 0 ... 255, for a fixed divisor, done as a
+// multiply and a shift: the resampling passes divide every channel value by the output size, and a
+// hardware division there costs more than the rest of the arithmetic together. A negative x gives 0
+// either way, so only x >= 0 is divided.
+class ClampedQuotient {
 public:
-    // divisor 1 ... 65535; numerators must satisfy |x| < 2^31.
-    explicit TruncatingDivider(uint32_t divisor) {
+    // divisor 1 ... 65535; |x| < 2^31.
+    explicit ClampedQuotient(uint32_t divisor) {
         int l = 0;
-        while ((uint64_t(1) << l) < divisor) ++l;
+        while ((uint32_t(1) << l) < divisor) ++l;
         shift_ = 31 + l;
-        // m = ceil(2^s / d): exact for every x < 2^31 because x * (m * d - 2^s) < 2^31 * d <= 2^s.
-        multiplier_ = ((uint64_t(1) << shift_) + divisor - 1) / divisor;
+        // m = ceil(2^s / d) < 2^32: exact for every x < 2^31 because x * (m * d - 2^s) < 2^31 * d <= 2^s.
+        multiplier_ = uint32_t(((uint64_t(1) << shift_) + divisor - 1) / divisor);
     }
-    int32_t operator()(int32_t x) const {
-        const uint64_t magnitude = x < 0 ? uint64_t(-int64_t(x)) : uint64_t(x);
-        const int32_t q = int32_t((magnitude * multiplier_) >> shift_);
-        return x < 0 ? -q : q;
+    uint8_t operator()(int32_t x) const {
+        if (x <= 0) return 0;
+        const uint64_t q = (uint64_t(uint32_t(x)) * multiplier_) >> shift_;
+        return uint8_t(q > 255 ? 255 : q);
     }
 
 private:
-    uint64_t multiplier_;
+    uint32_t multiplier_;
     int shift_;
 };
 

@@ -5,7 +5,6 @@
 
 #include "core/ops/OpsSupport.h"
 
-using ops_detail::Clamp255;
 using platform::Bitmap;
 
 std::vector<ResampleTap> ResampleTaps(int oldSize, int newSize) {
@@ -61,14 +60,13 @@ std::unique_ptr<Bitmap> PassWidth(const Source& src, int n) {
         return out;
     }
     const std::vector<ResampleTap> taps = ResampleTaps(src.width, n);
-    const ops_detail::TruncatingDivider divide{uint32_t(n)};
+    const ops_detail::ClampedQuotient divide{uint32_t(n)};
     for (int y = 0; y < src.height; ++y) {
         const uint8_t* s = src.Row(y);
         uint8_t* d = out->Row(y);
         for (const ResampleTap& tap : taps) {
             const uint8_t* p = s + 3 * size_t(tap.base);
-            for (int c = 0; c < 3; ++c, ++d)
-                *d = uint8_t(Clamp255(divide(tap.a * p[c] - tap.c * p[c + 3] + tap.b * p[c + 6])));
+            for (int c = 0; c < 3; ++c, ++d) *d = divide(tap.a * p[c] - tap.c * p[c + 3] + tap.b * p[c + 6]);
         }
     }
     return out;
@@ -84,15 +82,14 @@ std::unique_ptr<Bitmap> PassHeight(const Source& src, int m) {
         return out;
     }
     const std::vector<ResampleTap> taps = ResampleTaps(src.height, m);
-    const ops_detail::TruncatingDivider divide{uint32_t(m)};
+    const ops_detail::ClampedQuotient divide{uint32_t(m)};
     for (int j = 0; j < m; ++j) {
         const ResampleTap& tap = taps[size_t(j)];
         const uint8_t* r0 = src.Row(tap.base);
         const uint8_t* r1 = src.Row(tap.base + 1);
         const uint8_t* r2 = src.Row(tap.base + 2);
         uint8_t* d = out->Row(j);
-        for (size_t k = 0; k < rowBytes; ++k)
-            d[k] = uint8_t(Clamp255(divide(tap.a * r0[k] - tap.c * r1[k] + tap.b * r2[k])));
+        for (size_t k = 0; k < rowBytes; ++k) d[k] = divide(tap.a * r0[k] - tap.c * r1[k] + tap.b * r2[k]);
     }
     return out;
 }

@@ -9,17 +9,18 @@
 namespace {
 
 // Square tiles keep both the source column being read and the destination rows being written in
-// cache; 64 x 64 pixels is 12 KB on each side.
+// cache; 64 x 64 pixels is 12 KB on each side. A band of source columns is finished before the next,
+// so the same 64 destination rows stay hot while the band moves down the source.
 constexpr int kTile = 64;
 
 // Quarter turn of a W x H picture into an H x W one. Clockwise: source (x, y) -> destination
 // (H - 1 - y, x). Counter-clockwise: source (x, y) -> destination (y, W - 1 - x).
 template <bool kClockwise>
 void TurnQuarter(const uint8_t* src, size_t srcStride, int w, int h, uint8_t* dst, size_t dstStride) {
-    for (int by = 0; by < h; by += kTile) {
-        const int rows = std::min(kTile, h - by);
-        for (int bx = 0; bx < w; bx += kTile) {
-            const int xEnd = std::min(bx + kTile, w);
+    for (int bx = 0; bx < w; bx += kTile) {
+        const int xEnd = std::min(bx + kTile, w);
+        for (int by = 0; by < h; by += kTile) {
+            const int rows = std::min(kTile, h - by);
             for (int x = bx; x < xEnd; ++x) {
                 const uint8_t* s = src + size_t(by) * srcStride + 3 * size_t(x);
                 if (kClockwise) {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "core/ops/FilterFrame.h"
@@ -8,27 +9,26 @@ namespace {
 
 // Means and spread of every 2 x 2 block of a pair of rows; block a covers columns a and a + 1. Each
 // block is one of the four quadrants of four different pixels, so computing it once saves 3/4 of
-// the work.
+// the work, and computing it byte by byte lets the compiler use vector code.
 struct BlockRow {
     std::vector<uint8_t> mean;     // 3 per block, blue green red
+    std::vector<uint16_t> part;    // one channel's share of the spread
     std::vector<uint16_t> spread;  // at most 12 * 255
 
     void Compute(const uint8_t* top, const uint8_t* bottom, int width) {
-        const int blocks = width - 1;
-        mean.resize(3 * size_t(blocks));
-        spread.resize(size_t(blocks));
-        for (int a = 0; a < blocks; ++a) {
-            const uint8_t* t = top + 3 * a;
-            const uint8_t* b = bottom + 3 * a;
-            int s = 0;
-            for (int c = 0; c < 3; ++c) {
-                const int m = (t[c] + t[c + 3] + b[c] + b[c + 3]) / 4;
-                mean[3 * size_t(a) + c] = uint8_t(m);
-                s +=
-                    std::abs(t[c] - m) + std::abs(t[c + 3] - m) + std::abs(b[c] - m) + std::abs(b[c + 3] - m);
-            }
-            spread[size_t(a)] = uint16_t(s);
+        const size_t blocks = size_t(width) - 1, bytes = 3 * blocks;
+        mean.resize(bytes);
+        part.resize(bytes);
+        spread.resize(blocks);
+        uint8_t* m = mean.data();
+        uint16_t* p = part.data();
+        for (size_t k = 0; k < bytes; ++k) {
+            const int16_t a = top[k], b = top[k + 3], c = bottom[k], d = bottom[k + 3];
+            const int16_t mk = int16_t((a + b + c + d) >> 2);  // non-negative: the shift truncates
+            m[k] = uint8_t(mk);
+            p[k] = uint16_t(std::abs(a - mk) + std::abs(b - mk) + std::abs(c - mk) + std::abs(d - mk));
         }
+        for (size_t a = 0; a < blocks; ++a) spread[a] = uint16_t(p[3 * a] + p[3 * a + 1] + p[3 * a + 2]);
     }
 };
 
@@ -41,22 +41,22 @@ bool Smooth(Image& image) {
         image, [&](const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint8_t* out, int width) {
             if (!haveAbove) above.Compute(up, mid, width);
             below.Compute(mid, down, width);
+            const uint16_t* sb = below.spread.data();
+            const uint16_t* sa = above.spread.data();
             for (int x = 1; x + 1 < width; ++x) {
-                // Quadrants in order: q0 right-below, q1 left-below, q2 right-above, q3 left-above; an
-                // earlier one wins a tie.
-                const BlockRow* row = &below;
-                int block = x;
-                int best = below.spread[size_t(x)];
-                if (below.spread[size_t(x - 1)] < best) best = below.spread[size_t(block = x - 1)];
-                if (above.spread[size_t(x)] < best) {
-                    row = &above;
-                    best = above.spread[size_t(block = x)];
-                }
-                if (above.spread[size_t(x - 1)] < best) {
-                    row = &above;
-                    block = x - 1;
-                }
-                const uint8_t* m = row->mean.data() + 3 * size_t(block);
+                // Quadrants in order: q0 right-below, q1 left-below, q2 right-above, q3 left-above; only a
+                // strictly smaller spread displaces an earlier one. Selects rather than branches: which
+                // quadrant wins is as unpredictable as the picture.
+                int best = sb[x];
+                const uint8_t* m = below.mean.data() + 3 * size_t(x);
+                const bool q1 = sb[x - 1] < best;
+                best = q1 ? sb[x - 1] : best;
+                m = q1 ? below.mean.data() + 3 * size_t(x - 1) : m;
+                const bool q2 = sa[x] < best;
+                best = q2 ? sa[x] : best;
+                m = q2 ? above.mean.data() + 3 * size_t(x) : m;
+                const bool q3 = sa[x - 1] < best;
+                m = q3 ? above.mean.data() + 3 * size_t(x - 1) : m;
                 out[3 * x] = m[0];
                 out[3 * x + 1] = m[1];
                 out[3 * x + 2] = m[2];
