@@ -69,6 +69,8 @@ TEST(ResizeBicubic, HalvingTapsAreTheQuadraticWeightsOverThreeNeighbours) {
 }
 
 TEST(ResizeBicubic, TapsStayInsideTheSourceAndAddUpToTheNewSize) {
+    EXPECT_TRUE(ResampleTaps(2, 10).empty());
+    EXPECT_TRUE(ResampleTaps(10, 0).empty());
     struct Case {
         int from, to;
     } cases[] = {{3, 1},    {3, 100},  {4, 3},     {7, 2},         {640, 320}, {640, 480},    {1000, 7},

@@ -9,6 +9,7 @@ using platform::Bitmap;
 
 std::vector<ResampleTap> ResampleTaps(int oldSize, int newSize) {
     // 64-bit throughout: (2n + u) * u reaches about 15 n^2, beyond 32 bits for sizes above ~12000.
+    if (oldSize < 3 || oldSize > 65535 || newSize < 1 || newSize > 65535) return {};
     const int64_t w = oldSize, n = newSize;
     const int64_t q = w / n, half = q / 2;
     std::vector<ResampleTap> taps(static_cast<size_t>(newSize));

@@ -14,7 +14,7 @@ struct ResampleTap {
     int32_t c;
 };
 
-// The taps for resampling `oldSize` pixels (at least 3) to `newSize` (1 ... 65535).
+// The taps for resampling `oldSize` pixels (3 ... 65535) to `newSize` (1 ... 65535); empty otherwise.
 std::vector<ResampleTap> ResampleTaps(int oldSize, int newSize);
 
 // One pass each: the width becomes newWidth, or the height newHeight. A source narrower (or lower) than
