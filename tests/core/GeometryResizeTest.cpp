@@ -49,10 +49,10 @@ TEST(ResizeFastLinear, ShowsTheSystemErrorWhenTheNewPictureCannotBeMade) {
         EXPECT_FALSE(ResizeFastLinear(*image, c.nw, c.nh));
         EXPECT_EQ(Snapshot(*image), before);
         EXPECT_FALSE(image->m_modified);
-        ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].caption, "Error");
-        EXPECT_FALSE(ui.boxes[0].text.isEmpty());
-        EXPECT_EQ(ui.boxes[0].icon, Icon::Information);
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].caption, "Error");
+        EXPECT_FALSE(ui.boxes()[0].text.isEmpty());
+        EXPECT_EQ(ui.boxes()[0].icon, Icon::Information);
     }
 }
 
@@ -157,7 +157,7 @@ TEST(ResizeBicubic, SizesOutsideTheBitmapRangeFailWithoutAMessage) {
     }
     EXPECT_EQ(Snapshot(*image), before);
     EXPECT_FALSE(image->m_modified);
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(ui.boxes().empty());
     Image empty;
     EXPECT_FALSE(ResizeBicubic(empty, 4, 4));
     EXPECT_FALSE(ResizeFastLinear(empty, 4, 4));
@@ -179,10 +179,10 @@ TEST(ResizeBicubic, AFailedPassShowsOneMessageAndLeavesThePictureWhole) {
         EXPECT_EQ(image->m_pixels->height, 6);
         EXPECT_EQ(Snapshot(*image), before);
         EXPECT_FALSE(image->m_modified);
-        ASSERT_EQ(ui.boxes.size(), 1u);
-        EXPECT_EQ(ui.boxes[0].text, "Not Enough Memory For This Operation");
-        EXPECT_TRUE(ui.boxes[0].caption.isEmpty());  // the program's name
-        EXPECT_EQ(ui.boxes[0].buttons, Buttons::Ok);
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].text, "Not Enough Memory For This Operation");
+        EXPECT_TRUE(ui.boxes()[0].caption.isEmpty());  // the program's name
+        EXPECT_EQ(ui.boxes()[0].buttons, Buttons::Ok);
     }
 }
 

@@ -117,7 +117,7 @@ TEST(Geometry, QuarterTurnFailsQuietlyWhenTheNewPictureCannotBeMade) {
     EXPECT_EQ(Snapshot(*image), before);
     EXPECT_EQ(image->m_pixels->width, 40);
     EXPECT_FALSE(image->m_modified);
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(ui.boxes().empty());
 }
 
 TEST(Crop, ClampsTheRectangleToThePicture) {

@@ -10,7 +10,7 @@
 
 #include "core/Image.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/ui/UiServices.h"
+#include "platform/ui/ScriptedUi.h"
 
 // Small pictures made in code for the pixel-operation tests.
 namespace opstest {
@@ -92,31 +92,11 @@ inline std::vector<uint8_t> PixelsOf(const Image& image) {
 }
 
 // Records message boxes while installed.
-class RecordingUi : public platform::ui::UiServices {
+class RecordingUi : public platform::ui::ScriptedUi {
 public:
-    struct Box {
-        QString text, caption;
-        platform::ui::Buttons buttons;
-        platform::ui::Icon icon;
-    };
     RecordingUi() { platform::ui::SetUi(this); }
     ~RecordingUi() override { platform::ui::SetUi(nullptr); }
-
-    platform::ui::Answer MessageBox(const QString& text, const QString& caption,
-                                    platform::ui::Buttons buttons, platform::ui::Icon icon) override {
-        boxes.push_back({text, caption, buttons, icon});
-        return platform::ui::Answer::Ok;
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    bool GetOpenFileName(const QString&, const QString&, QString&) override { return false; }
-    bool GetSaveFileName(const QString&, const QString&, const QString&, QString&, int&) override {
-        return false;
-    }
-    int TrackPopupMenu(const std::vector<platform::ui::PopupItem>&, int, int) override { return 0; }
-    bool ChooseAlbum(QString&) override { return false; }
-
-    std::vector<Box> boxes;
+    std::vector<Call> boxes() const { return callsOf(Kind::MessageBox); }
 };
 
 // Lowers the bitmap allocation limit for one test so that creating a picture fails.

@@ -179,5 +179,5 @@ TEST(Filters, FailWithoutAPictureOrWhenTheNewPictureCannotBeMade) {
         EXPECT_EQ(Snapshot(*image), before);
         EXPECT_FALSE(image->m_modified);
     }
-    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_TRUE(ui.boxes().empty());
 }
