@@ -5,13 +5,16 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "platform/LastError.h"
 
 namespace platform {
 
 namespace {
 std::atomic<size_t> g_allocationLimit{size_t(1) << 30};
-}
+constexpr size_t kMappedThreshold = size_t(4) << 20;
+}  // namespace
 
 void Bitmap::SetAllocationLimit(size_t bytes) {
     g_allocationLimit = bytes;
@@ -31,19 +34,37 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height) {
         SetLastError(ErrorCode::NotEnoughMemory);
         return nullptr;
     }
-    auto* bits = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    // Large pictures get their own zero-filled mapping with huge pages where the system allows: most of
+    // the cost of a fresh 36 MB picture is otherwise spent in 4 KB page faults.
+    const bool mapped = bytes >= kMappedThreshold;
+    uint8_t* bits = nullptr;
+    if (mapped) {
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            ::madvise(p, bytes, MADV_HUGEPAGE);
+            bits = static_cast<uint8_t*>(p);
+        }
+    } else {
+        bits = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    }
     if (!bits) {
         SetLastError(ErrorCode::NotEnoughMemory);
         return nullptr;
     }
-    return std::unique_ptr<Bitmap>(new Bitmap(uint16_t(width), uint16_t(height), uint32_t(stride), bits));
+    auto bitmap =
+        std::unique_ptr<Bitmap>(new Bitmap(uint16_t(width), uint16_t(height), uint32_t(stride), bits));
+    bitmap->mapped_ = mapped;
+    return bitmap;
 }
 
 Bitmap::Bitmap(uint16_t w, uint16_t h, uint32_t stride, uint8_t* bits)
     : width_(w), height_(h), stride_(stride), bits_(bits) {}
 
 Bitmap::~Bitmap() {
-    std::free(bits_);
+    if (mapped_)
+        ::munmap(bits_, ByteSize());
+    else
+        std::free(bits_);
 }
 
 }  // namespace platform

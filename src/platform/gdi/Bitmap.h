@@ -42,6 +42,7 @@ private:
     uint16_t height_;
     uint32_t stride_;
     uint8_t* bits_;
+    bool mapped_ = false;
 };
 
 }  // namespace platform
