@@ -194,6 +194,14 @@ void COvViewDoc::AddFolder(const QString& folder, bool recursive) {
 // One listing of the folder serves all six types: filtering it by extension gives the same entries in
 // the same order as listing each pattern on its own.
 void COvViewDoc::AddFolderTo(const QString& folder, bool recursive, std::vector<FolderId>& openFolders) {
+    // Host folders can link back to a folder above them; such a loop would never end.
+    std::string host;
+    struct stat st;
+    const bool known = recursive && fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host) &&
+                       ::stat(host.c_str(), &st) == 0;
+    const FolderId id{known ? uint64_t(st.st_dev) : 0, known ? uint64_t(st.st_ino) : 0};
+    if (known && std::find(openFolders.begin(), openFolders.end(), id) != openFolders.end()) return;
+
     std::vector<fs::FindEntry> entries;
     if (!fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), entries)) return;
     std::vector<const fs::FindEntry*> byType[kScanTypeCount];
@@ -212,16 +220,7 @@ void COvViewDoc::AddFolderTo(const QString& folder, bool recursive, std::vector<
     }
     if (!recursive) return;
 
-    // Host folders can link back to a folder above them; such a loop would never end.
-    std::string host;
-    struct stat st;
-    const bool known = fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host) &&
-                       ::stat(host.c_str(), &st) == 0;
-    if (known) {
-        const FolderId id{uint64_t(st.st_dev), uint64_t(st.st_ino)};
-        if (std::find(openFolders.begin(), openFolders.end(), id) != openFolders.end()) return;
-        openFolders.push_back(id);
-    }
+    if (known) openFolders.push_back(id);
     for (const fs::FindEntry& entry : entries) {
         if (entry.attributes & fs::kAttrDirectory)
             AddFolderTo(fs::JoinPath(folder, entry.name), true, openFolders);

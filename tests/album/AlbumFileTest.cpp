@@ -120,7 +120,8 @@ TEST_F(AlbumFileTest, PictureCountsAndClassNumbersBeyondSixteenBits) {
 
     COvViewDoc many;
     for (int n : {65534, 65535}) {
-        while (many.GetPictureCount() < n) many.AddPicture(QStringLiteral("a.gif"), QStringLiteral("\\F"), "gif");
+        while (many.GetPictureCount() < n)
+            many.AddPicture(QStringLiteral("a.gif"), QStringLiteral("\\F"), "gif");
         const std::string stored = Store(many);
         const std::string count = stored.substr(3 * kEmptyText.size(), n < 65535 ? 2 : 6);
         EXPECT_EQ(ToHex(count), n < 65535 ? "FE FF" : "FF FF FF FF 00 00");
