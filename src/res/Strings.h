@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace res {
 
@@ -8,9 +9,50 @@ enum class Language { English, French };
 
 // The string of that number in the current language; empty when the table has none.
 QString LoadString(int id);
+QString LoadString(int id, Language language);
+bool HasString(int id, Language language);
+// Every number of a table, ascending (both tables hold the same numbers; the build checks it).
+std::vector<int> StringNumbers(Language language);
 
 // The language is chosen once from ORVANEL_LANG ("en" or "fr") or else the locale; tests may set it.
 Language CurrentLanguage();
 void SetLanguage(Language language);
+// The choice itself, read afresh: ORVANEL_LANG "en" or "fr" (any letter case) wins; otherwise the first
+// of LC_ALL, LC_MESSAGES, LANG that is set and not empty decides, French when it begins with "fr".
+Language LanguageFromEnvironment();
+
+// The seven fields of the document strings (string 128), in their order there.
+enum class DocumentString {
+    WindowTitle,
+    DocumentName,
+    NewFileName,
+    FilterName,
+    FilterExtension,
+    FileTypeId,
+    FileTypeName
+};
+QString LoadDocumentString(DocumentString field);
+// The caption of message boxes that have none of their own.
+QString ProgramName();
+
+// Numbers of texts that the device had no number for (see the head of strings/en.tsv).
+namespace ids {
+constexpr int kError = 61200;               // "Error", the caption of error boxes
+constexpr int kNotEnoughMemory = 61201;     // "Not Enough Memory For This Operation"
+constexpr int kErrorDeleting = 61202;       // "Error deleting " + folder + "\" + name
+constexpr int kErrorMoving = 61203;         // "Error moving " + ...
+constexpr int kErrorCopying = 61204;        // "Error copying " + ...
+constexpr int kPictureCount = 61205;        // "%d pictures"
+constexpr int kSizeLineBytes = 61206;       // "%dx%d  %db  %dBPP"
+constexpr int kSizeLineKilobytes = 61207;   // "%dx%d  %dK  %dBPP"
+constexpr int kSelectionKilobytes = 61208;  // "%dK in %d selected files"
+constexpr int kSelectionMegabytes = 61209;  // "%.2fM in %d selected files"
+constexpr int kAddPictureFilter = 61210;    // open-file filter of "Add Picture..."
+constexpr int kSaveImageAsFilter = 61211;   // save-file filter of "Save Image As..."
+constexpr int kAlbumChooserFilter = 61212;  // "Album Files|*.alb||"
+constexpr int kAllFolders = 61213;          // the album chooser's first folder choice
+constexpr int kSendPictureFilter = 61214;   // "Picture Files|*.jpg||" of send and beam
+constexpr int kSortCaption = 61058;         // "Sort", popup button and menu 156
+}  // namespace ids
 
 }  // namespace res

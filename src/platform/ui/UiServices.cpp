@@ -2,20 +2,71 @@
 
 namespace platform::ui {
 
+std::vector<Answer> AnswersOf(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok:
+            return {Answer::Ok};
+        case Buttons::OkCancel:
+            return {Answer::Ok, Answer::Cancel};
+        case Buttons::YesNo:
+            return {Answer::Yes, Answer::No};
+        case Buttons::YesNoCancel:
+            return {Answer::Yes, Answer::No, Answer::Cancel};
+        case Buttons::RetryCancel:
+            return {Answer::Retry, Answer::Cancel};
+    }
+    return {Answer::Ok};
+}
+
+Answer DismissAnswer(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
+bool UiServices::GetOpenFileName(const QString& filter, const QString& initialFolder, QString& path) {
+    FileDialogOptions options;
+    options.filter = filter;
+    options.initialFolder = initialFolder;
+    int filterIndex = 1;
+    return OpenFileDialog(options, path, filterIndex);
+}
+
+bool UiServices::GetSaveFileName(const QString& filter, const QString& defaultExtension,
+                                 const QString& initialPath, QString& path, int& filterIndex) {
+    FileDialogOptions options;
+    options.filter = filter;
+    options.defaultExtension = defaultExtension;
+    const qsizetype slash = initialPath.lastIndexOf(u'\\');
+    options.initialName = initialPath.mid(slash + 1);
+    if (slash >= 0) options.initialFolder = initialPath.left(slash);
+    options.mustExist = false;
+    return SaveFileDialog(options, path, filterIndex);
+}
+
+WaitCursor::WaitCursor() {
+    Ui().BeginWaitCursor();
+}
+WaitCursor::~WaitCursor() {
+    Ui().EndWaitCursor();
+}
+
 namespace {
-// Answers every question with its first button until the program installs real services.
+// Without a person to ask, every question is dismissed: nothing destructive happens by default.
 class DefaultUi : public UiServices {
 public:
-    Answer MessageBox(const QString&, const QString&, Buttons b, Icon) override {
-        return b == Buttons::YesNo || b == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
-    }
+    Answer MessageBox(const QString&, const QString&, Buttons b, Icon) override { return DismissAnswer(b); }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
-    bool GetOpenFileName(const QString&, const QString&, QString&) override { return false; }
-    bool GetSaveFileName(const QString&, const QString&, const QString&, QString&, int&) override {
-        return false;
-    }
-    int TrackPopupMenu(const std::vector<PopupItem>&, int, int) override { return 0; }
+    bool OpenFileDialog(const FileDialogOptions&, QString&, int&) override { return false; }
+    bool SaveFileDialog(const FileDialogOptions&, QString&, int&) override { return false; }
+    int TrackPopupMenu(const std::vector<PopupItem>&, int, int, PopupAlign) override { return 0; }
+    int CountAlbums() override { return 0; }
     bool ChooseAlbum(QString&) override { return false; }
 };
 
@@ -27,6 +78,8 @@ UiServices& Ui() {
     return g_ui ? *g_ui : fallback;
 }
 
-void SetUi(UiServices* services) { g_ui = services; }
+void SetUi(UiServices* services) {
+    g_ui = services;
+}
 
 }  // namespace platform::ui
