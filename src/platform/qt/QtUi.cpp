@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "platform/fs/DevicePaths.h"
+#include "platform/ui/FileFilter.h"
 
 namespace platform {
 
@@ -43,23 +44,20 @@ QMessageBox::Icon IconFor(ui::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-// Closing a box with the window's close button answers as the device's escape key did.
-ui::Answer Dismissed(ui::Buttons b) {
-    switch (b) {
-        case ui::Buttons::Ok:
-            return ui::Answer::Ok;
-        case ui::Buttons::YesNo:
-            return ui::Answer::No;
-        default:
-            return ui::Answer::Cancel;
+void AddItems(QMenu& menu, const std::vector<ui::PopupItem>& items) {
+    for (const ui::PopupItem& item : items) {
+        if (item.IsSeparator()) {
+            menu.addSeparator();
+        } else if (item.IsSubMenu()) {
+            AddItems(*menu.addMenu(item.text), item.children);
+        } else {
+            QAction* action = menu.addAction(item.text);
+            action->setData(item.command);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+            action->setEnabled(item.enabled);
+        }
     }
-}
-
-QString HostFolderOf(const QString& devicePath) {
-    std::string host;
-    return fs::ToHostPath(devicePath.isEmpty() ? QStringLiteral("\\") : devicePath, host)
-               ? QString::fromStdString(host)
-               : QString();
 }
 
 }  // namespace
@@ -67,27 +65,10 @@ QString HostFolderOf(const QString& devicePath) {
 QtUi::QtUi(QString programName, OwnerFn owner)
     : programName_(std::move(programName)), owner_(std::move(owner)) {}
 
-QString QtUi::QtFilter(const QString& deviceFilter) {
-    const QStringList parts = deviceFilter.split(QLatin1Char('|'), Qt::KeepEmptyParts);
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) break;
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
-        QString name = parts[i];
-        const qsizetype paren = name.indexOf(QLatin1Char('('));
-        if (paren >= 0) name = name.left(paren).trimmed();
-        filters << name + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
 ui::Answer QtUi::MessageBox(const QString& text, const QString& caption, ui::Buttons buttons, ui::Icon icon) {
     QMessageBox box(IconFor(icon), caption.isEmpty() ? programName_ : caption, text, ButtonsFor(buttons),
                     owner_ ? owner_() : nullptr);
-    const int result = box.exec();
-    switch (result) {
+    switch (box.exec()) {
         case QMessageBox::Ok:
             return ui::Answer::Ok;
         case QMessageBox::Cancel:
@@ -99,7 +80,7 @@ ui::Answer QtUi::MessageBox(const QString& text, const QString& caption, ui::But
         case QMessageBox::Retry:
             return ui::Answer::Retry;
         default:
-            return Dismissed(buttons);
+            return ui::DismissAnswer(buttons);
     }
 }
 
@@ -111,49 +92,46 @@ void QtUi::EndWaitCursor() {
     if (waitDepth_ > 0 && --waitDepth_ == 0) QApplication::restoreOverrideCursor();
 }
 
-bool QtUi::GetOpenFileName(const QString& filter, const QString& initialFolder, QString& path) {
-    const QString host = QFileDialog::getOpenFileName(owner_ ? owner_() : nullptr, QString(),
-                                                      HostFolderOf(initialFolder), QtFilter(filter));
-    if (host.isEmpty()) return false;
-    return fs::ToDevicePath(host.toStdString(), path);
+bool QtUi::OpenFileDialog(const ui::FileDialogOptions& options, QString& path, int& filterIndex) {
+    return RunFileDialog(false, options, path, filterIndex);
 }
 
-bool QtUi::GetSaveFileName(const QString& filter, const QString& defaultExtension, const QString& initialPath,
-                           QString& path, int& filterIndex) {
+bool QtUi::SaveFileDialog(const ui::FileDialogOptions& options, QString& path, int& filterIndex) {
+    return RunFileDialog(true, options, path, filterIndex);
+}
+
+bool QtUi::RunFileDialog(bool save, const ui::FileDialogOptions& options, QString& path, int& filterIndex) {
+    std::vector<ui::FileFilter> filters;
+    if (!ui::ParseFileFilter(options.filter, filters)) return false;
+    const QStringList names = ui::ToQtNameFilters(filters);
     QFileDialog dialog(owner_ ? owner_() : nullptr);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QtFilter(filter));
-    const QStringList names = QtFilter(filter).split(QStringLiteral(";;"));
-    if (filterIndex >= 1 && filterIndex <= names.size()) dialog.selectNameFilter(names[filterIndex - 1]);
-    dialog.setDefaultSuffix(defaultExtension);
-    if (!initialPath.isEmpty()) {
-        std::string host;
-        if (fs::ToHostPath(initialPath, host)) dialog.selectFile(QString::fromStdString(host));
-    }
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !options.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!options.promptOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(names);
+    if (options.filterIndex >= 1 && options.filterIndex <= names.size())
+        dialog.selectNameFilter(names[options.filterIndex - 1]);
+    dialog.setDefaultSuffix(options.defaultExtension);
+    std::string host;
+    if (!options.initialFolder.isEmpty() && fs::ToHostPath(options.initialFolder, host))
+        dialog.setDirectory(QString::fromStdString(host));
+    if (!options.initialName.isEmpty() && !options.initialName.contains(QLatin1Char('*')))
+        dialog.selectFile(options.initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     filterIndex = int(names.indexOf(dialog.selectedNameFilter())) + 1;
     return fs::ToDevicePath(dialog.selectedFiles().first().toStdString(), path);
 }
 
-int QtUi::TrackPopupMenu(const std::vector<ui::PopupItem>& items, int x, int y) {
+int QtUi::TrackPopupMenu(const std::vector<ui::PopupItem>& items, int x, int y, ui::PopupAlign align) {
     QMenu menu(owner_ ? owner_() : nullptr);
-    for (const ui::PopupItem& item : items) {
-        if (item.command == 0) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(item.text);
-        action->setData(item.command);
-        action->setCheckable(item.checked);
-        action->setChecked(item.checked);
-        action->setEnabled(item.enabled);
+    AddItems(menu, items);
+    QPoint at(x, y);
+    if (align == ui::PopupAlign::BottomRight) {
+        const QSize size = menu.sizeHint();
+        at -= QPoint(size.width(), size.height());
     }
-    QAction* chosen = menu.exec(QPoint(x, y));
+    QAction* chosen = menu.exec(at);
     return chosen ? chosen->data().toInt() : 0;
-}
-
-bool QtUi::ChooseAlbum(QString& albumPath) {
-    return chooseAlbum_ && chooseAlbum_(albumPath);
 }
 
 }  // namespace platform

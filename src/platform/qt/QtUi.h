@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -14,28 +13,32 @@ public:
     // `owner` gives the window that dialogs are modal to; it may change as windows come and go.
     using OwnerFn = std::function<QWidget*()>;
     using ChooseAlbumFn = std::function<bool(QString&)>;
+    using CountAlbumsFn = std::function<int()>;
 
     QtUi(QString programName, OwnerFn owner);
 
-    void SetChooseAlbum(ChooseAlbumFn chooser) { chooseAlbum_ = std::move(chooser); }
+    void SetAlbumChooser(CountAlbumsFn count, ChooseAlbumFn choose) {
+        countAlbums_ = std::move(count);
+        chooseAlbum_ = std::move(choose);
+    }
 
     ui::Answer MessageBox(const QString& text, const QString& caption, ui::Buttons buttons,
                           ui::Icon icon) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
-    bool GetOpenFileName(const QString& filter, const QString& initialFolder, QString& path) override;
-    bool GetSaveFileName(const QString& filter, const QString& defaultExtension, const QString& initialPath,
-                         QString& path, int& filterIndex) override;
-    int TrackPopupMenu(const std::vector<ui::PopupItem>& items, int x, int y) override;
-    bool ChooseAlbum(QString& albumPath) override;
-
-    // The device's "Name (*.a)|*.a|Other (*.*)|*.*||" as Qt's "Name (*.a);;Other (*)".
-    static QString QtFilter(const QString& deviceFilter);
+    bool OpenFileDialog(const ui::FileDialogOptions& options, QString& path, int& filterIndex) override;
+    bool SaveFileDialog(const ui::FileDialogOptions& options, QString& path, int& filterIndex) override;
+    int TrackPopupMenu(const std::vector<ui::PopupItem>& items, int x, int y, ui::PopupAlign align) override;
+    int CountAlbums() override { return countAlbums_ ? countAlbums_() : 0; }
+    bool ChooseAlbum(QString& albumPath) override { return chooseAlbum_ && chooseAlbum_(albumPath); }
 
 private:
+    bool RunFileDialog(bool save, const ui::FileDialogOptions& options, QString& path, int& filterIndex);
+
     QString programName_;
     OwnerFn owner_;
     ChooseAlbumFn chooseAlbum_;
+    CountAlbumsFn countAlbums_;
     int waitDepth_ = 0;
 };
 
