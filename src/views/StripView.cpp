@@ -304,6 +304,14 @@ void CStripView::DrawCells(DC& dc, int offset) {
     }
 }
 
+void CStripView::hideEvent(QHideEvent* event) {
+    // A hidden window loses the stylus capture, and with it the drag; its release never comes.
+    m_capture = false;
+    m_pressActive = false;
+    m_holdOnCurrent = false;
+    platform::ViewWidget::hideEvent(event);
+}
+
 // ---- Animation
 
 bool CStripView::ScrollToPicture(int index, int speed) {

@@ -71,6 +71,7 @@ public:
 
 protected:
     void OnDraw(platform::Bitmap& surface) override;
+    void hideEvent(QHideEvent* event) override;
     // The font of the placeholder texts when the parameters ask for the view's own small one.
     virtual const platform::Font* SmallFont() const { return nullptr; }
 

@@ -60,7 +60,7 @@ std::unique_ptr<platform::Bitmap> MakePhoto(int width, int height, unsigned seed
                 b = 50 - 20 * t;
             }
             const float grain =
-                float(int(Hash(uint32_t(x * 73856093) ^ uint32_t(y * 19349663) ^ seed) % 25) - 12);
+                float(int(Hash(uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ seed) % 25) - 12);
             row[3 * x + 0] = Clamp(b + grain);
             row[3 * x + 1] = Clamp(g + grain);
             row[3 * x + 2] = Clamp(r + grain);

@@ -234,7 +234,7 @@ TEST(StripStylus, HoldOnTheCurrentCellOpensTheImageMenu) {
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(QStringLiteral("; ")).toStdString();
 }
 
-TEST(StripStylus, HoldDuringADragEndsTheDrag) {
+TEST(StripStylus, HoldOrHidingEndsADrag) {
     StripHarness h(Kind::Film);
     viewtest::AddPicture(h.album, Shape::Decoded, 640, 480, 1, 50, 37);
     h.Render();
@@ -245,6 +245,12 @@ TEST(StripStylus, HoldDuringADragEndsTheDrag) {
     h.view->OnTapAndHold({118, 100});
     EXPECT_FALSE(h.view->HasCapture());
     EXPECT_EQ(h.album.m_panX, 2);
+    // A view switched away from in the middle of a drag never sees the release.
+    h.view->show();
+    h.view->OnStylusDown({120, 100});
+    ASSERT_TRUE(h.view->HasCapture());
+    h.view->hide();
+    EXPECT_FALSE(h.view->HasCapture());
 }
 
 TEST(StripStylus, EmptyAlbumIgnoresTheStylus) {
