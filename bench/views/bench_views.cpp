@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -47,6 +48,7 @@ Setup& Get(bool mini, int width, int height, int pictures) {
         s.view = std::make_unique<CFilmStripView>(&s.album, &s.host);
     s.view->resize(width, height);
     s.view->show();
+    QCoreApplication::processEvents();  // exposed, so that showing the buffer really paints
     s.album.m_current = current;
     s.album.m_zoomMode = COvViewDoc::kZoomFitScreen;
     s.album.UpdateZoom();

@@ -350,7 +350,10 @@ void CStripView::OnTimer(int) {
     // Only the band moves; the picture area stays as the last repaint left it.
     if (Bitmap* window = BackBuffer()) {
         DrawStrip(*window, picture, m_scrollPos);
-        ShowBuffer();
+        // Only the band's rows go to the screen: presenting the whole window every 20 ms would cost
+        // more than drawing the band.
+        const int bh = m_params.bandHeight;
+        repaint(0, window->Height() - bh, window->Width(), bh);
     }
     if (running) return;
     KillTimer(kAnimationTimer);
