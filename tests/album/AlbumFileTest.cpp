@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/fs/FileSystem.h"
+
 #include "AlbumTestSupport.h"
 
 using namespace albumtest;
@@ -277,6 +279,27 @@ TEST_F(AlbumFileTest, NamesTheMappingTreatsSpeciallyStillGetTheirAnswer) {
         EXPECT_EQ(album.GetPictures()[i]->m_exists, cases[i].exists)
             << cases[i].name << " in " << cases[i].folder;
     }
+}
+
+TEST_F(AlbumFileTest, ManyPicturesOfOneFolderGetTheAnswersOfSingleLookups) {
+    for (int i = 0; i < 100; ++i) MakeFile("P/p" + std::to_string(i) + ".jpg");
+    MakeFolder("P/sub.jpg");
+    std::filesystem::create_symlink(Host("P/p1.jpg"), Host("P/link.jpg"));
+    std::filesystem::create_symlink(Host("P/nothing.jpg"), Host("P/dangling.jpg"));
+    COvViewDoc album;
+    for (int i = 0; i < 90; ++i)
+        album.AddPicture(QStringLiteral("p%1.jpg").arg(i), QStringLiteral("\\P"), "jpg");
+    for (const char* name :
+         {"P1.JPG", "p100.jpg", "sub.jpg", "link.jpg", "dangling.jpg", "", "..", "sub.jpg\\x"})
+        album.AddPicture(name, QStringLiteral("\\P"), "jpg");
+    Store(album);
+    int present = 0;
+    for (const auto& p : album.GetPictures()) {
+        const bool single = platform::fs::GetAttributes(p->GetPath()) != platform::fs::kInvalidAttributes;
+        EXPECT_EQ(p->m_exists, single) << p->m_name.toStdString();
+        present += p->m_exists;
+    }
+    EXPECT_EQ(present, 90 + 3);  // sub.jpg, link.jpg and the folder itself for ""
 }
 
 TEST_F(AlbumFileTest, OpenFailuresKeepTheAlbumItsPathAndFlag) {
