@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/Image.h"
@@ -66,26 +67,46 @@ private:
     int m_fd;
 };
 
-// The entries of the folder and their types, or false when it cannot be read or is too large.
-bool ReadFolder(int folder, size_t limit, std::unordered_map<std::string, unsigned char>& entries) {
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
-    bool ok = true;
-    while (dirent* d = ::readdir(dir)) {
-        if (entries.size() >= limit) {
-            ok = false;
-            break;
+// The names of a folder's entries with their types, kept in one buffer.
+class FolderListing {
+public:
+    // False when the folder cannot be read or holds more than `limit` entries.
+    bool Read(int folder, size_t limit) {
+        const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return false;
         }
-        entries.emplace(d->d_name, d->d_type);
+        std::vector<std::pair<size_t, unsigned char>> starts;
+        bool ok = true;
+        while (dirent* d = ::readdir(dir)) {
+            if (starts.size() >= limit) {
+                ok = false;
+                break;
+            }
+            starts.emplace_back(m_names.size(), d->d_type);
+            m_names.append(d->d_name);
+            m_names.push_back('\0');
+        }
+        ::closedir(dir);
+        if (!ok) return false;
+        m_types.reserve(starts.size());
+        for (const auto& [start, type] : starts)
+            m_types.emplace(std::string_view(m_names.data() + start), type);
+        return true;
     }
-    ::closedir(dir);
-    return ok;
-}
+    // The entry's type, or -1 when there is no such entry.
+    int TypeOf(const std::string& name) const {
+        const auto it = m_types.find(std::string_view(name));
+        return it == m_types.end() ? -1 : it->second;
+    }
+
+private:
+    std::string m_names;
+    std::unordered_map<std::string_view, unsigned char> m_types;
+};
 
 void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
     std::string host;
@@ -101,9 +122,9 @@ void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
     // A listing answers for stat only where the folder may be searched too.
     struct stat st;
     std::string name;
-    std::unordered_map<std::string, unsigned char> entries;
+    FolderListing listing;
     const bool listed = pictures.size() >= kListFrom && ::fstatat(dir.get(), ".", &st, 0) == 0 &&
-                        ReadFolder(dir.get(), pictures.size() * kListedPerPicture, entries);
+                        listing.Read(dir.get(), pictures.size() * kListedPerPicture);
     for (Image* p : pictures) {
         if (!IsPlainName(p->m_name)) {
             p->m_exists = AskPlatform(*p);
@@ -111,13 +132,13 @@ void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
         }
         ToUtf8(p->m_name, name);
         if (listed) {
-            const auto it = entries.find(name);
-            if (it == entries.end()) {
+            const int type = listing.TypeOf(name);
+            if (type < 0) {
                 p->m_exists = false;
                 continue;
             }
             // A link may dangle; only the lookup itself can tell.
-            if (it->second != DT_LNK && it->second != DT_UNKNOWN) {
+            if (type != DT_LNK && type != DT_UNKNOWN) {
                 p->m_exists = true;
                 continue;
             }
@@ -131,13 +152,20 @@ void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
 void RefreshPictureExistence(const std::vector<std::unique_ptr<Image>>& pictures) {
     QHash<QString, std::vector<Image*>> byFolder;
     std::vector<QString> order;  // folders in the order they first appear
+    std::vector<Image*>* group = nullptr;
+    const QChar* groupFolder = nullptr;
     for (const auto& picture : pictures) {
-        auto it = byFolder.find(picture->m_folder);
-        if (it == byFolder.end()) {
-            it = byFolder.insert(picture->m_folder, {});
-            order.push_back(picture->m_folder);
+        // Neighbours usually share one folder text; skip hashing it again.
+        if (!group || picture->m_folder.constData() != groupFolder) {
+            auto it = byFolder.find(picture->m_folder);
+            if (it == byFolder.end()) {
+                it = byFolder.insert(picture->m_folder, {});
+                order.push_back(picture->m_folder);
+            }
+            group = &*it;
+            groupFolder = picture->m_folder.constData();
         }
-        it->push_back(picture.get());
+        group->push_back(picture.get());
     }
     for (const QString& folder : order) CheckFolder(folder, byFolder[folder]);
 }
