@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/fs/FileSystem.h"
+#include "platform/ui/UiServices.h"
 
 #include "AlbumTestSupport.h"
 
@@ -335,6 +336,70 @@ TEST_F(AlbumFileTest, FailedSaveLeavesThePreviousFile) {
     EXPECT_EQ(testsupport::ReadFile(Host("a.alb")), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root.path()), {}), 1)
         << "no temporary file left";
+}
+
+// Answers the save question from a script and records what was asked.
+class ScriptedUi : public platform::ui::UiServices {
+public:
+    using Answer = platform::ui::Answer;
+    Answer MessageBox(const QString& text, const QString&, platform::ui::Buttons,
+                      platform::ui::Icon) override {
+        asked << text;
+        return answer;
+    }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    bool GetOpenFileName(const QString&, const QString&, QString&) override { return false; }
+    bool GetSaveFileName(const QString&, const QString&, const QString&, QString& path, int&) override {
+        ++saveDialogs;
+        path = savePath;
+        return !savePath.isEmpty();
+    }
+    int TrackPopupMenu(const std::vector<platform::ui::PopupItem>&, int, int) override { return 0; }
+    bool ChooseAlbum(QString&) override { return false; }
+
+    Answer answer = Answer::Cancel;
+    QString savePath;  // empty: the user cancels the file dialog
+    QStringList asked;
+    int saveDialogs = 0;
+};
+
+TEST_F(AlbumFileTest, TheSaveQuestionBeforeAnAlbumIsReplaced) {
+    using Answer = platform::ui::Answer;
+    struct Case {
+        const char* what;
+        bool modified, hasPath;
+        Answer answer;
+        const char* dialogPath;
+        bool result, asked, written;
+    } cases[] = {
+        {"not modified", false, true, Answer::Yes, "", true, false, false},
+        {"no", true, true, Answer::No, "", true, true, false},
+        {"cancel", true, true, Answer::Cancel, "", false, true, false},
+        {"yes", true, true, Answer::Yes, "", true, true, true},
+        {"yes, never saved, name given", true, false, Answer::Yes, "new.alb", true, true, true},
+        {"yes, never saved, dialog cancelled", true, false, Answer::Yes, "", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Host("old.alb"));
+        std::filesystem::remove(Host("new.alb"));
+        ScriptedUi ui;
+        ui.answer = c.answer;
+        if (*c.dialogPath) ui.savePath = Device(c.dialogPath);
+        platform::ui::SetUi(&ui);
+        COvViewDoc album;
+        album.m_title = QStringLiteral("t");
+        if (c.hasPath) album.SetPathName(Device("old.alb"));
+        album.SetModifiedFlag(c.modified);
+        EXPECT_EQ(album.SaveModified(), c.result);
+        platform::ui::SetUi(nullptr);
+        EXPECT_EQ(!ui.asked.isEmpty(), c.asked);
+        const bool written = std::filesystem::exists(Host(c.hasPath ? "old.alb" : "new.alb"));
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(album.IsModified(), c.modified && !c.written);
+        EXPECT_EQ(ui.saveDialogs, c.hasPath ? 0 : int(c.asked && c.answer == Answer::Yes));
+    }
 }
 
 // Hostile inputs, each named after the fault it provokes in a careless reader: they either fail with a
