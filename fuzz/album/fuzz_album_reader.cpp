@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as an album file. Whatever reads must also write and read back the same.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "album/AlbumArchive.h"
@@ -8,10 +10,26 @@
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 
+namespace {
+std::string g_root;
+void RemoveRoot() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_root, ec);
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Picture paths from the input must not reach the host's own files or removable media.
+    // Picture paths from the input reach only a small folder of our own, never the host's files or
+    // removable media; a few files there let the existence test find something.
+    g_root = (std::filesystem::temp_directory_path() / "orvanel-fuzz-album-XXXXXX").string();
+    if (!mkdtemp(g_root.data())) std::abort();
+    std::atexit(RemoveRoot);
+    std::filesystem::create_directories(g_root + "/P/sub");
+    for (const char* name : {"a.jpg", "b.bmp", "A.JPG"}) std::ofstream(g_root + "/P/" + name).put('x');
+    std::filesystem::create_symlink(g_root + "/P/a.jpg", g_root + "/P/link");
+    std::filesystem::create_symlink(g_root + "/P/none", g_root + "/P/dangling");
     platform::fs::DeviceConfig config;
-    config.deviceRoot = "/nonexistent-orvanel-fuzz-root";
+    config.deviceRoot = g_root;
     config.storageCardsGiven = true;
     platform::fs::Configure(config);
     return 0;
