@@ -2,12 +2,13 @@
 
 #include <sys/stat.h>
 
-#include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "album/AlbumArchive.h"
+#include "album/PictureExistence.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
@@ -40,47 +41,6 @@ bool HasExtension(const QString& name, const char* ext) {
     }
     return true;
 }
-
-// Tests whether the attributes of folder\name can be read, for many pictures at once. Albums hold few
-// folders, so each folder is mapped to its host path once; names that the mapping treats specially go
-// the long way through the platform.
-class ExistenceCheck {
-public:
-    bool Exists(const QString& folder, const QString& name) {
-        if (!IsPlainName(name) || !HasComponent(folder))
-            return fs::GetAttributes(fs::JoinPath(folder, name)) != fs::kInvalidAttributes;
-        auto it = m_hosts.find(folder);
-        if (it == m_hosts.end()) {
-            std::string host;
-            if (!fs::ToHostPath(folder, host)) {
-                host.clear();  // no path in this folder can be mapped either
-            } else if (host.back() != '/') {
-                host += '/';
-            }
-            it = m_hosts.insert(folder, host);
-        }
-        if (it->empty()) return false;
-        const std::string path = *it + name.toStdString();
-        struct stat st;
-        return ::stat(path.c_str(), &st) == 0;
-    }
-
-private:
-    static bool IsPlainName(const QString& name) {
-        return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-               !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')) &&
-               !name.contains(QChar(0));
-    }
-    // In the root (a folder without a component) the storage-card names map elsewhere.
-    static bool HasComponent(const QString& folder) {
-        for (QChar c : folder) {
-            if (c != QLatin1Char('\\')) return true;
-        }
-        return false;
-    }
-
-    QHash<QString, std::string> m_hosts;
-};
 
 }  // namespace
 
@@ -159,9 +119,7 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
 }
 
 void COvViewDoc::RefreshExists() {
-    ExistenceCheck check;
-    for (const auto& picture : m_pictures)
-        picture->m_exists = check.Exists(picture->m_folder, picture->m_name);
+    RefreshPictureExistence(m_pictures);
 }
 
 Image* COvViewDoc::GetCurrentPicture() const {
@@ -267,15 +225,68 @@ void COvViewDoc::RemoveAll() {
     SetCurrent(0, true);
 }
 
-template <typename Less>
-void COvViewDoc::SortBy(Less less) {
+namespace {
+
+// A case-folded text key: its first four code units packed for a quick first comparison, then all of
+// it in a shared buffer. Ties fall back to the album index, which makes the order the stable one.
+struct TextKey {
+    uint64_t head;
+    uint32_t offset;
+    uint32_t length;
+    uint32_t index;
+};
+
+std::vector<uint32_t> OrderByText(const COvViewDoc::Pictures& pictures, QString Image::*field) {
+    std::u16string folded;
+    std::vector<TextKey> keys;
+    keys.reserve(pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const QString& text = pictures[i].get()->*field;
+        const size_t start = folded.size();
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            const char16_t c = text[k].unicode();
+            if (c < 0x80) {
+                folded += c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+            } else if (QChar::isHighSurrogate(c) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
+                const char32_t u = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[k + 1].unicode()));
+                folded += QChar::highSurrogate(u);
+                folded += QChar::lowSurrogate(u);
+                ++k;
+            } else {
+                folded += char16_t(QChar::toCaseFolded(char32_t(c)));
+            }
+        }
+        keys.push_back({0, uint32_t(start), uint32_t(folded.size() - start), uint32_t(i)});
+    }
+    // Keys often share a beginning ("img_", a folder path); comparing from where they first differ
+    // lets the packed units decide most comparisons.
+    const std::u16string_view all(folded);
+    size_t common = keys.empty() ? 0 : keys[0].length;
+    for (const TextKey& key : keys) {
+        size_t k = 0;
+        while (k < common && k < key.length && all[keys[0].offset + k] == all[key.offset + k]) ++k;
+        common = k;
+    }
+    for (TextKey& key : keys) {
+        key.offset += uint32_t(common);
+        key.length -= uint32_t(common);
+        for (size_t k = 0; k < 4; ++k) key.head = key.head << 16 | (k < key.length ? all[key.offset + k] : 0);
+    }
+    std::sort(keys.begin(), keys.end(), [all](const TextKey& a, const TextKey& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int c = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    std::vector<uint32_t> order(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].index;
+    return order;
+}
+
+}  // namespace
+
+// Puts the pictures in `order` (old indexes by new position); the selected states move with them.
+void COvViewDoc::Reorder(const std::vector<uint32_t>& order) {
     const size_t n = m_pictures.size();
-    if (n < 2) return;
-    SyncRowCount();
-    // A stable sort gives the order of the neighbour-swapping sort the device used, in n log n.
-    std::vector<uint32_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = uint32_t(i);
-    std::stable_sort(order.begin(), order.end(), less);
     std::vector<uint8_t> selected(n);
     for (size_t i = 0; i < n; ++i) selected[i] = m_list->IsSelected(int(i));
     Pictures sorted(n);
@@ -286,42 +297,49 @@ void COvViewDoc::SortBy(Less less) {
     }
 }
 
-namespace {
-template <typename Field>
-std::vector<QString> FoldedKeys(const COvViewDoc::Pictures& pictures, Field field) {
-    std::vector<QString> keys;
-    keys.reserve(pictures.size());
-    for (const auto& picture : pictures) keys.push_back((picture.get()->*field).toCaseFolded());
-    return keys;
-}
-}  // namespace
-
+// Every order is ascending and keeps equal pictures in their earlier order, as the neighbour-swapping
+// sort the device used did, but in n log n.
 void COvViewDoc::SortByName() {
-    const std::vector<QString> keys = FoldedKeys(m_pictures, &Image::m_name);
-    SortBy([&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    Reorder(OrderByText(m_pictures, &Image::m_name));
 }
 
 void COvViewDoc::SortByPath() {
-    const std::vector<QString> keys = FoldedKeys(m_pictures, &Image::m_folder);
-    SortBy([&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    Reorder(OrderByText(m_pictures, &Image::m_folder));
+}
+
+// By the lower-case extension.
+void COvViewDoc::SortByType() {
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    Reorder(OrderByText(m_pictures, &Image::m_type));
 }
 
 void COvViewDoc::SortBySize() {
-    SortBy([this](uint32_t a, uint32_t b) { return m_pictures[a]->m_fileSize < m_pictures[b]->m_fileSize; });
-}
-
-// By the lower-case extension; pictures of one type keep their order.
-void COvViewDoc::SortByType() {
-    const std::vector<QString> keys = FoldedKeys(m_pictures, &Image::m_type);
-    SortBy([&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    std::vector<std::pair<int32_t, uint32_t>> keys(m_pictures.size());
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = {m_pictures[i]->m_fileSize, uint32_t(i)};
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint32_t> order(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
+    Reorder(order);
 }
 
 void COvViewDoc::SortBySelection() {
     if (m_pictures.size() < 2) return;
     SyncRowCount();
-    std::vector<uint8_t> selected(m_pictures.size());
-    for (size_t i = 0; i < selected.size(); ++i) selected[i] = m_list->IsSelected(int(i));
-    SortBy([&selected](uint32_t a, uint32_t b) { return selected[a] > selected[b]; });
+    std::vector<uint32_t> order;
+    order.reserve(m_pictures.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < m_pictures.size(); ++i) {
+            if (m_list->IsSelected(int(i)) == (pass == 0)) order.push_back(uint32_t(i));
+        }
+    }
+    Reorder(order);
     m_list->EnsureVisible(0);
 }
 

@@ -96,8 +96,7 @@ private:
     void AddFolderTo(const QString& folder, bool recursive, std::vector<FolderId>& openFolders);
     void RefreshExists();
     void SyncRowCount();
-    template <typename Less>
-    void SortBy(Less less);
+    void Reorder(const std::vector<uint32_t>& order);
 
     AlbumFrame* m_frame = nullptr;
     PlainSelectionList m_plainList;

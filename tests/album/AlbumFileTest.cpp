@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "platform/fs/FileSystem.h"
+#include "platform/ui/UiServices.h"
+
 #include "AlbumTestSupport.h"
 
 using namespace albumtest;
@@ -279,6 +282,27 @@ TEST_F(AlbumFileTest, NamesTheMappingTreatsSpeciallyStillGetTheirAnswer) {
     }
 }
 
+TEST_F(AlbumFileTest, ManyPicturesOfOneFolderGetTheAnswersOfSingleLookups) {
+    for (int i = 0; i < 100; ++i) MakeFile("P/p" + std::to_string(i) + ".jpg");
+    MakeFolder("P/sub.jpg");
+    std::filesystem::create_symlink(Host("P/p1.jpg"), Host("P/link.jpg"));
+    std::filesystem::create_symlink(Host("P/nothing.jpg"), Host("P/dangling.jpg"));
+    COvViewDoc album;
+    for (int i = 0; i < 90; ++i)
+        album.AddPicture(QStringLiteral("p%1.jpg").arg(i), QStringLiteral("\\P"), "jpg");
+    for (const char* name :
+         {"P1.JPG", "p100.jpg", "sub.jpg", "link.jpg", "dangling.jpg", "", "..", "sub.jpg\\x"})
+        album.AddPicture(name, QStringLiteral("\\P"), "jpg");
+    Store(album);
+    int present = 0;
+    for (const auto& p : album.GetPictures()) {
+        const bool single = platform::fs::GetAttributes(p->GetPath()) != platform::fs::kInvalidAttributes;
+        EXPECT_EQ(p->m_exists, single) << p->m_name.toStdString();
+        present += p->m_exists;
+    }
+    EXPECT_EQ(present, 90 + 3);  // sub.jpg, link.jpg and the folder itself for ""
+}
+
 TEST_F(AlbumFileTest, OpenFailuresKeepTheAlbumItsPathAndFlag) {
     MakeFile("bad.alb", "not an album");
     MakeFolder("folder.alb");
@@ -314,17 +338,89 @@ TEST_F(AlbumFileTest, FailedSaveLeavesThePreviousFile) {
         << "no temporary file left";
 }
 
-TEST_F(AlbumFileTest, InputsFoundByFuzzingFailCleanly) {
-    const std::filesystem::path data = ALBUM_TEST_DATA;
-    if (!std::filesystem::exists(data)) GTEST_SKIP() << "no fixed inputs";
-    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+// Answers the save question from a script and records what was asked.
+class ScriptedUi : public platform::ui::UiServices {
+public:
+    using Answer = platform::ui::Answer;
+    Answer MessageBox(const QString& text, const QString&, platform::ui::Buttons,
+                      platform::ui::Icon) override {
+        asked << text;
+        return answer;
+    }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    bool GetOpenFileName(const QString&, const QString&, QString&) override { return false; }
+    bool GetSaveFileName(const QString&, const QString&, const QString&, QString& path, int&) override {
+        ++saveDialogs;
+        path = savePath;
+        return !savePath.isEmpty();
+    }
+    int TrackPopupMenu(const std::vector<platform::ui::PopupItem>&, int, int) override { return 0; }
+    bool ChooseAlbum(QString&) override { return false; }
+
+    Answer answer = Answer::Cancel;
+    QString savePath;  // empty: the user cancels the file dialog
+    QStringList asked;
+    int saveDialogs = 0;
+};
+
+TEST_F(AlbumFileTest, TheSaveQuestionBeforeAnAlbumIsReplaced) {
+    using Answer = platform::ui::Answer;
+    struct Case {
+        const char* what;
+        bool modified, hasPath;
+        Answer answer;
+        const char* dialogPath;
+        bool result, asked, written;
+    } cases[] = {
+        {"not modified", false, true, Answer::Yes, "", true, false, false},
+        {"no", true, true, Answer::No, "", true, true, false},
+        {"cancel", true, true, Answer::Cancel, "", false, true, false},
+        {"yes", true, true, Answer::Yes, "", true, true, true},
+        {"yes, never saved, name given", true, false, Answer::Yes, "new.alb", true, true, true},
+        {"yes, never saved, dialog cancelled", true, false, Answer::Yes, "", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Host("old.alb"));
+        std::filesystem::remove(Host("new.alb"));
+        ScriptedUi ui;
+        ui.answer = c.answer;
+        if (*c.dialogPath) ui.savePath = Device(c.dialogPath);
+        platform::ui::SetUi(&ui);
+        COvViewDoc album;
+        album.m_title = QStringLiteral("t");
+        if (c.hasPath) album.SetPathName(Device("old.alb"));
+        album.SetModifiedFlag(c.modified);
+        EXPECT_EQ(album.SaveModified(), c.result);
+        platform::ui::SetUi(nullptr);
+        EXPECT_EQ(!ui.asked.isEmpty(), c.asked);
+        const bool written = std::filesystem::exists(Host(c.hasPath ? "old.alb" : "new.alb"));
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(album.IsModified(), c.modified && !c.written);
+        EXPECT_EQ(ui.saveDialogs, c.hasPath ? 0 : int(c.asked && c.answer == Answer::Yes));
+    }
+}
+
+// Hostile inputs, each named after the fault it provokes in a careless reader: they either fail with a
+// reason or give an album that holds no record twice and writes and reads back the same.
+TEST_F(AlbumFileTest, HostileInputsFromTheDataFolder) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ALBUM_TEST_DATA)) {
         SCOPED_TRACE(entry.path().filename().string());
         COvViewDoc album;
         QString error;
         const bool ok = Load(album, testsupport::ReadFile(entry.path().string()), &error);
         EXPECT_EQ(ok, error.isEmpty());
+        for (size_t i = 0; ok && i < album.GetPictures().size(); ++i) {
+            ASSERT_NE(album.GetPictures()[i], nullptr);
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(album.GetPictures()[i].get(), album.GetPictures()[j].get());
+        }
         if (ok) ExpectRoundTrip(album, "fixed-" + entry.path().stem().string());
+        ++checked;
     }
+    EXPECT_GE(checked, 4);
 }
 
 }  // namespace
