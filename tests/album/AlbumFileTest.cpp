@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/fs/FileSystem.h"
-#include "platform/ui/UiServices.h"
+#include "platform/ui/ScriptedUi.h"
 
 #include "AlbumTestSupport.h"
 
@@ -338,32 +338,6 @@ TEST_F(AlbumFileTest, FailedSaveLeavesThePreviousFile) {
         << "no temporary file left";
 }
 
-// Answers the save question from a script and records what was asked.
-class ScriptedUi : public platform::ui::UiServices {
-public:
-    using Answer = platform::ui::Answer;
-    Answer MessageBox(const QString& text, const QString&, platform::ui::Buttons,
-                      platform::ui::Icon) override {
-        asked << text;
-        return answer;
-    }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    bool GetOpenFileName(const QString&, const QString&, QString&) override { return false; }
-    bool GetSaveFileName(const QString&, const QString&, const QString&, QString& path, int&) override {
-        ++saveDialogs;
-        path = savePath;
-        return !savePath.isEmpty();
-    }
-    int TrackPopupMenu(const std::vector<platform::ui::PopupItem>&, int, int) override { return 0; }
-    bool ChooseAlbum(QString&) override { return false; }
-
-    Answer answer = Answer::Cancel;
-    QString savePath;  // empty: the user cancels the file dialog
-    QStringList asked;
-    int saveDialogs = 0;
-};
-
 TEST_F(AlbumFileTest, TheSaveQuestionBeforeAnAlbumIsReplaced) {
     using Answer = platform::ui::Answer;
     struct Case {
@@ -384,9 +358,9 @@ TEST_F(AlbumFileTest, TheSaveQuestionBeforeAnAlbumIsReplaced) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(Host("old.alb"));
         std::filesystem::remove(Host("new.alb"));
-        ScriptedUi ui;
-        ui.answer = c.answer;
-        if (*c.dialogPath) ui.savePath = Device(c.dialogPath);
+        platform::ui::ScriptedUi ui;
+        if (c.modified) ui.QueueAnswer(c.answer);
+        ui.QueueSaveFile(*c.dialogPath ? Device(c.dialogPath) : QString());
         platform::ui::SetUi(&ui);
         COvViewDoc album;
         album.m_title = QStringLiteral("t");
@@ -394,11 +368,12 @@ TEST_F(AlbumFileTest, TheSaveQuestionBeforeAnAlbumIsReplaced) {
         album.SetModifiedFlag(c.modified);
         EXPECT_EQ(album.SaveModified(), c.result);
         platform::ui::SetUi(nullptr);
-        EXPECT_EQ(!ui.asked.isEmpty(), c.asked);
+        EXPECT_EQ(!ui.callsOf(platform::ui::ScriptedUi::Kind::MessageBox).empty(), c.asked);
         const bool written = std::filesystem::exists(Host(c.hasPath ? "old.alb" : "new.alb"));
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(album.IsModified(), c.modified && !c.written);
-        EXPECT_EQ(ui.saveDialogs, c.hasPath ? 0 : int(c.asked && c.answer == Answer::Yes));
+        EXPECT_EQ(int(ui.callsOf(platform::ui::ScriptedUi::Kind::SaveFile).size()),
+                  c.hasPath ? 0 : int(c.asked && c.answer == Answer::Yes));
     }
 }
 
