@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -141,8 +142,24 @@ bool TakeDeviceOptions(QStringList& args, DeviceConfig& config, QString& error) 
     return true;
 }
 
+namespace {
+// The removable-media mounts are listed at most once a second: every path mapping asks for them,
+// and a card inserted a moment ago may wait that long to appear.
+struct CardCache {
+    QString user;
+    QStringList cards;
+    std::chrono::steady_clock::time_point listed;
+    bool valid = false;
+};
+CardCache& Cards() {
+    static CardCache cache;
+    return cache;
+}
+}  // namespace
+
 void Configure(const DeviceConfig& config) {
     Current() = Prepared(config);
+    Cards().valid = false;
 }
 const DeviceConfig& CurrentConfig() {
     return Current();
@@ -150,15 +167,20 @@ const DeviceConfig& CurrentConfig() {
 
 QStringList StorageCardHostPaths() {
     const DeviceConfig& config = Current();
-    QStringList cards;
     if (config.storageCardsGiven) return config.storageCards;
+    CardCache& cache = Cards();
+    const auto now = std::chrono::steady_clock::now();
     const QString user = UserName();
-    if (user.isEmpty()) return cards;
-    for (const QString& base : config.removableMediaBases) {
-        const QDir dir(base + QLatin1Char('/') + user);
-        for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            cards << info.absoluteFilePath();
+    if (cache.valid && cache.user == user && now - cache.listed < std::chrono::seconds(1)) return cache.cards;
+    QStringList cards;
+    if (!user.isEmpty()) {
+        for (const QString& base : config.removableMediaBases) {
+            const QDir dir(base + QLatin1Char('/') + user);
+            for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+                cards << info.absoluteFilePath();
+        }
     }
+    cache = {user, cards, now, true};
     return cards;
 }
 
