@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QGuiApplication app(*argc, *argv);
     // Keeps each run small enough for the fuzzer's memory and time limits.
-    platform::Bitmap::SetAllocationLimit(size_t(64) << 20);
+    platform::Bitmap::SetAllocationLimit(size_t(8) << 20);
     platform::fs::Configure(platform::fs::DeviceConfig{});
     // A RAM folder where there is one, one file per process.
     const std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
