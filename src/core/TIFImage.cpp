@@ -25,7 +25,9 @@ int OnError(TIFF*, void* user, const char*, const char*, va_list) {
     return 1;
 }
 
-int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 TIFFOpenOptions* MakeOptions(TiffErrors& errors) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -52,9 +54,15 @@ std::unique_ptr<uint32_t[]> AllocatePixels(uint64_t a, uint64_t b) {
     return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[size_t(count)]);
 }
 
-inline uint32_t Red(uint32_t p) { return p & 0xff; }
-inline uint32_t Green(uint32_t p) { return (p >> 8) & 0xff; }
-inline uint32_t Blue(uint32_t p) { return (p >> 16) & 0xff; }
+inline uint32_t Red(uint32_t p) {
+    return p & 0xff;
+}
+inline uint32_t Green(uint32_t p) {
+    return (p >> 8) & 0xff;
+}
+inline uint32_t Blue(uint32_t p) {
+    return (p >> 16) & 0xff;
+}
 
 // Box-averages `factor` source rows into one destination row of `width` pixels.
 void ReduceRows(const uint32_t* const* rows, uint32_t factor, uint32_t width, uint8_t* out, uint32_t* sums) {
@@ -127,7 +135,7 @@ bool TIFImage::ReadTiffReduced(uint32_t w, uint32_t h, uint32_t factor, uint8_t*
 
     const uint32_t* rows[8];
     uint32_t blockStart = 0, blockRows = 0;  // the source rows the block holds
-    uint32_t next = 0;                        // next source row
+    uint32_t next = 0;                       // next source row
     uint32_t written = 0;
     while (written < destHeight) {
         uint32_t j = 0;
@@ -167,12 +175,13 @@ std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limi
     uint32_t w = 0, h = 0;
     char message[1024];
     // Sizes beyond 16 bits cannot be held; refuse them before anything is sized from them.
-    if (TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &h) && w > 0 &&
-        h > 0 && w <= 65535 && h <= 65535 && TIFFRGBAImageOK(m_tiff, message)) {
+    if (TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &h) &&
+        w > 0 && h > 0 && w <= 65535 && h <= 65535 && TIFFRGBAImageOK(m_tiff, message)) {
         sourceWidth = w;
         sourceHeight = h;
-        const uint32_t factor = thumbnail ? reduction::TiffThumbnailFactor(w, h)
-                                          : reduction::TiffFactor(reduction::Divisor(w, h, limitWidth, limitHeight));
+        const uint32_t factor =
+            thumbnail ? reduction::TiffThumbnailFactor(w, h)
+                      : reduction::TiffFactor(reduction::Divisor(w, h, limitWidth, limitHeight));
         uint32_t rows = 0;
         if (TIFFIsTiled(m_tiff))
             TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &rows);

@@ -2,8 +2,8 @@
 
 #include <csetjmp>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "core/Reduction.h"
 
