@@ -16,12 +16,8 @@ namespace {
 
 // libtiff reports through handlers given per handle; an error anywhere fails the whole decode or
 // encode, warnings are dropped. The process-wide handlers stay untouched.
-struct TiffErrors {
-    bool failed = false;
-};
-
 int OnError(TIFF*, void* user, const char*, const char*, va_list) {
-    static_cast<TiffErrors*>(user)->failed = true;
+    *static_cast<bool*>(user) = true;
     return 1;
 }
 
@@ -29,17 +25,17 @@ int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
     return 1;
 }
 
-TIFFOpenOptions* MakeOptions(TiffErrors& errors) {
+TIFFOpenOptions* MakeOptions(bool& failed) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &errors);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &failed);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(platform::Bitmap::AllocationLimit()));
     return options;
 }
 
-TIFF* OpenForReading(const char* path, TiffErrors& errors) {
-    TIFFOpenOptions* options = MakeOptions(errors);
+TIFF* OpenForReading(const char* path, bool& failed) {
+    TIFFOpenOptions* options = MakeOptions(failed);
     if (!options) return nullptr;
     TIFF* tif = TIFFOpenExt(path, "r", options);
     TIFFOpenOptionsFree(options);
@@ -102,11 +98,13 @@ void ReduceRows(const uint32_t* const* rows, uint32_t factor, uint32_t width, ui
 
 bool TIFImage::ReadBlock(uint32_t row, uint32_t rows, uint32_t w, uint32_t* block, uint32_t* tile,
                          uint32_t tileWidth, uint32_t tileLength) {
-    if (!tile) return TIFFReadRGBAStrip(m_tiff, row, block) != 0;
+    // Without stop-on-error libtiff reports a damaged block and carries on over the rest of it,
+    // which for a tiny file claiming a huge picture means seconds of work on nothing.
+    if (!tile) return TIFFReadRGBAStripExt(m_tiff, row, block, 1) != 0 && !m_tiffError;
     // A tile read always fills a whole tile, also at the picture's edges, with the tile's top row
     // last; only the part inside the picture goes into the block (bottom row first, as for strips).
     for (uint32_t x = 0; x < w; x += tileWidth) {
-        if (!TIFFReadRGBATile(m_tiff, x, row, tile)) return false;
+        if (!TIFFReadRGBATileExt(m_tiff, x, row, tile, 1) || m_tiffError) return false;
         const uint32_t columns = std::min(tileWidth, w - x);
         for (uint32_t r = 0; r < rows; ++r) {
             std::memcpy(block + size_t(rows - 1 - r) * w + x, tile + size_t(tileLength - 1 - r) * tileWidth,
@@ -168,8 +166,8 @@ std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limi
                                                    uint32_t& sourceWidth, uint32_t& sourceHeight) {
     std::string host;
     if (!HostPath(host)) return nullptr;
-    TiffErrors errors;
-    m_tiff = OpenForReading(host.c_str(), errors);
+    m_tiffError = false;
+    m_tiff = OpenForReading(host.c_str(), m_tiffError);
     if (!m_tiff) return nullptr;
     std::unique_ptr<platform::Bitmap> bitmap;
     uint32_t w = 0, h = 0;
@@ -192,7 +190,7 @@ std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limi
         if (m_rowsPerBlock > 0) bitmap = platform::Bitmap::Create(int(w / factor), int(h / factor));
         if (bitmap && (!ReadTiffReduced(w, h, factor, bitmap->Bits(), bitmap->Width(), bitmap->Height(),
                                         bitmap->Stride()) ||
-                       errors.failed))
+                       m_tiffError))
             bitmap.reset();
     }
     TIFFClose(m_tiff);
@@ -245,8 +243,8 @@ bool TIFImage::EncodePicture() {
     // renames it as for any other file.
     const int fd = ::dup(::fileno(save.File()));
     if (fd < 0) return false;
-    TiffErrors errors;
-    TIFFOpenOptions* options = MakeOptions(errors);
+    bool failed = false;
+    TIFFOpenOptions* options = MakeOptions(failed);
     TIFF* tif = options ? TIFFFdOpenExt(fd, save.TempHostPath().c_str(), "wl", options) : nullptr;
     if (options) TIFFOpenOptionsFree(options);
     if (!tif) {
@@ -265,6 +263,6 @@ bool TIFImage::EncodePicture() {
     const bool written = TIFFWriteEncodedStrip(tif, 0, strip.get(), tmsize_t(size)) == tmsize_t(size);
     const bool flushed = written && TIFFFlush(tif);
     TIFFClose(tif);
-    if (!written || !flushed || errors.failed) return false;
+    if (!written || !flushed || failed) return false;
     return save.Commit();
 }

@@ -27,6 +27,8 @@ protected:
     // Open only while a decode runs.
     struct tiff* m_tiff = nullptr;
     uint32_t m_rowsPerBlock = 0;
+    // Set by libtiff's error handler for m_tiff: any error ends the decode.
+    bool m_tiffError = false;
 
 private:
     // Opens the file and reads it reduced into a new bitmap: the full picture within the limits, or
