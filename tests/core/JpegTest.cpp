@@ -232,6 +232,21 @@ TEST_F(JpegTest, TooManyScansAreRefused) {
     EXPECT_TRUE(normal->LoadThumbnail());
 }
 
+// A file cut short shows what it holds; the rows it lacks stay black (a single-scan file is not
+// decoded on from filler).
+TEST_F(JpegTest, TruncatedFileShowsItsFirstRows) {
+    const std::string bytes = testsupport::ReadFile(Make("whole.jpg", 64, 256));
+    const std::string path = dir.file("cut.jpg");
+    ASSERT_TRUE(testsupport::WriteFile(path, bytes.substr(0, bytes.size() / 2)));
+    auto image = fixtures::RecordFor(path);
+    ASSERT_TRUE(image->LoadPicture(65535, 65535));
+    const platform::Bitmap& b = *image->m_pixels->bitmap;
+    ASSERT_EQ(b.Height(), 256);
+    auto original = fixtures::Smooth(64, 256);
+    for (int x = 0; x < 3 * 64; ++x) EXPECT_NEAR(b.Row(0)[x], original->Row(0)[x], 8);
+    for (int x = 0; x < 3 * 64; ++x) EXPECT_EQ(b.Row(255)[x], 0);
+}
+
 TEST_F(JpegTest, PictureTooLargeForTheBitmapLimitFails) {
     auto image = fixtures::RecordFor(Make("big.jpg", 400, 300));
     const size_t limit = platform::Bitmap::AllocationLimit();
