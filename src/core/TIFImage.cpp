@@ -96,36 +96,23 @@ void ReduceRows(const uint32_t* const* rows, uint32_t factor, uint32_t width, ui
 
 }  // namespace
 
-bool TIFImage::ReadBlock(uint32_t row, uint32_t rows, uint32_t w, uint32_t* block, uint32_t* tile,
-                         uint32_t tileWidth, uint32_t tileLength) {
-    // Without stop-on-error libtiff reports a damaged block and carries on over the rest of it,
-    // which for a tiny file claiming a huge picture means seconds of work on nothing.
-    if (!tile) return TIFFReadRGBAStripExt(m_tiff, row, block, 1) != 0 && !m_tiffError;
-    // A tile read always fills a whole tile, also at the picture's edges, with the tile's top row
-    // last; only the part inside the picture goes into the block (bottom row first, as for strips).
-    for (uint32_t x = 0; x < w; x += tileWidth) {
-        if (!TIFFReadRGBATileExt(m_tiff, x, row, tile, 1) || m_tiffError) return false;
-        const uint32_t columns = std::min(tileWidth, w - x);
-        for (uint32_t r = 0; r < rows; ++r) {
-            std::memcpy(block + size_t(rows - 1 - r) * w + x, tile + size_t(tileLength - 1 - r) * tileWidth,
-                        columns * sizeof(uint32_t));
-        }
-        if (tileWidth > w - x) break;
-    }
-    return true;
-}
-
 bool TIFImage::ReadTiffReduced(uint32_t w, uint32_t h, uint32_t factor, uint8_t* bits, uint32_t destWidth,
                                uint32_t destHeight, size_t stride) {
-    uint32_t tileWidth = 0, tileLength = 0;
-    std::unique_ptr<uint32_t[]> tile;
-    if (TIFFIsTiled(m_tiff)) {
-        TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &tileWidth);
-        TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &tileLength);
-        if (tileWidth == 0 || tileLength < m_rowsPerBlock) return false;
-        tile = AllocatePixels(tileWidth, tileLength);
-        if (!tile) return false;
-    }
+    // One RGBA reader for the whole decode, asked for one block (a strip, or a row of tiles) at a
+    // time. TIFFReadRGBAStrip and TIFFReadRGBATile would set up a reader per call, which for a
+    // picture of small tiles costs seconds, and a tile read always fills a whole tile raster.
+    // Stop on error: otherwise libtiff reports a damaged block and carries on over the rest.
+    struct Reader {
+        TIFFRGBAImage img;
+        bool begun = false;
+        ~Reader() {
+            if (begun) TIFFRGBAImageEnd(&img);
+        }
+    } reader;
+    char message[1024];
+    if (!TIFFRGBAImageBegin(&reader.img, m_tiff, 1, message)) return false;
+    reader.begun = true;
+    if (reader.img.width != w || reader.img.height != h) return false;
     auto block = AllocatePixels(w, m_rowsPerBlock);
     auto band = AllocatePixels(w, 8);
     auto sums = AllocatePixels(destWidth, 3);
@@ -149,8 +136,10 @@ bool TIFImage::ReadTiffReduced(uint32_t w, uint32_t h, uint32_t factor, uint8_t*
                 }
                 blockStart = next;
                 blockRows = std::min(h - next, m_rowsPerBlock);
-                if (!ReadBlock(blockStart, blockRows, w, block.get(), tile.get(), tileWidth, tileLength))
-                    return false;
+                // Stored bottom row first, as the RGBA interface always gives them.
+                reader.img.row_offset = int(blockStart);
+                reader.img.col_offset = 0;
+                if (!TIFFRGBAImageGet(&reader.img, block.get(), w, blockRows) || m_tiffError) return false;
             }
             rows[j++] = block.get() + size_t(blockRows - 1 - (next - blockStart)) * w;
             ++next;

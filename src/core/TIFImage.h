@@ -35,6 +35,4 @@ private:
     // the thumbnail's first step.
     std::unique_ptr<platform::Bitmap> Decode(bool thumbnail, uint32_t limitWidth, uint32_t limitHeight,
                                              uint32_t& sourceWidth, uint32_t& sourceHeight);
-    bool ReadBlock(uint32_t row, uint32_t rows, uint32_t w, uint32_t* block, uint32_t* tile,
-                   uint32_t tileWidth, uint32_t tileLength);
 };
