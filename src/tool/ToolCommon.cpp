@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/fs/DevicePaths.h"
-#include "tool/JsonWriter.h"
+#include "tool/Json.h"
 
 namespace tool {
 
@@ -82,23 +82,41 @@ bool LoadThumbnailAndPicture(Image& image, const Limit& limit) {
 
 std::string RecordJson(const Image& image) {
     const PixelBuffer& px = *image.m_pixels;
-    JsonObject json;
-    json.Add("class", image.ClassName())
-        .Add("type", image.GetType())
-        .Add("exists", image.m_exists)
-        .Add("loaded", image.m_loaded)
-        .Add("thumbnailLoaded", image.m_thumbnailLoaded)
-        .Add("modified", image.m_modified)
-        .Add("width", int64_t(px.width))
-        .Add("height", int64_t(px.height))
-        .Add("stride", int64_t(px.stride))
-        .Add("sourceWidth", int64_t(px.sourceWidth))
-        .Add("sourceHeight", int64_t(px.sourceHeight))
-        .Add("thumbWidth", int64_t(px.thumbWidth))
-        .Add("thumbHeight", int64_t(px.thumbHeight))
-        .Add("fileSize", int64_t(image.m_fileSize))
-        .Add("author", image.GetAuthor())
-        .Add("description", image.GetDescription());
+    JsonWriter json;
+    json.BeginObject()
+        .Key("class")
+        .Value(image.ClassName())
+        .Key("type")
+        .Value(image.GetType())
+        .Key("exists")
+        .Value(image.m_exists)
+        .Key("loaded")
+        .Value(image.m_loaded)
+        .Key("thumbnailLoaded")
+        .Value(image.m_thumbnailLoaded)
+        .Key("modified")
+        .Value(image.m_modified)
+        .Key("width")
+        .Value((long long)px.width)
+        .Key("height")
+        .Value((long long)px.height)
+        .Key("stride")
+        .Value((long long)px.stride)
+        .Key("sourceWidth")
+        .Value((long long)px.sourceWidth)
+        .Key("sourceHeight")
+        .Value((long long)px.sourceHeight)
+        .Key("thumbWidth")
+        .Value((long long)px.thumbWidth)
+        .Key("thumbHeight")
+        .Value((long long)px.thumbHeight)
+        .Key("fileSize")
+        .Value((long long)image.m_fileSize)
+        .Key("author")
+        .Value(image.GetAuthor())
+        .Key("description")
+        .Value(image.GetDescription())
+        .EndObject();
     return json.Text();
 }
 
