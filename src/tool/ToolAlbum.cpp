@@ -1,7 +1,10 @@
 #include <sys/stat.h>
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "album/OvViewDoc.h"
@@ -70,10 +73,37 @@ int RunShow(const tool::Args& args) {
 
 // One album operation of the command line, run in the order given.
 struct Step {
-    enum Kind { Title, Author, Description, AddFolder, AddPicture, AddCards } kind;
+    enum Kind { Title, Author, Description, AddFolder, AddPicture, AddCards, PictureTexts };
+    Step(Kind k, QString v) : kind(k), value(std::move(v)) {}
+    Kind kind;
     QString value;  // the text, or the device path
     bool recursive = false;
+    std::map<QString, std::pair<QString, QString>> texts;  // file name -> description, author
 };
+
+// "file<TAB>description<TAB>author" lines after a header line; "\n" in a text is a line break.
+bool ReadPictureTexts(const std::string& host, std::map<QString, std::pair<QString, QString>>& texts,
+                      std::string& error) {
+    QFile file(QString::fromLocal8Bit(host.c_str()));
+    if (file.size() > (16 << 20) || !file.open(QIODevice::ReadOnly)) {
+        error = host + ": cannot read the picture texts";
+        return false;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (int i = 1; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.isEmpty()) continue;
+        QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 3 || fields[0].isEmpty()) {
+            error = host + ":" + std::to_string(i + 1) + ": expected file, description and author";
+            return false;
+        }
+        for (QString& f : fields) f.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        texts[fields[0]] = {fields[1], fields[2]};
+    }
+    return true;
+}
 
 int RunNew(const tool::Args& args) {
     if (args.empty() || args[0].rfind("--", 0) == 0) return tool::Fail(2, "usage: album new ALBUM [options]");
@@ -105,6 +135,11 @@ int RunNew(const tool::Args& args) {
             if (steps.empty() || steps.back().kind != Step::AddFolder || steps.back().recursive)
                 return tool::Fail(2, "--recursive belongs right after --add-folder DIR");
             steps.back().recursive = true;
+        } else if (opt == "--picture-texts") {
+            if (!hasValue) return tool::Fail(2, opt + " needs a file");
+            Step step{Step::PictureTexts, QString()};
+            if (!ReadPictureTexts(args[++i], step.texts, error)) return tool::Fail(2, error);
+            steps.push_back(std::move(step));
         } else if (opt == "--add-cards") {
             steps.push_back({Step::AddCards, QString()});
         } else if (opt == "--sort") {
@@ -135,6 +170,14 @@ int RunNew(const tool::Args& args) {
                 break;
             case Step::AddCards:
                 album.AddStorageCards();
+                break;
+            case Step::PictureTexts:
+                for (const auto& picture : album.GetPictures()) {
+                    const auto it = step.texts.find(picture->m_name);
+                    if (it == step.texts.end()) continue;
+                    picture->SetDescription(it->second.first);
+                    picture->SetAuthor(it->second.second);
+                }
                 break;
             case Step::AddPicture: {
                 const QString name = fs::NameOf(step.value);
