@@ -1,3 +1,166 @@
+#include <sys/stat.h>
+
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
+#include "tool/Json.h"
 #include "tool/ToolCommands.h"
 
-int tool::RunAlbum(const Args&) { return Fail(2, "this command is not available yet"); }
+namespace {
+
+namespace fs = platform::fs;
+
+QString Arg(const std::string& s) {
+    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+}
+
+void PrintAlbum(const COvViewDoc& album) {
+    tool::JsonWriter json;
+    json.BeginObject();
+    json.Key("title").Value(album.m_title);
+    json.Key("description").Value(album.m_albumDescription);
+    json.Key("author").Value(album.m_albumAuthor);
+    json.Key("pictures").BeginArray();
+    for (const auto& picture : album.GetPictures()) {
+        json.BeginObject();
+        json.Key("class").Value(picture->ClassName());
+        json.Key("name").Value(picture->m_name);
+        json.Key("folder").Value(picture->m_folder);
+        json.Key("type").Value(picture->m_type);
+        json.Key("description").Value(picture->m_description);
+        json.Key("author").Value(picture->m_author);
+        json.Key("exists").Value(picture->m_exists);
+        json.EndObject();
+    }
+    json.EndArray().EndObject();
+    std::printf("%s\n", json.Text().c_str());
+}
+
+// The device path of a host path that must exist: a folder when `folder`, a file otherwise.
+bool ExistingDevicePath(const std::string& host, bool folder, QString& device, std::string& error) {
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0) {
+        error = host + ": no such " + (folder ? "folder" : "file");
+        return false;
+    }
+    if (folder != S_ISDIR(st.st_mode)) {
+        error = host + (folder ? ": not a folder" : ": not a file");
+        return false;
+    }
+    if (!fs::ToDevicePath(host, device)) {
+        error = host + ": outside the device root and the storage cards";
+        return false;
+    }
+    return true;
+}
+
+int RunShow(const tool::Args& args) {
+    if (args.size() != 1) return tool::Fail(2, "usage: album show ALBUM");
+    QString path;
+    if (!fs::ToDevicePath(args[0], path)) return tool::Fail(2, args[0] + ": outside the device root");
+    COvViewDoc album;
+    if (!album.OnOpenDocument(path)) return tool::Fail(2, album.LastErrorMessage().toStdString());
+    PrintAlbum(album);
+    return 0;
+}
+
+// One album operation of the command line, run in the order given.
+struct Step {
+    enum Kind { Title, Author, Description, AddFolder, AddPicture, AddCards } kind;
+    QString value;  // the text, or the device path
+    bool recursive = false;
+};
+
+int RunNew(const tool::Args& args) {
+    if (args.empty() || args[0].rfind("--", 0) == 0) return tool::Fail(2, "usage: album new ALBUM [options]");
+    QString albumPath;
+    if (!fs::ToDevicePath(args[0], albumPath)) return tool::Fail(2, args[0] + ": outside the device root");
+
+    // Everything is checked before anything runs, so that bad input writes nothing.
+    std::vector<Step> steps;
+    std::string sort;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& opt = args[i];
+        const bool hasValue = i + 1 < args.size();
+        std::string error;
+        if (opt == "--title" || opt == "--author" || opt == "--description") {
+            if (!hasValue) return tool::Fail(2, opt + " needs a text");
+            const Step::Kind kind = opt == "--title"    ? Step::Title
+                                    : opt == "--author" ? Step::Author
+                                                        : Step::Description;
+            steps.push_back({kind, Arg(args[++i])});
+        } else if (opt == "--add-folder" || opt == "--add-picture") {
+            if (!hasValue)
+                return tool::Fail(2, opt + (opt == "--add-folder" ? " needs a folder" : " needs a file"));
+            const bool folder = opt == "--add-folder";
+            QString device;
+            if (!ExistingDevicePath(args[++i], folder, device, error)) return tool::Fail(2, error);
+            if (folder && device == QLatin1String("\\")) device.clear();  // the root folder is the empty text
+            steps.push_back({folder ? Step::AddFolder : Step::AddPicture, device});
+        } else if (opt == "--recursive") {
+            if (steps.empty() || steps.back().kind != Step::AddFolder || steps.back().recursive)
+                return tool::Fail(2, "--recursive belongs right after --add-folder DIR");
+            steps.back().recursive = true;
+        } else if (opt == "--add-cards") {
+            steps.push_back({Step::AddCards, QString()});
+        } else if (opt == "--sort") {
+            if (!hasValue) return tool::Fail(2, "--sort needs name, path, size or type");
+            sort = args[++i];
+            if (sort != "name" && sort != "path" && sort != "size" && sort != "type")
+                return tool::Fail(2, "--sort needs name, path, size or type, not " + sort);
+        } else {
+            return tool::Fail(2, "unknown option " + opt + " for album new");
+        }
+    }
+
+    COvViewDoc album;
+    album.OnNewDocument();
+    for (const Step& step : steps) {
+        switch (step.kind) {
+            case Step::Title:
+                album.m_title = step.value;
+                break;
+            case Step::Author:
+                album.m_albumAuthor = step.value;
+                break;
+            case Step::Description:
+                album.m_albumDescription = step.value;
+                break;
+            case Step::AddFolder:
+                album.AddFolder(step.value, step.recursive);
+                break;
+            case Step::AddCards:
+                album.AddStorageCards();
+                break;
+            case Step::AddPicture: {
+                const QString name = fs::NameOf(step.value);
+                const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+                album.AddPicture(name, fs::FolderOf(step.value), dot < 0 ? QString() : name.mid(dot + 1));
+                break;
+            }
+        }
+    }
+    if (sort == "name") album.SortByName();
+    if (sort == "path") album.SortByPath();
+    if (sort == "type") album.SortByType();
+    if (sort == "size") {
+        // Sizes are known only once measured; the tool has no thumbnails to measure them for it.
+        for (const auto& picture : album.GetPictures()) picture->UpdateFileSize();
+        album.SortBySize();
+    }
+    if (!album.OnSaveDocument(albumPath)) return tool::Fail(1, album.LastErrorMessage().toStdString());
+    PrintAlbum(album);
+    return 0;
+}
+
+}  // namespace
+
+int tool::RunAlbum(const Args& args) {
+    if (!args.empty() && args[0] == "show") return RunShow(Args(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "new") return RunNew(Args(args.begin() + 1, args.end()));
+    return Fail(2, "usage: album show ALBUM | album new ALBUM [options] (see --help)");
+}

@@ -1,0 +1,151 @@
+// Album file, folder scan and sort costs on desktop-sized albums. The device root is a temporary
+// folder; ORVANEL_BENCH_TREE names an existing picture tree for the folder scan instead (compare.sh
+// uses it to time the same tree with find).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
+
+namespace {
+
+constexpr int kAlbumPictures = 100000;
+constexpr int kFolders = 100;
+
+struct Setup {
+    std::string root;
+    std::string tree;  // host folder of the scan tree
+    COvViewDoc album;
+    QString albumPath;
+
+    Setup() {
+        root = (std::filesystem::temp_directory_path() / "orvanel-bench-album-XXXXXX").string();
+        if (!mkdtemp(root.data())) std::abort();
+        platform::fs::DeviceConfig config;
+        config.deviceRoot = root;
+        config.storageCardsGiven = true;
+        platform::fs::Configure(config);
+
+        // 100 folders of 1000 pictures each, every file present so that the existence test does real work.
+        std::mt19937 random(7);
+        const char* types[] = {"jpg", "JPG", "jpeg", "tif", "gif", "bmp"};
+        for (int f = 0; f < kFolders; ++f) {
+            const std::string folder = "Photos/Roll " + std::to_string(f);
+            std::filesystem::create_directories(root + "/" + folder);
+            for (int i = 0; i < kAlbumPictures / kFolders; ++i) {
+                const char* type = types[random() % 6];
+                const std::string name = (random() % 2 ? "IMG_" : "img_") + std::to_string(random() % 100000) + "_" +
+                                         std::to_string(i) + "." + type;
+                const int fd = ::open((root + "/" + folder + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
+                if (fd >= 0) ::close(fd);
+                album.AddPicture(QString::fromStdString(name),
+                                 QStringLiteral("\\Photos\\Roll %1").arg(f), QString::fromLatin1(type));
+                album.GetPictures().back()->m_fileSize = int32_t(random());
+                album.GetPictures().back()->m_description = QStringLiteral("picture %1").arg(i);
+            }
+        }
+        albumPath = QStringLiteral("\\bench.alb");
+        if (!album.OnSaveDocument(albumPath)) std::abort();
+
+        if (const char* given = std::getenv("ORVANEL_BENCH_TREE"); given && *given) {
+            tree = given;
+        } else {
+            // 10 000 empty pictures: 10 folders of 10 sub-folders of 100 files.
+            tree = root + "/Tree";
+            for (int a = 0; a < 10; ++a) {
+                for (int b = 0; b < 10; ++b) {
+                    const std::string folder = tree + "/A" + std::to_string(a) + "/B" + std::to_string(b);
+                    std::filesystem::create_directories(folder);
+                    for (int i = 0; i < 100; ++i) {
+                        const int fd = ::open((folder + "/P" + std::to_string(i) + ".jpg").c_str(),
+                                              O_CREAT | O_WRONLY, 0644);
+                        if (fd >= 0) ::close(fd);
+                    }
+                }
+            }
+        }
+    }
+    ~Setup() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+Setup& Shared() {
+    static Setup setup;
+    return setup;
+}
+
+void BM_OpenAlbum(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) {
+        COvViewDoc album;
+        if (!album.OnOpenDocument(s.albumPath)) state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(album.GetPictureCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kAlbumPictures);
+}
+BENCHMARK(BM_OpenAlbum)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAlbum(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) {
+        if (!s.album.OnSaveDocument(s.albumPath)) state.SkipWithError("save failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kAlbumPictures);
+}
+BENCHMARK(BM_SaveAlbum)->Unit(benchmark::kMillisecond);
+
+template <void (COvViewDoc::*Sort)()>
+void BM_Sort(benchmark::State& state) {
+    Setup& s = Shared();
+    std::mt19937 random(11);
+    AlbumSelection& list = s.album.GetSelectionList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(s.album.GetPictures().begin(), s.album.GetPictures().end(), random);
+        list.SetItemCount(kAlbumPictures);
+        for (int i = 0; i < kAlbumPictures; ++i) list.SetSelected(i, random() % 10 == 0);
+        state.ResumeTiming();
+        (s.album.*Sort)();
+    }
+    state.SetItemsProcessed(state.iterations() * kAlbumPictures);
+}
+BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortByName)->Name("BM_SortByName")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortByPath)->Name("BM_SortByPath")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortBySize)->Name("BM_SortBySize")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortByType)->Name("BM_SortByType")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortBySelection)->Name("BM_SortBySelection")->Unit(benchmark::kMillisecond);
+
+void BM_AddFolder(benchmark::State& state) {
+    Setup& s = Shared();
+    QString folder;
+    if (!platform::fs::ToDevicePath(s.tree, folder)) {
+        // A tree outside the temporary root: make its parent the device root.
+        platform::fs::DeviceConfig config = platform::fs::CurrentConfig();
+        config.deviceRoot = std::filesystem::path(s.tree).parent_path().string();
+        platform::fs::Configure(config);
+        platform::fs::ToDevicePath(s.tree, folder);
+    }
+    size_t added = 0;
+    for (auto _ : state) {
+        COvViewDoc album;
+        album.AddFolder(folder, true);
+        added = size_t(album.GetPictureCount());
+    }
+    state.counters["pictures"] = double(added);
+    state.SetItemsProcessed(int64_t(state.iterations() * added));
+}
+BENCHMARK(BM_AddFolder)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

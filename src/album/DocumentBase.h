@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class AlbumArchive;
+
+// A view of a document: told to redraw by UpdateAllViews.
+class CDocumentView {
+public:
+    virtual ~CDocumentView() = default;
+    virtual void OnUpdate(CDocumentView* sender) = 0;
+};
+
+// The document side of the framework: the file path, the modified flag, the views to redraw, and the
+// new, open, save and close steps. Files are read whole through Serialize, which must leave the
+// document untouched when reading fails; saving goes through an atomic replacement of the file.
+class CDocumentBase {
+public:
+    CDocumentBase() = default;
+    virtual ~CDocumentBase() = default;
+    CDocumentBase(const CDocumentBase&) = delete;
+    CDocumentBase& operator=(const CDocumentBase&) = delete;
+
+    // Device path of the document's file; empty for a document never saved.
+    const QString& GetPathName() const { return m_pathName; }
+    void SetPathName(const QString& path) { m_pathName = path; }
+    bool IsModified() const { return m_modifiedFlag; }
+    void SetModifiedFlag(bool modified = true) { m_modifiedFlag = modified; }
+
+    void AddView(CDocumentView* view);
+    void RemoveView(CDocumentView* view);
+    void UpdateAllViews(CDocumentView* sender = nullptr);
+
+    virtual void DeleteContents() {}
+    // Empties the document, clears the path and the modified flag.
+    virtual bool OnNewDocument();
+    // Reads the file; on failure reports it and leaves the document as it was.
+    virtual bool OnOpenDocument(const QString& path);
+    // Writes the file; on failure reports it and leaves the previous file intact.
+    virtual bool OnSaveDocument(const QString& path);
+    virtual void OnCloseDocument();
+    virtual bool Serialize(AlbumArchive& archive) = 0;
+
+    // The question before a modified document is closed or replaced: false when the user cancels or
+    // the save fails.
+    bool SaveModified();
+    // Saves under the document's path, or under one the user picks when there is none or `askPath`.
+    bool DoSave(bool askPath);
+
+    // The text of the last failed open or save, as it was reported.
+    const QString& LastErrorMessage() const { return m_lastError; }
+
+protected:
+    void ReportError(const QString& message);
+
+private:
+    QString m_pathName;
+    bool m_modifiedFlag = false;
+    std::vector<CDocumentView*> m_views;
+    QString m_lastError;
+};

@@ -1,0 +1,442 @@
+#include "album/OvViewDoc.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "album/AlbumArchive.h"
+#include "album/PictureExistence.h"
+#include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/ui/UiServices.h"
+
+namespace fs = platform::fs;
+
+struct COvViewDoc::FolderId {
+    uint64_t device;
+    uint64_t inode;
+    bool operator==(const FolderId& o) const { return device == o.device && inode == o.inode; }
+};
+
+namespace {
+
+// Folder scans look for these, in this order: all JPEG files of a folder come before its TIFF files.
+const char* const kScanTypes[] = {"jpg", "jpeg", "tif", "tiff", "gif", "bmp"};
+constexpr int kScanTypeCount = int(sizeof kScanTypes / sizeof kScanTypes[0]);
+
+// "Downscale pictures to" as the settings start out, for an album that was given no limits.
+constexpr int kDefaultMaxWidth = 800;
+constexpr int kDefaultMaxHeight = 600;
+
+// Whether `name` matches "*." + ext as the listing matches patterns (letter by letter, case-folded).
+bool HasExtension(const QString& name, const char* ext) {
+    const qsizetype n = qsizetype(std::strlen(ext));
+    if (name.size() <= n || name[name.size() - n - 1] != QLatin1Char('.')) return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (name[name.size() - n + i].toCaseFolded() != QLatin1Char(ext[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+COvViewDoc::COvViewDoc() = default;
+COvViewDoc::~COvViewDoc() = default;
+
+void COvViewDoc::DeleteContents() {
+    m_pictures.clear();
+    m_current = 0;
+    CDocumentBase::DeleteContents();
+}
+
+bool COvViewDoc::OnNewDocument() {
+    if (!CDocumentBase::OnNewDocument()) return false;
+    if (m_frame) {
+        if (m_frame->HasOrganizerWindow()) {
+            m_frame->ShowStripToolbar();
+        } else {
+            m_frame->CreateExtraViews(*this);
+        }
+    }
+    m_zoomMode = kZoomFitScreen;
+    SetCurrent(0, true);
+    return true;
+}
+
+bool COvViewDoc::OnOpenDocument(const QString& path) {
+    if (!CDocumentBase::OnOpenDocument(path)) return false;
+    if (m_frame) m_frame->CreateExtraViews(*this);
+    m_zoomMode = kZoomFitScreen;
+    SetCurrent(0, true);
+    return true;
+}
+
+void COvViewDoc::OnCloseDocument() {
+    if (m_frame) m_frame->HideToolbars();
+    CDocumentBase::OnCloseDocument();
+}
+
+bool COvViewDoc::Serialize(AlbumArchive& archive) {
+    if (archive.IsStoring()) {
+        archive.WriteText(m_title);
+        archive.WriteText(m_albumDescription);
+        archive.WriteText(m_albumAuthor);
+        archive.WriteCount(uint32_t(m_pictures.size()));
+        for (const auto& picture : m_pictures) archive.WriteObject(*picture);
+        RefreshExists();
+        return true;
+    }
+    // Read everything aside first: a file that fails halfway leaves the open album as it was.
+    QString title, description, author;
+    uint32_t count = 0;
+    if (!archive.ReadText(title) || !archive.ReadText(description) || !archive.ReadText(author) ||
+        !archive.ReadCount(count))
+        return false;
+    // Every entry takes at least its two-byte tag.
+    if (count > archive.Remaining() / 2)
+        return archive.Fail(QStringLiteral("it counts %1 pictures, more than the file can hold").arg(count));
+    Pictures pictures;
+    // A picture with five empty 8-bit texts takes 7 bytes; reserve no more than the bytes can justify.
+    pictures.reserve(std::min<size_t>(count, archive.Remaining() / 7));
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<Image> picture;
+        if (!archive.ReadObject(picture)) return false;
+        // A null entry would break every operation that walks the album; it holds nothing to keep.
+        if (picture) pictures.push_back(std::move(picture));
+    }
+    if (!archive.AtEnd()) return archive.Fail(QStringLiteral("more data follows the last picture"));
+    DeleteContents();
+    m_title = title;
+    m_albumDescription = description;
+    m_albumAuthor = author;
+    m_pictures = std::move(pictures);
+    RefreshExists();
+    return true;
+}
+
+void COvViewDoc::RefreshExists() { RefreshPictureExistence(m_pictures); }
+
+Image* COvViewDoc::GetCurrentPicture() const {
+    if (m_current < 0 || m_current >= GetPictureCount()) return nullptr;
+    return m_pictures[size_t(m_current)].get();
+}
+
+void COvViewDoc::AddPicture(const QString& name, const QString& folder, const QString& extension) {
+    const QString type = extension.toLower();
+    std::unique_ptr<Image> picture = Image::CreateImageForType(type);
+    picture->m_exists = true;
+    picture->SetLocation(name, folder);
+    picture->SetType(type);
+    m_pictures.push_back(std::move(picture));
+}
+
+void COvViewDoc::AddFilesOfType(const QString& folder, const QString& extension) {
+    std::vector<fs::FindEntry> entries;
+    if (!fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*.") + extension), entries)) return;
+    for (const fs::FindEntry& entry : entries) {
+        if (!(entry.attributes & fs::kAttrDirectory)) AddPicture(entry.name, folder, extension);
+    }
+}
+
+void COvViewDoc::AddFolder(const QString& folder, bool recursive) {
+    std::vector<FolderId> openFolders;
+    AddFolderTo(folder, recursive, openFolders);
+}
+
+// One listing of the folder serves all six types: filtering it by extension gives the same entries in
+// the same order as listing each pattern on its own.
+void COvViewDoc::AddFolderTo(const QString& folder, bool recursive, std::vector<FolderId>& openFolders) {
+    // Host folders can link back to a folder above them; such a loop would never end.
+    std::string host;
+    struct stat st;
+    const bool known = recursive && fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host) &&
+                       ::stat(host.c_str(), &st) == 0;
+    const FolderId id{known ? uint64_t(st.st_dev) : 0, known ? uint64_t(st.st_ino) : 0};
+    if (known && std::find(openFolders.begin(), openFolders.end(), id) != openFolders.end()) return;
+
+    std::vector<fs::FindEntry> entries;
+    if (!fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), entries)) return;
+    std::vector<const fs::FindEntry*> byType[kScanTypeCount];
+    for (const fs::FindEntry& entry : entries) {
+        if (entry.attributes & fs::kAttrDirectory) continue;
+        for (int t = 0; t < kScanTypeCount; ++t) {
+            if (HasExtension(entry.name, kScanTypes[t])) {
+                byType[t].push_back(&entry);
+                break;
+            }
+        }
+    }
+    for (int t = 0; t < kScanTypeCount; ++t) {
+        const QString type = QLatin1String(kScanTypes[t]);
+        for (const fs::FindEntry* entry : byType[t]) AddPicture(entry->name, folder, type);
+    }
+    if (!recursive) return;
+
+    if (known) openFolders.push_back(id);
+    for (const fs::FindEntry& entry : entries) {
+        if (entry.attributes & fs::kAttrDirectory)
+            AddFolderTo(fs::JoinPath(folder, entry.name), true, openFolders);
+    }
+    if (known) openFolders.pop_back();
+}
+
+void COvViewDoc::AddStorageCards() {
+    std::vector<fs::FindEntry> entries;
+    if (!fs::FindFiles(QStringLiteral("\\Storage Card*"), entries)) return;
+    for (const fs::FindEntry& entry : entries) {
+        if ((entry.attributes & fs::kAttrDirectory) && (entry.attributes & fs::kAttrTemporary))
+            AddFolder(QLatin1Char('\\') + entry.name, true);
+    }
+}
+
+void COvViewDoc::RemoveSelected() {
+    SyncRowCount();
+    const int n = m_list->GetItemCount();
+    Pictures kept;
+    kept.reserve(m_pictures.size());
+    int removed = 0;
+    for (int j = 0; j < n; ++j) {
+        if (m_list->IsSelected(j)) {
+            m_list->SetSelected(j, false);
+            ++removed;
+        } else {
+            kept.push_back(std::move(m_pictures[size_t(j)]));
+        }
+    }
+    m_pictures = std::move(kept);  // the removed records go with the old array
+    m_list->SetItemCount(n - removed);
+    const int last = n - removed - 1;
+    SetCurrent(m_current <= last ? m_current : last, true);
+    SetModifiedFlag(true);
+    UpdateAllViews();
+}
+
+void COvViewDoc::RemoveAll() {
+    m_pictures.clear();
+    m_list->SetItemCount(0);
+    SetModifiedFlag(true);
+    UpdateAllViews();
+    SetCurrent(0, true);
+}
+
+namespace {
+
+// A case-folded text key: its first four code units packed for a quick first comparison, then all of
+// it in a shared buffer. Ties fall back to the album index, which makes the order the stable one.
+struct TextKey {
+    uint64_t head;
+    uint32_t offset;
+    uint32_t length;
+    uint32_t index;
+};
+
+std::vector<uint32_t> OrderByText(const COvViewDoc::Pictures& pictures, QString Image::*field) {
+    std::u16string folded;
+    std::vector<TextKey> keys;
+    keys.reserve(pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const QString& text = pictures[i].get()->*field;
+        const size_t start = folded.size();
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            const char16_t c = text[k].unicode();
+            if (QChar::isHighSurrogate(c) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
+                const char32_t u = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[k + 1].unicode()));
+                folded += QChar::highSurrogate(u);
+                folded += QChar::lowSurrogate(u);
+                ++k;
+            } else {
+                folded += char16_t(QChar::toCaseFolded(char32_t(c)));
+            }
+        }
+        uint64_t head = 0;
+        for (size_t k = 0; k < 4; ++k)
+            head = head << 16 | (start + k < folded.size() ? folded[start + k] : 0);
+        keys.push_back({head, uint32_t(start), uint32_t(folded.size() - start), uint32_t(i)});
+    }
+    std::sort(keys.begin(), keys.end(), [&folded](const TextKey& a, const TextKey& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int c = std::u16string_view(folded)
+                          .substr(a.offset, a.length)
+                          .compare(std::u16string_view(folded).substr(b.offset, b.length));
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    std::vector<uint32_t> order(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].index;
+    return order;
+}
+
+}  // namespace
+
+// Puts the pictures in `order` (old indexes by new position); the selected states move with them.
+void COvViewDoc::Reorder(const std::vector<uint32_t>& order) {
+    const size_t n = m_pictures.size();
+    std::vector<uint8_t> selected(n);
+    for (size_t i = 0; i < n; ++i) selected[i] = m_list->IsSelected(int(i));
+    Pictures sorted(n);
+    for (size_t k = 0; k < n; ++k) sorted[k] = std::move(m_pictures[order[k]]);
+    m_pictures = std::move(sorted);
+    for (size_t k = 0; k < n; ++k) {
+        if (selected[order[k]] != selected[k]) m_list->SetSelected(int(k), selected[order[k]]);
+    }
+}
+
+// Every order is ascending and keeps equal pictures in their earlier order, as the neighbour-swapping
+// sort the device used did, but in n log n.
+void COvViewDoc::SortByName() {
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    Reorder(OrderByText(m_pictures, &Image::m_name));
+}
+
+void COvViewDoc::SortByPath() {
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    Reorder(OrderByText(m_pictures, &Image::m_folder));
+}
+
+// By the lower-case extension.
+void COvViewDoc::SortByType() {
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    Reorder(OrderByText(m_pictures, &Image::m_type));
+}
+
+void COvViewDoc::SortBySize() {
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    std::vector<std::pair<int32_t, uint32_t>> keys(m_pictures.size());
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = {m_pictures[i]->m_fileSize, uint32_t(i)};
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint32_t> order(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
+    Reorder(order);
+}
+
+void COvViewDoc::SortBySelection() {
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    std::vector<uint32_t> order;
+    order.reserve(m_pictures.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < m_pictures.size(); ++i) {
+            if (m_list->IsSelected(int(i)) == (pass == 0)) order.push_back(uint32_t(i));
+        }
+    }
+    Reorder(order);
+    m_list->EnsureVisible(0);
+}
+
+bool COvViewDoc::IsPictureSelected(int index) const {
+    return m_list->IsSelected(index);
+}
+
+// The list follows the album at every redraw; operations that use the selection before the next redraw
+// bring it in step first, so that row i is picture i.
+void COvViewDoc::SyncRowCount() {
+    if (m_list->GetItemCount() != GetPictureCount()) m_list->SetItemCount(GetPictureCount());
+}
+
+void COvViewDoc::SetCurrent(int index, bool resetSelection) {
+    const int n = GetPictureCount();
+    if (index < 0 || index >= n) {
+        m_current = 0;
+    } else {
+        // An edited picture is not kept when it is left, not even as a neighbour.
+        if (Image* current = GetCurrentPicture();
+            current && current->m_loaded && current->m_modified && index != m_current)
+            current->ReleasePicture();
+        for (int i = 0; i < n; ++i) {
+            Image& picture = *m_pictures[size_t(i)];
+            if ((i < index - 1 || i > index + 1) && picture.m_loaded) picture.ReleasePicture();
+        }
+        m_current = index;
+    }
+    if (resetSelection && m_current < n) {
+        SyncRowCount();
+        m_list->ClearSelection();
+        m_list->SetSelected(m_current, true);
+        m_list->EnsureVisible(m_current);
+    }
+    UpdateZoom();
+    UpdateAllViews();
+}
+
+void COvViewDoc::NextPicture() {
+    SetCurrent(m_current + 1 == GetPictureCount() ? 0 : m_current + 1, true);
+}
+
+void COvViewDoc::PreviousPicture() {
+    SetCurrent(m_current > 0 ? m_current - 1 : GetPictureCount() - 1, true);
+}
+
+bool COvViewDoc::EnsurePictureLoaded(int index) {
+    if (index < 0 || index >= GetPictureCount()) return false;
+    Image& picture = *m_pictures[size_t(index)];
+    if (!picture.m_loaded) {
+        platform::ui::Ui().BeginWaitCursor();
+        picture.LoadPicture(m_limits ? m_limits->MaxPictureWidth() : kDefaultMaxWidth,
+                            m_limits ? m_limits->MaxPictureHeight() : kDefaultMaxHeight);
+        platform::ui::Ui().EndWaitCursor();
+    }
+    UpdateZoom();
+    return true;
+}
+
+void COvViewDoc::ReleaseAllPictures() {
+    for (const auto& picture : m_pictures) {
+        if (picture->m_loaded) picture->ReleasePicture();
+    }
+}
+
+void COvViewDoc::UpdateZoom() {
+    switch (m_zoomMode) {
+        case kZoom50:
+            m_zoomFactor = 0.5f;
+            break;
+        case kZoom75:
+            m_zoomFactor = 0.75f;
+            break;
+        case kZoom100:
+            m_zoomFactor = 1.0f;
+            break;
+        case kZoom125:
+            m_zoomFactor = 1.25f;
+            break;
+        case kZoom150:
+            m_zoomFactor = 1.5f;
+            break;
+        case kZoomFitScreen:
+        case kZoomFitHeight: {
+            const Image* picture = GetCurrentPicture();
+            int viewWidth = 0, viewHeight = 0;
+            if (!picture || !picture->m_loaded || picture->m_pixels->width == 0 ||
+                picture->m_pixels->height == 0 || !m_frame ||
+                !m_frame->GetActiveViewClientSize(viewWidth, viewHeight))
+                break;
+            const float a = float(viewWidth) / float(picture->m_pixels->width);
+            const float b = float(viewHeight) / float(picture->m_pixels->height);
+            if (m_zoomMode == kZoomFitScreen) {
+                const float fit = a < b ? a : b;
+                m_zoomFactor = fit < 1.0f ? fit : 1.0f;
+            } else {
+                m_zoomFactor = b < 1.0f ? b : 1.0f;
+            }
+            break;
+        }
+        default:
+            m_zoomFactor = 1.0f;
+            break;
+    }
+    m_panX = 0;
+    m_panY = 0;
+}
+
+void COvViewDoc::SetZoomMode(int mode) {
+    m_zoomMode = mode;
+    UpdateZoom();
+    UpdateAllViews();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "album/AlbumFrame.h"
+#include "album/AlbumSelection.h"
+#include "album/DocumentBase.h"
+
+class Image;
+
+// The album: its pictures in order, the current one and the scale it is shown at, and three texts.
+// Only the texts and the pictures' identities are stored in the album file. The selection is not held
+// here but in the organizer's list (AlbumSelection), whose row i is picture i.
+class COvViewDoc : public CDocumentBase {
+public:
+    // Zoom modes are the numbers of their commands.
+    static constexpr int kZoom50 = 32780;
+    static constexpr int kZoom75 = 32781;
+    static constexpr int kZoom100 = 32782;
+    static constexpr int kZoom125 = 32783;
+    static constexpr int kZoom150 = 32784;
+    static constexpr int kZoomFitScreen = 32785;
+    static constexpr int kZoomFitHeight = 32786;
+
+    using Pictures = std::vector<std::unique_ptr<Image>>;
+
+    COvViewDoc();
+    ~COvViewDoc() override;
+
+    // The collaborators; none of them is owned. Without a frame the album works alone; without a
+    // selection list it keeps its own plain one; without limits it decodes to 800 x 600.
+    void SetFrame(AlbumFrame* frame) { m_frame = frame; }
+    void SetSelectionList(AlbumSelection* list) { m_list = list ? list : &m_plainList; }
+    AlbumSelection& GetSelectionList() { return *m_list; }
+    void SetPictureLimits(const PictureLimits* limits) { m_limits = limits; }
+
+    // Framework steps.
+    void DeleteContents() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    void OnCloseDocument() override;
+    bool Serialize(AlbumArchive& archive) override;
+
+    Pictures& GetPictures() { return m_pictures; }
+    const Pictures& GetPictures() const { return m_pictures; }
+    int GetPictureCount() const { return int(m_pictures.size()); }
+    Image* GetCurrentPicture() const;
+
+    // Filling. None of these marks the album modified or redraws; the commands do.
+    void AddPicture(const QString& name, const QString& folder, const QString& extension);
+    void AddFilesOfType(const QString& folder, const QString& extension);
+    void AddFolder(const QString& folder, bool recursive);
+    void AddStorageCards();
+
+    // Removing; both mark the album modified and redraw.
+    void RemoveSelected();
+    void RemoveAll();
+
+    // Ascending and stable; the selection follows the pictures and m_current stays.
+    void SortByName();
+    void SortByPath();
+    void SortBySize();
+    void SortByType();
+    void SortBySelection();
+
+    bool IsPictureSelected(int index) const;
+    void SetCurrent(int index, bool resetSelection);
+    void NextPicture();
+    void PreviousPicture();
+    bool EnsurePictureLoaded(int index);
+    void ReleaseAllPictures();
+    void UpdateZoom();
+    void SetZoomMode(int mode);
+
+    void SetPan(int x, int y) {
+        m_panX = x;
+        m_panY = y;
+    }
+    void SetZoomFactor(float factor) { m_zoomFactor = factor; }
+
+    Pictures m_pictures;
+    int32_t m_current = 0;
+    float m_zoomFactor = 1.0f;
+    int32_t m_panX = 0;
+    int32_t m_panY = 0;
+    int32_t m_zoomMode = kZoomFitScreen;
+    QString m_title;
+    QString m_albumDescription;
+    QString m_albumAuthor;
+
+private:
+    struct FolderId;
+    void AddFolderTo(const QString& folder, bool recursive, std::vector<FolderId>& openFolders);
+    void RefreshExists();
+    void SyncRowCount();
+    void Reorder(const std::vector<uint32_t>& order);
+
+    AlbumFrame* m_frame = nullptr;
+    PlainSelectionList m_plainList;
+    AlbumSelection* m_list = &m_plainList;
+    const PictureLimits* m_limits = nullptr;
+};

@@ -1,0 +1,113 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <filesystem>
+
+#include "AlbumTestSupport.h"
+
+using namespace albumtest;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+class ToolAlbumTest : public DeviceRootTest {
+protected:
+    ToolRun Tool(const std::vector<std::string>& args) {
+        QStringList list{QStringLiteral("--device-root"), QString::fromStdString(m_root.path()),
+                         QStringLiteral("album")};
+        for (const std::string& a : args) list << QString::fromStdString(a);
+        QProcess process;
+        process.start(QStringLiteral(ORVANEL_TOOL), list);
+        ToolRun run;
+        if (!process.waitForFinished(60000)) return run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    }
+};
+
+QStringList PictureNames(const QJsonObject& album) {
+    QStringList names;
+    for (const QJsonValue& p : album[QStringLiteral("pictures")].toArray())
+        names << p[QStringLiteral("folder")].toString() + QLatin1Char('\\') +
+                     p[QStringLiteral("name")].toString();
+    return names;
+}
+
+TEST_F(ToolAlbumTest, NewRunsTheOptionsInOrderAndShowPrintsTheSame) {
+    for (const char* f : {"F/b.jpg", "F/a.gif", "F/c.JPEG", "F/x/d.bmp", "G/Z.tif"}) MakeFile(f);
+    const ToolRun made = Tool({"new", Host("a.alb"), "--title", "Holiday \"2024\"", "--add-picture",
+                               Host("G/Z.tif"), "--add-folder", Host("F"), "--recursive", "--description",
+                               "two\nlines", "--add-folder", Host("F")});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    const QJsonObject album = QJsonDocument::fromJson(made.out).object();
+    EXPECT_EQ(album[QStringLiteral("title")].toString(), QStringLiteral("Holiday \"2024\""));
+    EXPECT_EQ(album[QStringLiteral("description")].toString(), QStringLiteral("two\nlines"));
+    EXPECT_EQ(PictureNames(album), (QStringList{"\\G\\Z.tif", "\\F\\b.jpg", "\\F\\c.JPEG", "\\F\\a.gif",
+                                                "\\F\\x\\d.bmp", "\\F\\b.jpg", "\\F\\c.JPEG", "\\F\\a.gif"}));
+    const QJsonObject first = album[QStringLiteral("pictures")].toArray()[0].toObject();
+    EXPECT_EQ(first[QStringLiteral("type")].toString(), QStringLiteral("tif"));
+    EXPECT_EQ(first[QStringLiteral("class")].toString(),
+              QString::fromLatin1(Image::CreateImageForType(QStringLiteral("tif"))->ClassName()));
+    EXPECT_TRUE(first[QStringLiteral("exists")].toBool());
+
+    const ToolRun shown = Tool({"show", Host("a.alb")});
+    ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+    EXPECT_EQ(shown.out, made.out);
+
+    const ToolRun sorted = Tool({"new", Host("b.alb"), "--add-folder", Host("F"), "--recursive",
+                                 "--add-picture", Host("G/Z.tif"), "--sort", "name"});
+    ASSERT_EQ(sorted.status, 0) << sorted.err.toStdString();
+    EXPECT_EQ(PictureNames(QJsonDocument::fromJson(sorted.out).object()),
+              (QStringList{"\\F\\a.gif", "\\F\\b.jpg", "\\F\\c.JPEG", "\\F\\x\\d.bmp", "\\G\\Z.tif"}));
+
+    COvViewDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(Device("a.alb")));
+    ExpectRoundTrip(opened, "tool-new");
+}
+
+TEST_F(ToolAlbumTest, BadInputFailsAndWritesNothing) {
+    MakeFile("pic.jpg");
+    MakeFile("broken.alb", std::string("\xFF\xFE\xFF\x05", 4));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{}, 2},
+        {{"rename"}, 2},
+        {{"show"}, 2},
+        {{"show", Host("missing.alb")}, 2},
+        {{"show", Host("broken.alb")}, 2},
+        {{"show", Host("pic.jpg")}, 2},
+        {{"new"}, 2},
+        {{"new", Host("out.alb"), "--add-folder", Host("missing")}, 2},
+        {{"new", Host("out.alb"), "--add-folder", Host("pic.jpg")}, 2},
+        {{"new", Host("out.alb"), "--add-picture", Host("missing.jpg")}, 2},
+        {{"new", Host("out.alb"), "--add-picture", m_root.path()}, 2},
+        {{"new", Host("out.alb"), "--recursive"}, 2},
+        {{"new", Host("out.alb"), "--title"}, 2},
+        {{"new", Host("out.alb"), "--sort", "colour"}, 2},
+        {{"new", Host("out.alb"), "--frobnicate"}, 2},
+        {{"new", "/elsewhere/out.alb", "--title", "x"}, 2},
+        {{"new", Host("no folder/out.alb"), "--title", "x"}, 1},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_FALSE(std::filesystem::exists(Host("out.alb")));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(m_root.path()), {}), 2);
+}
+
+}  // namespace
