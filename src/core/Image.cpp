@@ -1,12 +1,30 @@
 #include "core/Image.h"
 
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "core/JPGImage.h"
+#include "core/Reduction.h"
+#include "core/TIFImage.h"
 #include "core/TextArchive.h"
+#include "platform/LastError.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/gdi/StretchCopy.h"
+#include "platform/shell/PictureLoader.h"
+#include "platform/ui/UiServices.h"
 
 Image::Image() : m_pixels(new PixelBuffer) {}
 
 Image::~Image() { delete m_pixels; }
 
-std::unique_ptr<Image> Image::CreateImageForType(const QString&) { return std::make_unique<Image>(); }
+std::unique_ptr<Image> Image::CreateImageForType(const QString& extension) {
+    const QString type = extension.toLower();
+    if (type == QLatin1String("jpg") || type == QLatin1String("jpeg")) return std::make_unique<JPGImage>();
+    if (type == QLatin1String("tif") || type == QLatin1String("tiff")) return std::make_unique<TIFImage>();
+    return std::make_unique<Image>();
+}
 
 void Image::SetLocation(const QString& name, const QString& folder) {
     m_name = name;
@@ -22,6 +40,8 @@ void Image::SetType(const QString& extension) { m_type = extension.toLower(); }
 
 QString Image::GetPath() const { return m_folder + QLatin1Char('\\') + m_name; }
 
+bool Image::HostPath(std::string& path) const { return platform::fs::ToHostPath(GetPath(), path); }
+
 bool Image::Serialize(TextArchive& archive) {
     QString* texts[] = {&m_name, &m_folder, &m_type, &m_description, &m_author};
     for (QString* text : texts) {
@@ -30,21 +50,171 @@ bool Image::Serialize(TextArchive& archive) {
     return true;
 }
 
-bool Image::LoadPicture(int, int) { return false; }
-bool Image::LoadThumbnail() { return false; }
-bool Image::SavePicture() { return false; }
+bool Image::LoadPicture(int maxWidth, int maxHeight) {
+    if (!m_exists) return false;
+    if (!DecodePicture(maxWidth + 1, maxHeight + 1)) {
+        m_pixels->SetPicture(nullptr);
+        m_exists = false;
+        m_loaded = false;
+        m_modified = false;
+        return false;
+    }
+    m_loaded = true;
+    m_modified = false;
+    return true;
+}
+
+bool Image::LoadThumbnail() {
+    if (!m_exists) return false;
+    if (!DecodeThumbnail()) {
+        m_exists = false;
+        return false;
+    }
+    UpdateFileSize();
+    m_thumbnailLoaded = true;
+    return true;
+}
+
+bool Image::SavePicture() {
+    if (!EncodePicture()) return false;
+    return LoadThumbnail();
+}
+
 void Image::ReleasePicture() {
     if (!m_pixels->bitmap) return;
     m_pixels->SetPicture(nullptr);
     m_loaded = false;
     m_modified = false;
 }
-void Image::UpdateFileSize() {}
-void Image::FitThumbnail() {}
+
+void Image::UpdateFileSize() {
+    std::string host;
+    if (!HostPath(host)) return;
+    FILE* file = std::fopen(host.c_str(), "rb");
+    if (!file) return;
+    if (fseeko(file, 0, SEEK_END) == 0) {
+        const off_t end = ftello(file);
+        if (end >= 0) m_fileSize = int32_t(end > INT32_MAX ? INT32_MAX : end);
+    }
+    std::fclose(file);
+}
+
+void Image::FitThumbnail() {
+    PixelBuffer& px = *m_pixels;
+    if (!px.thumbBitmap) return;
+    // Single precision and truncation, as the thumbnails were always sized.
+    const float a = 50.0f / float(px.thumbHeight);
+    const float b = 50.0f / float(px.thumbWidth);
+    float scale = a < b ? a : b;
+    if (scale >= 1.0f) scale = 1.0f;
+    int newHeight = int(float(px.thumbHeight) * scale);
+    int newWidth = int(float(px.thumbWidth) * scale);
+    if (newHeight == 0) newHeight = 1;
+    if (newWidth == 0) newWidth = 1;
+    if (newWidth == px.thumbWidth && newHeight == px.thumbHeight) return;
+    auto fitted = platform::Bitmap::Create(newWidth, newHeight);
+    if (!fitted) {
+        platform::ui::Ui().MessageBox(platform::LastErrorText(), QStringLiteral("Error"), platform::ui::Buttons::Ok,
+                                      platform::ui::Icon::Information);
+        return;
+    }
+    platform::StretchCopy(*fitted, 0, 0, newWidth, newHeight, *px.thumbBitmap, 0, 0, px.thumbWidth,
+                          px.thumbHeight);
+    px.SetThumbnail(std::move(fitted));
+}
+
 void Image::HandPixelsTo(Image& to) {
     std::swap(*to.m_pixels, *m_pixels);
     *m_pixels = PixelBuffer();
 }
-bool Image::DecodePicture(int, int) { return false; }
-bool Image::DecodeThumbnail() { return false; }
-bool Image::EncodePicture() { return false; }
+
+bool Image::SaveAs(Image& old, Image& target) {
+    target.m_description = old.m_description;
+    target.m_author = old.m_author;
+    target.m_fileSize = old.m_fileSize;
+    target.m_exists = old.m_exists;
+    target.m_loaded = old.m_loaded;
+    target.m_thumbnailLoaded = old.m_thumbnailLoaded;
+    target.m_modified = false;
+    // Only the full picture moves: saving replaces the target's thumbnail, and on failure the old
+    // record must still have its own.
+    PixelBuffer& from = *old.m_pixels;
+    PixelBuffer& to = *target.m_pixels;
+    to.sourceWidth = from.sourceWidth;
+    to.sourceHeight = from.sourceHeight;
+    to.SetPicture(std::move(from.bitmap));
+    from.SetPicture(nullptr);
+    if (target.SavePicture()) return true;
+    from.SetPicture(std::move(to.bitmap));
+    to.SetPicture(nullptr);
+    return false;
+}
+
+bool Image::DecodePicture(int limitWidth, int limitHeight) {
+    m_pixels->SetPicture(nullptr);
+    auto loaded = platform::shell::LoadImageFile(GetPath());
+    if (!loaded) return false;
+    const uint32_t w = loaded->Width();
+    const uint32_t h = loaded->Height();
+    const uint32_t d = reduction::Divisor(w, h, uint32_t(std::max(limitWidth, 1)), uint32_t(std::max(limitHeight, 1)));
+    if (d > 1) {
+        auto reduced = platform::Bitmap::Create(int(w / d), int(h / d));
+        if (!reduced) return false;
+        platform::StretchCopy(*reduced, 0, 0, reduced->Width(), reduced->Height(), *loaded, 0, 0, int(w), int(h));
+        loaded = std::move(reduced);
+    }
+    m_pixels->SetPicture(std::move(loaded));
+    m_pixels->sourceWidth = uint16_t(w);
+    m_pixels->sourceHeight = uint16_t(h);
+    return true;
+}
+
+bool Image::DecodeThumbnail() {
+    m_pixels->SetThumbnail(nullptr);
+    auto loaded = platform::shell::LoadImageFile(GetPath());
+    if (!loaded) return false;
+    m_pixels->sourceWidth = loaded->Width();
+    m_pixels->sourceHeight = loaded->Height();
+    m_pixels->SetThumbnail(std::move(loaded));
+    FitThumbnail();
+    return true;
+}
+
+namespace {
+
+void Put16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+void Put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+}  // namespace
+
+bool Image::EncodePicture() {
+    const PixelBuffer& px = *m_pixels;
+    if (!m_loaded || !px.bitmap || m_type != QLatin1String("bmp")) return false;
+    const uint64_t imageSize = uint64_t(px.stride) * px.height;
+    if (54 + imageSize > UINT32_MAX) {
+        platform::SetLastError(platform::ErrorCode::InvalidParameter);
+        return false;
+    }
+    uint8_t header[54] = {};
+    header[0] = 'B';
+    header[1] = 'M';
+    Put32(header + 2, uint32_t(54 + imageSize));
+    Put32(header + 10, 54);
+    Put32(header + 14, 40);
+    Put32(header + 18, px.width);
+    Put32(header + 22, uint32_t(-int32_t(px.height)));
+    Put16(header + 26, 1);
+    Put16(header + 28, 24);
+    Put32(header + 34, uint32_t(imageSize));
+    platform::fs::AtomicSave save;
+    if (!save.Begin(GetPath())) return false;
+    if (std::fwrite(header, 1, sizeof header, save.File()) != sizeof header) return false;
+    if (std::fwrite(px.bits, 1, size_t(imageSize), save.File()) != size_t(imageSize)) return false;
+    return save.Commit();
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "core/PixelBuffer.h"
 
@@ -46,8 +47,14 @@ public:
     void UpdateFileSize();
     void FitThumbnail();
 
-    // "Save Image As...": moves both bitmaps and all size fields to `to`, leaving this buffer empty.
+    // Moves both bitmaps and all size fields to `to`, leaving this buffer empty.
     void HandPixelsTo(Image& to);
+
+    // "Save Image As...": `target` is a fresh record located at the new file, of the class of the
+    // chosen format. It takes the picture and the record's values (texts, size, flags; not
+    // modified) and saves itself. On success it owns the pixels and shows the new file's
+    // thumbnail; on failure the picture goes back and `old` is exactly as before.
+    static bool SaveAs(Image& old, Image& target);
 
     PixelBuffer* m_pixels;
     QString m_name;
@@ -62,6 +69,9 @@ public:
     bool m_modified = false;
 
 protected:
+    // The file's host path; false when the device path cannot be mapped.
+    bool HostPath(std::string& path) const;
+
     virtual bool DecodePicture(int limitWidth, int limitHeight);
     virtual bool DecodeThumbnail();
     virtual bool EncodePicture();

@@ -1,0 +1,146 @@
+#include "core/JPGImage.h"
+
+#include <cstdio>
+
+#include "core/CodecSettings.h"
+#include "core/codec/JpegCodec.h"
+#include "platform/LastError.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/ui/UiServices.h"
+
+namespace {
+
+const QString kMaker = QStringLiteral("BELVARESCO");
+const QString kDescriptionTag = QStringLiteral("DESCRIPTION");
+const QString kAuthorTag = QStringLiteral("AUTHOR");
+
+struct DecodeContext {
+    JPGImage* image = nullptr;
+    std::unique_ptr<platform::Bitmap> bitmap;
+};
+
+uint8_t* AllocateBitmap(void* context, unsigned width, unsigned height, size_t* stride) {
+    auto* ctx = static_cast<DecodeContext*>(context);
+    ctx->bitmap = platform::Bitmap::Create(int(width), int(height));
+    if (!ctx->bitmap) return nullptr;
+    *stride = ctx->bitmap->Stride();
+    return ctx->bitmap->Bits();
+}
+
+void TextMarker(void* context, const uint8_t* data, unsigned length) {
+    static_cast<DecodeContext*>(context)->image->ReadJpegTexts(data, length);
+}
+
+void ShowBitmapError() {
+    platform::ui::Ui().MessageBox(platform::LastErrorText(), QStringLiteral("Error"), platform::ui::Buttons::Ok,
+                                  platform::ui::Icon::Information);
+}
+
+// Runs one decode on the record's file; the bitmap is left in ctx on success.
+bool RunDecode(const std::string& host, jpegcodec::DecodeJob& job, DecodeContext& ctx, int32_t* fileSize) {
+    FILE* file = std::fopen(host.c_str(), "rb");
+    if (!file) return false;
+    if (fileSize && fseeko(file, 0, SEEK_END) == 0) {
+        const off_t end = ftello(file);
+        if (end >= 0) *fileSize = int32_t(end > INT32_MAX ? INT32_MAX : end);
+        fseeko(file, 0, SEEK_SET);
+    }
+    job.file = file;
+    job.allocate = AllocateBitmap;
+    job.context = &ctx;
+    job.maxMemory = platform::Bitmap::AllocationLimit();
+    const bool ok = jpegcodec::Decode(job);
+    std::fclose(file);
+    if (!ok) {
+        ctx.bitmap.reset();
+        if (job.allocationFailed) ShowBitmapError();
+    }
+    return ok;
+}
+
+int QualityFor(int32_t index) {
+    switch (index) {
+        case 0: return 30;
+        case 1: return 70;
+        case 2: return 95;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+void JPGImage::ReadJpegTexts(const uint8_t* data, unsigned length) {
+    QString text(int(length / 2), Qt::Uninitialized);
+    for (int i = 0; i < text.size(); ++i) text[i] = QChar(char16_t(data[2 * i] | (data[2 * i + 1] << 8)));
+    if (!text.startsWith(kMaker)) return;
+    const QString rest = text.mid(kMaker.size());
+    if (rest.startsWith(kDescriptionTag) && m_description.isEmpty()) m_description = rest.mid(kDescriptionTag.size());
+    if (rest.startsWith(kAuthorTag) && m_author.isEmpty()) m_author = rest.mid(kAuthorTag.size());
+}
+
+QByteArray JPGImage::JpegTextMarker(const QString& tag, const QString& text) {
+    // A marker's data holds at most 65533 bytes; longer texts are cut rather than refused.
+    const int room = 65533 / 2 - kMaker.size() - tag.size();
+    const QString full = kMaker + tag + text.left(room);
+    QByteArray bytes(full.size() * 2, Qt::Uninitialized);
+    for (int i = 0; i < full.size(); ++i) {
+        const char16_t c = full[i].unicode();
+        bytes[2 * i] = char(c & 0xff);
+        bytes[2 * i + 1] = char(c >> 8);
+    }
+    return bytes;
+}
+
+bool JPGImage::DecodePicture(int limitWidth, int limitHeight) {
+    m_pixels->SetPicture(nullptr);
+    std::string host;
+    if (!HostPath(host)) return false;
+    jpegcodec::DecodeJob job;
+    job.limitWidth = uint32_t(std::max(limitWidth, 1));
+    job.limitHeight = uint32_t(std::max(limitHeight, 1));
+    DecodeContext ctx;
+    ctx.image = this;
+    if (!RunDecode(host, job, ctx, nullptr)) return false;
+    m_pixels->SetPicture(std::move(ctx.bitmap));
+    return true;
+}
+
+bool JPGImage::DecodeThumbnail() {
+    m_pixels->SetThumbnail(nullptr);
+    std::string host;
+    if (!HostPath(host)) return false;
+    jpegcodec::DecodeJob job;
+    job.thumbnail = true;
+    job.marker = TextMarker;
+    DecodeContext ctx;
+    ctx.image = this;
+    if (!RunDecode(host, job, ctx, &m_fileSize)) return false;
+    m_pixels->sourceWidth = uint16_t(job.imageWidth);
+    m_pixels->sourceHeight = uint16_t(job.imageHeight);
+    m_pixels->SetThumbnail(std::move(ctx.bitmap));
+    FitThumbnail();
+    return true;
+}
+
+bool JPGImage::EncodePicture() {
+    const PixelBuffer& px = *m_pixels;
+    if (!px.bitmap) return false;
+    const QByteArray description = JpegTextMarker(kDescriptionTag, m_description);
+    const QByteArray author = JpegTextMarker(kAuthorTag, m_author);
+    platform::fs::AtomicSave save;
+    if (!save.Begin(GetPath())) return false;
+    jpegcodec::EncodeJob job;
+    job.file = save.File();
+    job.bits = px.bits;
+    job.width = px.width;
+    job.height = px.height;
+    job.stride = px.stride;
+    job.quality = QualityFor(g_jpegQuality);
+    job.description = reinterpret_cast<const uint8_t*>(description.constData());
+    job.descriptionLength = unsigned(description.size());
+    job.author = reinterpret_cast<const uint8_t*>(author.constData());
+    job.authorLength = unsigned(author.size());
+    if (!jpegcodec::Encode(job)) return false;
+    return save.Commit();
+}

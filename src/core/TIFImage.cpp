@@ -1,0 +1,261 @@
+#include "core/TIFImage.h"
+
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "core/CodecSettings.h"
+#include "core/Reduction.h"
+#include "platform/fs/AtomicSave.h"
+#include "platform/gdi/Bitmap.h"
+
+namespace {
+
+// libtiff reports through handlers given per handle; an error anywhere fails the whole decode or
+// encode, warnings are dropped. The process-wide handlers stay untouched.
+struct TiffErrors {
+    bool failed = false;
+};
+
+int OnError(TIFF*, void* user, const char*, const char*, va_list) {
+    static_cast<TiffErrors*>(user)->failed = true;
+    return 1;
+}
+
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+TIFFOpenOptions* MakeOptions(TiffErrors& errors) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &errors);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(platform::Bitmap::AllocationLimit()));
+    return options;
+}
+
+TIFF* OpenForReading(const char* path, TiffErrors& errors) {
+    TIFFOpenOptions* options = MakeOptions(errors);
+    if (!options) return nullptr;
+    TIFF* tif = TIFFOpenExt(path, "r", options);
+    TIFFOpenOptionsFree(options);
+    return tif;
+}
+
+// Working buffers of 32-bit pixels, sized with overflow checks and held to the bitmap limit.
+std::unique_ptr<uint32_t[]> AllocatePixels(uint64_t a, uint64_t b) {
+    if (a == 0 || b == 0 || a > UINT32_MAX || b > UINT32_MAX) return nullptr;
+    const uint64_t count = a * b;
+    if (count > platform::Bitmap::AllocationLimit() / 4) return nullptr;
+    return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[size_t(count)]);
+}
+
+inline uint32_t Red(uint32_t p) { return p & 0xff; }
+inline uint32_t Green(uint32_t p) { return (p >> 8) & 0xff; }
+inline uint32_t Blue(uint32_t p) { return (p >> 16) & 0xff; }
+
+// Box-averages `factor` source rows into one destination row of `width` pixels.
+void ReduceRows(const uint32_t* const* rows, uint32_t factor, uint32_t width, uint8_t* out, uint32_t* sums) {
+    if (factor == 1) {
+        const uint32_t* row = rows[0];
+        for (uint32_t k = 0; k < width; ++k) {
+            const uint32_t p = row[k];
+            out[3 * k] = uint8_t(Blue(p));
+            out[3 * k + 1] = uint8_t(Green(p));
+            out[3 * k + 2] = uint8_t(Red(p));
+        }
+        return;
+    }
+    const int shift = factor == 2 ? 2 : factor == 4 ? 4 : 6;
+    std::memset(sums, 0, sizeof(uint32_t) * 3 * width);
+    for (uint32_t dy = 0; dy < factor; ++dy) {
+        const uint32_t* row = rows[dy];
+        uint32_t* s = sums;
+        for (uint32_t k = 0; k < width; ++k, s += 3) {
+            uint32_t r = 0, g = 0, b = 0;
+            for (uint32_t dx = 0; dx < factor; ++dx) {
+                const uint32_t p = row[dx];
+                r += Red(p);
+                g += Green(p);
+                b += Blue(p);
+            }
+            row += factor;
+            s[0] += b;
+            s[1] += g;
+            s[2] += r;
+        }
+    }
+    for (uint32_t i = 0; i < 3 * width; ++i) out[i] = uint8_t(sums[i] >> shift);
+}
+
+}  // namespace
+
+bool TIFImage::ReadBlock(uint32_t row, uint32_t rows, uint32_t w, uint32_t* block, uint32_t* tile,
+                         uint32_t tileWidth, uint32_t tileLength) {
+    if (!tile) return TIFFReadRGBAStrip(m_tiff, row, block) != 0;
+    // A tile read always fills a whole tile, also at the picture's edges, with the tile's top row
+    // last; only the part inside the picture goes into the block (bottom row first, as for strips).
+    for (uint32_t x = 0; x < w; x += tileWidth) {
+        if (!TIFFReadRGBATile(m_tiff, x, row, tile)) return false;
+        const uint32_t columns = std::min(tileWidth, w - x);
+        for (uint32_t r = 0; r < rows; ++r) {
+            std::memcpy(block + size_t(rows - 1 - r) * w + x, tile + size_t(tileLength - 1 - r) * tileWidth,
+                        columns * sizeof(uint32_t));
+        }
+        if (tileWidth > w - x) break;
+    }
+    return true;
+}
+
+bool TIFImage::ReadTiffReduced(uint32_t w, uint32_t h, uint32_t factor, uint8_t* bits, uint32_t destWidth,
+                               uint32_t destHeight, size_t stride) {
+    uint32_t tileWidth = 0, tileLength = 0;
+    std::unique_ptr<uint32_t[]> tile;
+    if (TIFFIsTiled(m_tiff)) {
+        TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &tileLength);
+        if (tileWidth == 0 || tileLength < m_rowsPerBlock) return false;
+        tile = AllocatePixels(tileWidth, tileLength);
+        if (!tile) return false;
+    }
+    auto block = AllocatePixels(w, m_rowsPerBlock);
+    auto band = AllocatePixels(w, 8);
+    auto sums = AllocatePixels(destWidth, 3);
+    if (!block || !band || !sums) return false;
+
+    const uint32_t* rows[8];
+    uint32_t blockStart = 0, blockRows = 0;  // the source rows the block holds
+    uint32_t next = 0;                        // next source row
+    uint32_t written = 0;
+    while (written < destHeight) {
+        uint32_t j = 0;
+        while (j < 8 && next < h) {
+            if (next >= blockStart + blockRows) {
+                // The band's rows still point into the block that is about to be replaced.
+                for (uint32_t i = 0; i < j; ++i) {
+                    uint32_t* keep = band.get() + size_t(i) * w;
+                    if (rows[i] != keep) {
+                        std::memcpy(keep, rows[i], size_t(w) * sizeof(uint32_t));
+                        rows[i] = keep;
+                    }
+                }
+                blockStart = next;
+                blockRows = std::min(h - next, m_rowsPerBlock);
+                if (!ReadBlock(blockStart, blockRows, w, block.get(), tile.get(), tileWidth, tileLength))
+                    return false;
+            }
+            rows[j++] = block.get() + size_t(blockRows - 1 - (next - blockStart)) * w;
+            ++next;
+        }
+        for (uint32_t o = 0; o + 1 <= j / factor && written < destHeight; ++o, ++written)
+            ReduceRows(rows + o * factor, factor, destWidth, bits + written * stride, sums.get());
+        if (j == 0) break;
+    }
+    return true;
+}
+
+std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limitWidth, uint32_t limitHeight,
+                                                   uint32_t& sourceWidth, uint32_t& sourceHeight) {
+    std::string host;
+    if (!HostPath(host)) return nullptr;
+    TiffErrors errors;
+    m_tiff = OpenForReading(host.c_str(), errors);
+    if (!m_tiff) return nullptr;
+    std::unique_ptr<platform::Bitmap> bitmap;
+    uint32_t w = 0, h = 0;
+    char message[1024];
+    // Sizes beyond 16 bits cannot be held; refuse them before anything is sized from them.
+    if (TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &h) && w > 0 &&
+        h > 0 && w <= 65535 && h <= 65535 && TIFFRGBAImageOK(m_tiff, message)) {
+        sourceWidth = w;
+        sourceHeight = h;
+        const uint32_t factor = thumbnail ? reduction::TiffThumbnailFactor(w, h)
+                                          : reduction::TiffFactor(reduction::Divisor(w, h, limitWidth, limitHeight));
+        uint32_t rows = 0;
+        if (TIFFIsTiled(m_tiff))
+            TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &rows);
+        else
+            TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+        // "One strip" is often written as 2^32 - 1 rows.
+        m_rowsPerBlock = std::min(rows, h);
+        if (m_rowsPerBlock > 0) bitmap = platform::Bitmap::Create(int(w / factor), int(h / factor));
+        if (bitmap && (!ReadTiffReduced(w, h, factor, bitmap->Bits(), bitmap->Width(), bitmap->Height(),
+                                        bitmap->Stride()) ||
+                       errors.failed))
+            bitmap.reset();
+    }
+    TIFFClose(m_tiff);
+    m_tiff = nullptr;
+    return bitmap;
+}
+
+bool TIFImage::DecodePicture(int limitWidth, int limitHeight) {
+    m_pixels->SetPicture(nullptr);
+    uint32_t w = 0, h = 0;
+    auto bitmap = Decode(false, uint32_t(std::max(limitWidth, 1)), uint32_t(std::max(limitHeight, 1)), w, h);
+    if (!bitmap) return false;
+    m_pixels->SetPicture(std::move(bitmap));
+    m_pixels->sourceWidth = uint16_t(w);
+    m_pixels->sourceHeight = uint16_t(h);
+    return true;
+}
+
+bool TIFImage::DecodeThumbnail() {
+    m_pixels->SetThumbnail(nullptr);
+    uint32_t w = 0, h = 0;
+    auto bitmap = Decode(true, 0, 0, w, h);
+    if (!bitmap) return false;
+    m_pixels->SetThumbnail(std::move(bitmap));
+    m_pixels->sourceWidth = uint16_t(w);
+    m_pixels->sourceHeight = uint16_t(h);
+    FitThumbnail();
+    return true;
+}
+
+bool TIFImage::EncodePicture() {
+    const PixelBuffer& px = *m_pixels;
+    if (!px.bitmap) return false;
+    const size_t width = px.width, height = px.height;
+    const size_t size = 3 * width * height;
+    std::unique_ptr<uint8_t[]> strip(new (std::nothrow) uint8_t[size]);
+    if (!strip) return false;
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t* in = px.bits + y * px.stride;
+        uint8_t* out = strip.get() + y * 3 * width;
+        for (size_t x = 0; x < width; ++x, in += 3, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+    platform::fs::AtomicSave save;
+    if (!save.Begin(GetPath())) return false;
+    // libtiff writes through its own descriptor on the temporary file; the save then flushes and
+    // renames it as for any other file.
+    const int fd = ::dup(::fileno(save.File()));
+    if (fd < 0) return false;
+    TiffErrors errors;
+    TIFFOpenOptions* options = MakeOptions(errors);
+    TIFF* tif = options ? TIFFFdOpenExt(fd, save.TempHostPath().c_str(), "wl", options) : nullptr;
+    if (options) TIFFOpenOptionsFree(options);
+    if (!tif) {
+        ::close(fd);
+        return false;
+    }
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, g_lzwCompression ? COMPRESSION_LZW : COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    const bool written = TIFFWriteEncodedStrip(tif, 0, strip.get(), tmsize_t(size)) == tmsize_t(size);
+    const bool flushed = written && TIFFFlush(tif);
+    TIFFClose(tif);
+    if (!written || !flushed || errors.failed) return false;
+    return save.Commit();
+}

@@ -1,0 +1,135 @@
+#include "core/codec/JpegCodec.h"
+
+#include <csetjmp>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "core/Reduction.h"
+
+namespace jpegcodec {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+    int warnings;
+};
+
+// The default handler prints and calls exit(); ours returns to the function that set the jump.
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings (corrupt or truncated data, which libjpeg fills in) are counted and otherwise ignored:
+// the decoded part of a damaged photo is still worth showing. Trace messages are dropped.
+void EmitMessage(j_common_ptr cinfo, int level) {
+    if (level < 0) ++reinterpret_cast<ErrorManager*>(cinfo->err)->warnings;
+}
+
+void OutputMessage(j_common_ptr) {}
+
+void InstallErrorManager(j_common_ptr cinfo, ErrorManager& err) {
+    cinfo->err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.emit_message = EmitMessage;
+    err.pub.output_message = OutputMessage;
+    err.warnings = 0;
+}
+
+void LimitScans(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor) return;
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+        cinfo->err->msg_code = JERR_BAD_SCAN_SCRIPT;
+        cinfo->err->error_exit(cinfo);
+    }
+}
+
+}  // namespace
+
+bool Decode(DecodeJob& job) {
+    // Zeroed so that a failure inside jpeg_create_* still leaves a struct that destroys cleanly.
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err;
+    jpeg_progress_mgr progress{};
+    InstallErrorManager(reinterpret_cast<j_common_ptr>(&cinfo), err);
+    if (setjmp(err.jump)) {
+        job.warnings = err.warnings;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    if (job.maxMemory) cinfo.mem->max_memory_to_use = long(job.maxMemory);
+    progress.progress_monitor = LimitScans;
+    cinfo.progress = &progress;
+    jpeg_stdio_src(&cinfo, job.file);
+    if (job.thumbnail) jpeg_save_markers(&cinfo, JPEG_APP0 + 7, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+    job.imageWidth = cinfo.image_width;
+    job.imageHeight = cinfo.image_height;
+    if (job.thumbnail && job.marker) {
+        for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+            if (m->marker == JPEG_APP0 + 7) job.marker(job.context, m->data, m->data_length);
+        }
+    }
+    cinfo.out_color_space = JCS_EXT_BGR;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = reduction::JpegScale(
+        job.thumbnail ? reduction::JpegThumbnailDenom(cinfo.image_width, cinfo.image_height)
+                      : reduction::JpegPictureDenom(cinfo.image_width, cinfo.image_height, job.limitWidth,
+                                                    job.limitHeight));
+    cinfo.dct_method = job.thumbnail ? JDCT_IFAST : JDCT_ISLOW;
+    cinfo.do_fancy_upsampling = FALSE;
+    cinfo.do_block_smoothing = FALSE;
+    jpeg_calc_output_dimensions(&cinfo);
+    jpeg_start_decompress(&cinfo);
+    size_t stride = 0;
+    uint8_t* rows = job.allocate(job.context, cinfo.output_width, cinfo.output_height, &stride);
+    if (!rows) {
+        job.allocationFailed = true;
+        job.warnings = err.warnings;
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = rows + size_t(cinfo.output_scanline) * stride;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    // Every row is in; reading on to the end marker would only turn trailing junk into errors.
+    job.warnings = err.warnings;
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+bool Encode(const EncodeJob& job) {
+    jpeg_compress_struct cinfo{};
+    ErrorManager err;
+    InstallErrorManager(reinterpret_cast<j_common_ptr>(&cinfo), err);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, job.file);
+    cinfo.image_width = job.width;
+    cinfo.image_height = job.height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    cinfo.dct_method = JDCT_ISLOW;
+    if (job.quality >= 0) jpeg_set_quality(&cinfo, job.quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 7, job.description, job.descriptionLength);
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 7, job.author, job.authorLength);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        auto row = const_cast<JSAMPROW>(job.bits + size_t(cinfo.next_scanline) * job.stride);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+}  // namespace jpegcodec

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// The libjpeg calls of JPGImage, each run in a function of its own: libjpeg reports fatal errors by
+// a longjmp back into that function, so nothing with a destructor may live in it. Output memory and
+// texts come from the caller through callbacks, so the caller's objects own everything.
+namespace jpegcodec {
+
+// Progressive files with more scans than this are refused: each scan costs a pass over the whole
+// coefficient buffer, and hostile files carry thousands of them.
+constexpr int kMaxScans = 100;
+
+struct DecodeJob {
+    FILE* file = nullptr;
+    // Thumbnail: IFAST, the thumbnail reduction and the APP7 markers. Otherwise ISLOW and the
+    // full-picture reduction with the limits below.
+    bool thumbnail = false;
+    uint32_t limitWidth = 0;
+    uint32_t limitHeight = 0;
+    // Upper bound of libjpeg's own working memory (the coefficient buffer of progressive files).
+    size_t maxMemory = 0;
+    // Called once the output size is known; gives the first row and the row pitch of a top-down
+    // 24-bit buffer of that size, or null when it cannot be made.
+    uint8_t* (*allocate)(void* context, unsigned width, unsigned height, size_t* stride) = nullptr;
+    // Called for every saved APP7 marker, in file order, before decompression starts.
+    void (*marker)(void* context, const uint8_t* data, unsigned length) = nullptr;
+    void* context = nullptr;
+
+    // Results.
+    uint32_t imageWidth = 0;
+    uint32_t imageHeight = 0;
+    bool allocationFailed = false;
+    int warnings = 0;
+};
+
+// False on any library error or a failed allocation; everything libjpeg allocated is freed.
+bool Decode(DecodeJob& job);
+
+struct EncodeJob {
+    FILE* file = nullptr;
+    const uint8_t* bits = nullptr;  // blue-green-red, top row first
+    unsigned width = 0;
+    unsigned height = 0;
+    size_t stride = 0;
+    int quality = -1;  // -1 keeps the library's default
+    // The two APP7 marker payloads, written right after the JFIF header.
+    const uint8_t* description = nullptr;
+    unsigned descriptionLength = 0;
+    const uint8_t* author = nullptr;
+    unsigned authorLength = 0;
+};
+
+bool Encode(const EncodeJob& job);
+
+}  // namespace jpegcodec

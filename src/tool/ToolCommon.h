@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/Image.h"
+#include "tool/ToolCommands.h"
+
+// What the picture subcommands share: the size limit options, opening a picture named by a host
+// path, and the record as JSON.
+namespace tool {
+
+// The "Downscale pictures to" setting as LoadPicture takes it (the decoder gets one more).
+struct Limit {
+    int width = 800;  // the settings' default
+    int height = 600;
+};
+
+enum class OptionResult { NotMine, Taken, Bad };
+
+// Looks at args[i]: "--limit WxH" (W and H 1 … 65535) or "--no-limit" (65535 × 65535). Taken:
+// `limit` is set and `i` moved past the option's value. Bad: `error` says why.
+OptionResult ParseLimitOption(const Args& args, size_t& i, Limit& limit, std::string& error);
+
+// "WxH" with both sides 1 … 65535.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+// A record for a picture file on the command line, as the album makes one when a picture is added:
+// class and type from the extension, marked present. Null with a one-line `error` when the file
+// cannot be opened at all (missing, unreadable, a folder, outside the device root): exit status 2.
+std::unique_ptr<Image> OpenPicture(const std::string& hostPath, std::string& error);
+
+// LoadThumbnail, then LoadPicture with the limit (also when the thumbnail failed, which leaves the
+// record marked missing). True when both succeeded.
+bool LoadThumbnailAndPicture(Image& image, const Limit& limit);
+
+// The record's class, type, flags, sizes and texts as the JSON object `info` prints.
+std::string RecordJson(const Image& image);
+
+}  // namespace tool

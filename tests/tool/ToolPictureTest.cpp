@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <filesystem>
+
+#include "core/Image.h"
+#include "core/JPGImage.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/gdi/Bitmap.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+    QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
+};
+
+ToolRun Tool(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(ORVANEL_TOOL), args);
+    process.waitForFinished(60000);
+    ToolRun run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A JPEG of w × h with the given texts, written by the program's own encoder.
+void MakeJpeg(const std::string& path, int w, int h, const QString& author = {}, const QString& description = {}) {
+    QString device;
+    ASSERT_TRUE(platform::fs::ToDevicePath(path, device));
+    JPGImage image;
+    image.SetLocation(platform::fs::NameOf(device), platform::fs::FolderOf(device));
+    image.SetType("jpg");
+    auto bitmap = platform::Bitmap::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 3 * w; ++x) bitmap->Row(y)[x] = uint8_t(x + y);
+    image.m_pixels->SetPicture(std::move(bitmap));
+    image.m_exists = image.m_loaded = true;
+    image.SetAuthor(author);
+    image.SetDescription(description);
+    ASSERT_TRUE(image.SavePicture());
+}
+
+size_t FilesIn(const std::string& folder) {
+    return size_t(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+// One line on standard error, naming the tool.
+void ExpectOneLineMessage(const ToolRun& run) {
+    EXPECT_EQ(run.err.rfind("orvanel-tool: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+class ToolPictureTest : public testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::string jpeg = dir.file("photo.jpg");
+    void SetUp() override { MakeJpeg(jpeg, 1600, 1200, "Ann", "Lake"); }
+};
+
+TEST_F(ToolPictureTest, InfoPrintsTheRecord) {
+    const ToolRun run = Tool({"info", Q(jpeg)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QJsonObject json = run.json();
+    const QStringList keys = {"class",        "type",        "exists",     "loaded",     "thumbnailLoaded", "modified",
+                              "width",        "height",      "stride",     "sourceWidth", "sourceHeight",   "thumbWidth",
+                              "thumbHeight",  "fileSize",    "author",     "description"};
+    EXPECT_EQ(json.keys().size(), keys.size());
+    for (const QString& key : keys) EXPECT_TRUE(json.contains(key)) << key.toStdString();
+    EXPECT_EQ(json["class"].toString(), "JPGImage");
+    EXPECT_EQ(json["type"].toString(), "jpg");
+    EXPECT_TRUE(json["exists"].toBool() && json["loaded"].toBool() && json["thumbnailLoaded"].toBool());
+    EXPECT_FALSE(json["modified"].toBool());
+    // The default limit is 800 × 600: d = 2, 1/2.
+    EXPECT_EQ(json["width"].toInt(), 800);
+    EXPECT_EQ(json["height"].toInt(), 600);
+    EXPECT_EQ(json["stride"].toInt(), 2400);
+    EXPECT_EQ(json["sourceWidth"].toInt(), 1600);
+    EXPECT_EQ(json["thumbWidth"].toInt(), 50);
+    EXPECT_EQ(json["thumbHeight"].toInt(), 37);
+    EXPECT_EQ(json["fileSize"].toInt(), int(std::filesystem::file_size(jpeg)));
+    EXPECT_EQ(json["author"].toString(), "Ann");
+    EXPECT_EQ(json["description"].toString(), "Lake");
+}
+
+TEST_F(ToolPictureTest, InfoLimits) {
+    struct Case {
+        QStringList options;
+        int width, height;
+    } cases[] = {{{"--limit", "640x480"}, 800, 600},   // d = 3 decodes at 1/2
+                 {{"--limit", "320x240"}, 400, 300},   // d = 5: 1/4
+                 {{"--limit", "100x100"}, 200, 150},   // 1/8
+                 {{"--no-limit"}, 1600, 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const ToolRun run = Tool(QStringList({"info", Q(jpeg)}) + c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.json()["width"].toInt(), c.width);
+        EXPECT_EQ(run.json()["height"].toInt(), c.height);
+    }
+}
+
+TEST_F(ToolPictureTest, InfoFailures) {
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("broken.jpg"), "\xFF\xD8\xFF\xE0 not really"));
+    struct Case {
+        const char* name;
+        QStringList args;
+        int status;
+    } cases[] = {
+        {"undecodable", {"info", Q(dir.file("broken.jpg"))}, 1},
+        {"missing", {"info", Q(dir.file("missing.jpg"))}, 2},
+        {"folder", {"info", Q(dir.path())}, 2},
+        {"no file", {"info"}, 2},
+        {"two files", {"info", Q(jpeg), Q(jpeg)}, 2},
+        {"zero limit", {"info", Q(jpeg), "--limit", "0x480"}, 2},
+        {"bad limit", {"info", Q(jpeg), "--limit", "640"}, 2},
+        {"limit without size", {"info", Q(jpeg), "--limit"}, 2},
+        {"unknown option", {"info", Q(jpeg), "--fast"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, c.status);
+        ExpectOneLineMessage(run);
+        if (c.status == 1) {
+            EXPECT_FALSE(run.json()["exists"].toBool(true));
+        } else {
+            EXPECT_TRUE(run.out.empty());
+        }
+    }
+}
+
+TEST_F(ToolPictureTest, ConvertSavesThroughTheOutputsFormat) {
+    struct Case {
+        const char* out;
+        const char* className;
+        QStringList options;
+        const char* author;
+        const char* authorInFile;
+    } cases[] = {
+        // The record keeps the JPEG's own texts; only a JPEG file stores them.
+        {"a.bmp", "Image", {}, "Ann", ""},
+        {"a.TIF", "TIFImage", {"--lzw", "off"}, "Ann", ""},
+        {"a.jpeg", "JPGImage", {"--quality", "best"}, "Ann", "Ann"},
+        {"b.jpg", "JPGImage", {"--author", "Bob"}, "Bob", "Bob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        const std::string out = dir.file(c.out);
+        const ToolRun run = Tool(QStringList({"convert", Q(jpeg), Q(out), "--no-limit"}) + c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QJsonObject json = run.json();
+        EXPECT_EQ(json["class"].toString(), c.className);
+        EXPECT_EQ(json["width"].toInt(), 1600);
+        EXPECT_EQ(json["fileSize"].toInt(), int(std::filesystem::file_size(out)));
+        EXPECT_EQ(json["author"].toString(), c.author);
+        const ToolRun info = Tool({"info", Q(out), "--no-limit"});
+        ASSERT_EQ(info.status, 0) << info.err;
+        EXPECT_EQ(info.json()["sourceHeight"].toInt(), 1200);
+        EXPECT_EQ(info.json()["class"].toString(), c.className);
+        EXPECT_EQ(info.json()["author"].toString(), c.authorInFile);
+    }
+    EXPECT_EQ(Tool({"info", Q(dir.file("b.jpg"))}).json()["description"].toString(), "Lake");
+}
+
+TEST_F(ToolPictureTest, ConvertFailuresLeaveNoOutput) {
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("broken.tif"), "II*\0garbage"));
+    const size_t before = FilesIn(dir.path());
+    struct Case {
+        const char* name;
+        QStringList args;
+        int status;
+    } cases[] = {
+        {"unknown format", {"convert", Q(jpeg), Q(dir.file("out.png"))}, 2},
+        {"missing input", {"convert", Q(dir.file("none.jpg")), Q(dir.file("out.jpg"))}, 2},
+        {"missing folder", {"convert", Q(jpeg), Q(dir.file("no/out.jpg"))}, 2},
+        {"one path", {"convert", Q(jpeg)}, 2},
+        {"bad quality", {"convert", Q(jpeg), Q(dir.file("out.jpg")), "--quality", "max"}, 2},
+        {"bad lzw", {"convert", Q(jpeg), Q(dir.file("out.tif")), "--lzw", "yes"}, 2},
+        {"op without name", {"convert", Q(jpeg), Q(dir.file("out.jpg")), "--op"}, 2},
+        {"undecodable", {"convert", Q(dir.file("broken.tif")), Q(dir.file("out.jpg"))}, 1},
+        {"failed operation", {"convert", Q(jpeg), Q(dir.file("out.jpg")), "--op", "no-such-op"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, c.status);
+        ExpectOneLineMessage(run);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(FilesIn(dir.path()), before);
+    }
+}
+
+TEST_F(ToolPictureTest, ConvertDoesNotReplaceAReadOnlyFile) {
+    const std::string out = dir.file("kept.bmp");
+    ASSERT_TRUE(testsupport::WriteFile(out, "old"));
+    ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+    const ToolRun run = Tool({"convert", Q(jpeg), Q(out)});
+    EXPECT_EQ(run.status, 1);
+    ExpectOneLineMessage(run);
+    EXPECT_EQ(testsupport::ReadFile(out), "old");
+    EXPECT_EQ(FilesIn(dir.path()), 2u);
+}
+
+TEST(ToolHelpTest, SubcommandHelp) {
+    for (const char* command : {"info", "convert"}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = Tool({command, "--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find(std::string("usage: orvanel-tool ") + command), std::string::npos);
+    }
+}
+
+}  // namespace
