@@ -1,0 +1,8 @@
+#include "views/FilmStripView.h"
+
+#include "views/ViewHost.h"
+
+CFilmStripView::CFilmStripView(COvViewDoc* album, ViewHost* host, QWidget* parent)
+    : CStripView(FilmStripParams(), album, host, parent) {
+    if (host) host->SetFilmStripView(this);
+}

@@ -1,0 +1,64 @@
+#include "views/IdleWork.h"
+
+#include <QWidget>
+
+#include "album/AlbumFrame.h"
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+#include "platform/qt/ViewWidget.h"
+#include "res/CommandIds.h"
+#include "views/StripView.h"
+#include "views/ViewHost.h"
+
+namespace {
+
+// The first rounds after an input belong to the framework's own housekeeping, as on the device.
+constexpr long kFrameworkRounds = 3;
+
+bool WantsDecode(const Image& picture) {
+    return picture.m_exists && !picture.m_loaded;
+}
+
+}  // namespace
+
+IdleTask NextIdleTask(const COvViewDoc& album, int viewMode) {
+    const COvViewDoc::Pictures& pictures = album.m_pictures;
+    const int count = int(pictures.size());
+    for (int i = 0; i < count; ++i) {
+        const Image& picture = *pictures[size_t(i)];
+        if (picture.m_exists && !picture.m_thumbnailLoaded) return {IdleTask::Thumbnail, i};
+    }
+    // The list views show no full picture, so none is decoded ahead for them.
+    if (viewMode == res::ID_VIEW_THUMBNAILS || viewMode == res::ID_VIEW_ORGANIZER || count == 0) return {};
+    const int current = album.m_current;
+    if (current > 0 && current - 1 < count && WantsDecode(*pictures[size_t(current - 1)]))
+        return {IdleTask::Picture, current - 1};
+    if (current >= 0 && current + 1 < count && WantsDecode(*pictures[size_t(current + 1)]))
+        return {IdleTask::Picture, current + 1};
+    return {};
+}
+
+bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeView) {
+    if (count < kFrameworkRounds) return true;
+    if (!album || !host || !host->IdleWorkEnabled()) return false;
+    const IdleTask task = NextIdleTask(*album, host->ViewMode());
+    if (task.kind == IdleTask::None) return false;
+    Image& picture = *album->m_pictures[size_t(task.index)];
+    if (task.kind == IdleTask::Thumbnail) {
+        picture.LoadThumbnail();
+        // A loader that neither made the thumbnail nor marked the file bad would be asked forever.
+        const bool progressed = picture.m_thumbnailLoaded || !picture.m_exists;
+        CStripView::PictureChanged(*album, task.index);
+        if (auto* view = qobject_cast<platform::ViewWidget*>(activeView))
+            view->Invalidate();
+        else if (activeView)
+            activeView->update();
+        // Asks to be called again: the repaint of a list view or a hidden window need not come back as
+        // an input, and the next thumbnail must not wait for one.
+        return progressed;
+    }
+    picture.LoadPicture(host->Limits().MaxPictureWidth(), host->Limits().MaxPictureHeight());
+    // A picture that fails to decode turns into a "Can't load" cell.
+    CStripView::PictureChanged(*album, task.index);
+    return false;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
+
+// White text with a two-pixel black outline, readable over any picture: the text in black at every
+// offset of a 5 x 5 square around (x, y), then once in white at (x, y). Leaves `font` selected and the
+// background transparent.
+void DrawOutlinedText(platform::DC& dc, const platform::Font& font, const QString& text, int x, int y);

@@ -1,0 +1,58 @@
+#include "views/StripParams.h"
+
+#include "platform/gdi/TextFormat.h"
+
+namespace {
+
+constexpr platform::Color kCantLoadColor = platform::RGB(255, 125, 125);
+constexpr platform::Color kLoadingColor = platform::RGB(255, 255, 255);
+constexpr unsigned kCantLoadFormat = platform::TextCenter | platform::TextWordBreak;
+constexpr unsigned kLoadingFormat = platform::TextCenter | platform::TextVCenter;
+
+StripParams MakeFilmStrip() {
+    StripParams p;
+    p.bandHeight = 60;
+    p.halfThumbnails = false;
+    p.thumbnailGap = 10;
+    p.placeholderPitch = 60;
+    p.placeholderWidth = 50;
+    p.endDistance = 10;
+    p.missing = {50, 15, 45, 65110, kCantLoadFormat, kCantLoadColor};
+    p.loading = {50, 5, 55, 65111, kLoadingFormat, kLoadingColor};
+    p.smallPlaceholderFont = false;
+    p.tapSpeed = 15;
+    p.skipSpeed = 50;
+    p.jumpSpeed = 50;
+    return p;
+}
+
+StripParams MakeMiniStrip() {
+    StripParams p;
+    p.bandHeight = 31;
+    p.halfThumbnails = true;
+    p.thumbnailGap = 7;
+    p.placeholderPitch = 32;
+    p.placeholderWidth = 25;
+    p.endDistance = 7;
+    p.missing = {25, 3, 28, 65112, kCantLoadFormat, kCantLoadColor};
+    // "Loading" is wider than the 25-pixel cell in the small font: let it break rather than clip it on
+    // both sides.
+    p.loading = {25, 3, 28, 65111, kLoadingFormat | platform::TextWordBreak, kLoadingColor};
+    p.smallPlaceholderFont = true;
+    p.tapSpeed = 15;
+    p.skipSpeed = 30;
+    p.jumpSpeed = 50;
+    return p;
+}
+
+}  // namespace
+
+const StripParams& FilmStripParams() {
+    static const StripParams params = MakeFilmStrip();
+    return params;
+}
+
+const StripParams& MiniStripParams() {
+    static const StripParams params = MakeMiniStrip();
+    return params;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/gdi/Color.h"
+
+// What tells the film strip and the mini strip apart. Everything else of the two views is one code.
+struct StripParams {
+    // A cell that shows a text instead of a thumbnail: its box within the band, relative to the cell's
+    // left edge, and the text number.
+    struct Placeholder {
+        int width = 0;
+        int top = 0;
+        int bottom = 0;
+        int textId = 0;
+        unsigned format = 0;  // DrawText flags
+        platform::Color color = 0;
+    };
+
+    int bandHeight = 0;                 // rows of the band over the bottom of the view
+    bool halfThumbnails = false;        // thumbnails drawn at half size, stretched
+    int thumbnailGap = 0;               // pitch of a thumbnail cell = drawn width + gap
+    int placeholderPitch = 0;           // pitch of a cell without thumbnail
+    int placeholderWidth = 0;           // width that centres the current cell when it has no thumbnail
+    int endDistance = 0;                // distance of the strip's ends from the view's edges
+    Placeholder missing;                // the file cannot be decoded
+    Placeholder loading;                // the thumbnail is not made yet
+    bool smallPlaceholderFont = false;  // placeholders in the view's small font, else the surface's
+
+    int tapSpeed = 0;   // pixels per animation tick for a tap on a cell
+    int skipSpeed = 0;  // for the frame's Skip Back and Skip Forward
+    int jumpSpeed = 0;  // for the frame's Move First and Move Last
+
+    // Drawn size of a thumbnail side.
+    int Drawn(int side) const { return halfThumbnails ? side / 2 : side; }
+};
+
+const StripParams& FilmStripParams();
+const StripParams& MiniStripParams();

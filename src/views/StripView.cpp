@@ -1,0 +1,437 @@
+#include "views/StripView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+#include "platform/LastError.h"
+#include "platform/ui/UiServices.h"
+#include "res/Menus.h"
+#include "res/Strings.h"
+#include "views/BandLightening.h"
+#include "views/OutlinedText.h"
+#include "views/PicturePlacement.h"
+#include "views/ViewHost.h"
+
+using platform::Bitmap;
+using platform::Color;
+using platform::DC;
+using platform::Rect;
+using platform::RGB;
+
+namespace {
+
+constexpr Color kPictureBackground = RGB(70, 70, 100);
+constexpr Color kStripBackground = RGB(100, 100, 120);
+constexpr Color kCellFrame = RGB(0, 0, 0);
+constexpr Color kCurrentFrame = RGB(255, 130, 70);
+constexpr int kNoPictureFiles = 65109;
+
+std::vector<CStripView*>& LiveViews() {
+    static std::vector<CStripView*> views;
+    return views;
+}
+
+void OutlineIn(DC& dc, const Rect& r, Color color) {
+    dc.SetPen({platform::PenStyle::Solid, color});
+    dc.OutlineRect(r);
+}
+
+}  // namespace
+
+CStripView::CStripView(const StripParams& params, COvViewDoc* album, ViewHost* host, QWidget* parent)
+    : platform::ViewWidget(parent),
+      m_params(params),
+      m_host(host),
+      m_cells(params),
+      m_font(QStringLiteral("Tahoma"), 14, 800) {
+    SetAlbum(album);
+    LiveViews().push_back(this);
+}
+
+CStripView::~CStripView() {
+    auto& views = LiveViews();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    if (m_album) m_album->RemoveView(this);
+}
+
+void CStripView::SetAlbum(COvViewDoc* album) {
+    if (m_album == album) return;
+    if (m_album) m_album->RemoveView(this);
+    m_album = album;
+    if (m_album) m_album->AddView(this);
+    m_cells.Invalidate();
+    Invalidate();
+}
+
+void CStripView::PictureChanged(const COvViewDoc& album, int index) {
+    for (CStripView* view : LiveViews()) {
+        if (view->m_album == &album) view->m_cells.PictureChanged(album.m_pictures, index);
+    }
+}
+
+void CStripView::OnUpdate(CDocumentView*) {
+    m_cells.Invalidate();
+    Invalidate();
+}
+
+Image* CStripView::Current() const {
+    return m_album ? m_album->GetCurrentPicture() : nullptr;
+}
+
+int CStripView::CellOffset(int n) {
+    return m_album ? m_cells.Offset(m_album->m_pictures, n) : 0;
+}
+
+int CStripView::HitTestStrip(int x) {
+    return m_album ? m_cells.HitTest(m_album->m_pictures, m_stripStart, x) : -1;
+}
+
+void CStripView::DrawOutlinedText(DC& dc, const QString& text, int x, int y) {
+    ::DrawOutlinedText(dc, m_font, text, x, y);
+}
+
+bool CStripView::CurrentLarger() const {
+    const Image* picture = Current();
+    if (!picture) return false;
+    const float s = m_album->m_zoomFactor;
+    return ScaledLarger(picture->m_pixels->width, s, ClientWidth()) ||
+           ScaledLarger(picture->m_pixels->height, s, ClientHeight());
+}
+
+bool CStripView::InPictureArea(int y, bool press) const {
+    const int edge = ClientHeight() - m_params.bandHeight;
+    return press ? y <= edge : y < edge;
+}
+
+// ---- Drawing
+
+void CStripView::OnDraw(Bitmap& surface) {
+    if (m_scrolling) return;  // the animation owns the window until it ends
+    DC dc(surface);
+    if (m_capture)
+        DrawPictureFast(dc);
+    else
+        DrawPictureBuffered(dc);
+}
+
+void CStripView::DrawPicture(DC& dc, int panX, int panY) {
+    const Image& picture = *Current();
+    const PixelBuffer& px = *picture.m_pixels;
+    const float s = m_album->m_zoomFactor;
+    const int cw = dc.Width(), ch = dc.Height();
+    const PicturePlacement pl = PlacePicture(px.width, px.height, s, cw, ch, panX, panY);
+    const Rect dest{pl.x.dstPos, pl.y.dstPos, pl.x.dstPos + pl.x.dstLen, pl.y.dstPos + pl.y.dstLen};
+    // A picture that could not be decoded shows the background. Truncated source sizes can leave a
+    // last row or column without source pixels: it must not keep the previous repaint.
+    if (!px.bitmap || pl.x.srcPos + pl.x.srcLen > px.width || pl.y.srcPos + pl.y.srcLen > px.height)
+        dc.FillRect(dest, kPictureBackground);
+    if (px.bitmap)
+        dc.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), *px.bitmap, pl.x.srcPos, pl.y.srcPos,
+                      pl.x.srcLen, pl.y.srcLen);
+    if (float(px.width) * s < float(cw)) {
+        dc.FillRect({0, 0, dest.left, ch}, kPictureBackground);
+        dc.FillRect({dest.right, 0, cw, ch}, kPictureBackground);
+    }
+    if (float(px.height) * s < float(ch)) {
+        dc.FillRect({0, 0, cw, dest.top}, kPictureBackground);
+        dc.FillRect({0, dest.bottom, cw, ch}, kPictureBackground);
+    }
+}
+
+void CStripView::DrawPictureBuffered(DC& dc) {
+    const int cw = dc.Width(), ch = dc.Height();
+    if (!m_album || m_album->m_pictures.empty()) {
+        dc.FillRect({0, 0, cw, ch}, kPictureBackground);
+        DrawOutlinedText(dc, res::LoadString(kNoPictureFiles), 5, 5);
+        return;
+    }
+    if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
+    const Image& picture = *Current();
+
+    if (!m_offscreen || m_offscreen->Width() != cw || m_offscreen->Height() != ch)
+        m_offscreen = Bitmap::Create(cw, ch);
+    // Without memory for the off-screen copy the repaint still happens, straight onto the window.
+    Bitmap& canvas = m_offscreen ? *m_offscreen : dc.Target();
+    DC off(canvas);
+    DrawPicture(off, m_album->m_panX, m_album->m_panY);
+    if (m_host && m_host->ShowInfo()) {
+        DrawOutlinedText(off, picture.m_name, 3, 2);
+        DrawOutlinedText(
+            off, QStringLiteral("%1x%2").arg(picture.m_pixels->width).arg(picture.m_pixels->height), 3, 15);
+    }
+    DrawStrip(canvas, picture.m_pixels->bitmap.get(), 0);
+    if (m_offscreen) dc.BitBlt(0, 0, cw, ch, *m_offscreen, 0, 0);
+}
+
+void CStripView::DrawPictureFast(DC& dc) {
+    if (!m_album || m_album->m_pictures.empty()) return;
+    if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
+    const PixelBuffer& px = *Current()->m_pixels;
+    const float s = m_album->m_zoomFactor;
+    // The pan moved so far is committed at every drawing, so the anchor follows the stylus.
+    if (ScaledLarger(px.width, s, dc.Width())) {
+        m_album->m_panX = ClampPan(m_album->m_panX + m_downPoint.x - m_movePoint.x, px.width, s, dc.Width());
+        m_downPoint.x = m_movePoint.x;
+    }
+    if (ScaledLarger(px.height, s, dc.Height())) {
+        m_album->m_panY =
+            ClampPan(m_album->m_panY + m_downPoint.y - m_movePoint.y, px.height, s, dc.Height());
+        m_downPoint.y = m_movePoint.y;
+    }
+    DrawPicture(dc, m_album->m_panX, m_album->m_panY);
+}
+
+void CStripView::DrawStrip(Bitmap& target, const Bitmap* picture, int offset) {
+    const int cw = target.Width(), ch = target.Height();
+    const int bh = m_params.bandHeight;
+    if (!m_band || m_band->Width() != cw || m_band->Height() != bh) {
+        m_band = Bitmap::Create(cw, bh);
+        if (!m_band) {
+            // A box per repaint is enough; the animation's ticks must not stack boxes while one is open.
+            if (!m_reportingFailure) {
+                m_reportingFailure = true;
+                platform::ui::Ui().MessageBox(platform::LastErrorText(), res::LoadString(res::ids::kError),
+                                              platform::ui::Buttons::Ok, platform::ui::Icon::Information);
+                m_reportingFailure = false;
+            }
+            return;
+        }
+    }
+    Bitmap& band = *m_band;
+    std::memset(band.Bits(), 0, band.ByteSize());
+    DC dc(band);
+
+    const Image* current = Current();
+    const int w = current ? current->m_pixels->width : 0;
+    const int h = current ? current->m_pixels->height : 0;
+    const float s = m_album ? m_album->m_zoomFactor : 1.0f;
+    const float sw = float(w) * s, sh = float(h) * s;
+
+    // The picture rows under the band, stretched as the picture is.
+    if (picture && s > 0.0f) {
+        const int x0 = std::max(0, TruncToInt((float(cw) - sw) * 0.5f));
+        const int y0 = std::max(0, TruncToInt((float(ch) - sh) * 0.5f));
+        dc.StretchBlt(x0, 0, cw, bh, *picture, TruncToInt(float(m_album->m_panX) / s),
+                      TruncToInt(float(m_album->m_panY - y0 + ch - bh) / s), TruncToInt(float(cw) / s),
+                      TruncToInt(float(bh) / s));
+    }
+    LightenBand(band);
+    if (sh < float(ch)) {
+        const int f = TruncToInt((float(ch) - sh) * 0.5f);
+        dc.FillRect({0, bh - f, cw, bh}, kStripBackground);
+    }
+    if (sw < float(cw)) {
+        const int left = TruncToInt((float(cw) - sw) * 0.5f);
+        const int right = TruncToInt(sw + float(left));
+        dc.FillRect({0, 0, left, bh}, kStripBackground);
+        // To the view's edge: the picture's right margin can be a pixel wider than its left one.
+        dc.FillRect({right, 0, cw, bh}, kStripBackground);
+    }
+    dc.SetPen({platform::PenStyle::Solid, RGB(0, 0, 0)});
+    dc.MoveTo(0, 0);
+    dc.LineTo(cw, 0);
+
+    if (m_album) DrawCells(dc, offset);
+
+    DC out(target);
+    out.BitBlt(0, ch - bh, cw, bh, band, 0, 0);
+}
+
+void CStripView::DrawCells(DC& dc, int offset) {
+    const COvViewDoc::Pictures& pictures = m_album->m_pictures;
+    const int count = int(pictures.size());
+    const int cw = dc.Width(), bh = m_params.bandHeight;
+    const int current = m_album->m_current;
+    const bool currentValid = current >= 0 && current < count;
+
+    int start = 0, first = 0;
+    // A change that came without a redraw request shows up as a visible cell whose pitch moved; the
+    // layout is then rebuilt once and placed again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (currentValid) m_cells.Verify(pictures, current);
+        const int centre =
+            currentValid ? m_cells.CentreWidth(*pictures[size_t(current)]) : m_params.placeholderWidth;
+        start = (cw - centre) / 2 + offset - CellOffset(current);
+        const int total = CellOffset(count);
+        if (cw - start - total > m_params.endDistance) start = cw - total - m_params.endDistance;
+        if (start > 0) start = m_params.endDistance;
+        first = m_cells.FirstReaching(pictures, start);
+        bool stable = true;
+        for (int i = first; i < count && start + CellOffset(i) < cw; ++i) {
+            if (!m_cells.Verify(pictures, i)) {
+                stable = false;
+                break;
+            }
+        }
+        if (stable) break;
+    }
+    m_stripStart = start;
+
+    dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+    if (m_params.smallPlaceholderFont && SmallFont()) dc.SetFont(*SmallFont());
+    for (int i = first; i < count; ++i) {
+        const int left = start + CellOffset(i);
+        if (left >= cw) break;
+        const Image& picture = *pictures[size_t(i)];
+        Rect r;
+        if (!picture.m_exists || !picture.m_thumbnailLoaded) {
+            const StripParams::Placeholder& ph = picture.m_exists ? m_params.loading : m_params.missing;
+            r = {left, ph.top, left + ph.width, ph.bottom};
+            if (r.right > 0) {
+                dc.SetTextColor(ph.color);
+                dc.DrawText(res::LoadString(ph.textId), r, ph.format);
+            }
+        } else {
+            const PixelBuffer& px = *picture.m_pixels;
+            const int tw = m_params.Drawn(px.thumbWidth), th = m_params.Drawn(px.thumbHeight);
+            const int top = (bh - th) / 2;
+            r = {left, top, left + tw, top + th};
+            if (r.right > 0 && px.thumbBitmap) {
+                if (m_params.halfThumbnails)
+                    dc.StretchBlt(r.left, r.top, tw, th, *px.thumbBitmap, 0, 0, px.thumbWidth,
+                                  px.thumbHeight);
+                else
+                    dc.BitBlt(r.left, r.top, tw, th, *px.thumbBitmap, 0, 0);
+            }
+        }
+        if (r.right > 0) {
+            OutlineIn(dc, r.Inflate(1), kCellFrame);
+            if (i == current) OutlineIn(dc, r.Inflate(2), kCurrentFrame);
+        }
+    }
+}
+
+// ---- Animation
+
+bool CStripView::ScrollToPicture(int index, int speed) {
+    if (!m_album || m_album->m_pictures.empty() || m_scrolling) return false;
+    const COvViewDoc::Pictures& pictures = m_album->m_pictures;
+    const int count = int(pictures.size());
+    const int current = m_album->m_current;
+    // An index outside the album has no cell to glide to.
+    if (index < 0 || index >= count || current < 0 || current >= count) return false;
+    const int cw = ClientWidth();
+    const int a = (cw - m_cells.CentreWidth(*pictures[size_t(current)])) / 2 - CellOffset(current);
+    const int b = (cw - m_cells.CentreWidth(*pictures[size_t(index)])) / 2 - CellOffset(index);
+    m_scrollTarget = index;
+    if (index < current) {
+        m_scrollStep = speed;
+        m_scrollDistance = b - a;
+    } else {
+        m_scrollStep = -speed;
+        m_scrollDistance = a - b;
+    }
+    m_scrollPos = 0;
+    KillTimer(kAnimationTimer);
+    SetTimer(kAnimationTimer, kAnimationPeriodMs);
+    if (m_host) m_host->SetIdleWork(false);
+    m_scrolling = true;
+    return true;
+}
+
+void CStripView::OnTimer(int) {
+    if (!m_scrolling) return;
+    const Image* current = Current();
+    const Bitmap* picture = current ? current->m_pixels->bitmap.get() : nullptr;
+    const int next = m_scrollPos + m_scrollStep;
+    const bool running = -m_scrollDistance <= next && next <= m_scrollDistance;
+    m_scrollPos = running ? next : (m_scrollStep < 0 ? -m_scrollDistance : m_scrollDistance);
+    // Only the band moves; the picture area stays as the last repaint left it.
+    if (Bitmap* window = BackBuffer()) {
+        DrawStrip(*window, picture, m_scrollPos);
+        ShowBuffer();
+    }
+    if (running) return;
+    KillTimer(kAnimationTimer);
+    if (m_album) m_album->SetCurrent(m_scrollTarget, true);
+    Invalidate();
+    if (m_host) m_host->SetIdleWork(true);
+    m_scrolling = false;
+}
+
+// ---- Stylus and keys
+
+void CStripView::OnStylusDown(QPoint p) {
+    if (!m_album || m_album->m_pictures.empty()) return;
+    m_pressActive = true;
+    m_holdOnCurrent = false;
+    m_downPoint = {p.x(), p.y()};
+    m_movePoint = m_downPoint;
+    if (InPictureArea(p.y(), true)) {
+        if (CurrentLarger()) m_capture = true;
+        return;
+    }
+    const int i = HitTestStrip(p.x());
+    if (i < 0) return;
+    if (i != m_album->m_current)
+        ScrollToPicture(i, m_params.tapSpeed);
+    else
+        m_holdOnCurrent = true;
+}
+
+void CStripView::OnStylusMove(QPoint p) {
+    if (!m_album || m_album->m_pictures.empty()) return;
+    if (!m_capture && InPictureArea(p.y(), false) && CurrentLarger()) m_capture = true;
+    if (m_capture) {
+        m_movePoint = {p.x(), p.y()};
+        UpdateWindow();
+    }
+}
+
+void CStripView::OnStylusUp(QPoint) {
+    m_pressActive = false;
+    m_holdOnCurrent = false;
+    if (!m_album || m_album->m_pictures.empty() || !m_capture) return;
+    EndDrag();
+}
+
+void CStripView::EndDrag() {
+    const Image* picture = Current();
+    if (picture) {
+        const PixelBuffer& px = *picture->m_pixels;
+        const float s = m_album->m_zoomFactor;
+        const int cw = ClientWidth(), ch = ClientHeight();
+        m_album->m_panX = ScaledLarger(px.width, s, cw)
+                              ? ClampPan(m_album->m_panX + m_downPoint.x - m_movePoint.x, px.width, s, cw)
+                              : 0;
+        m_album->m_panY = ScaledLarger(px.height, s, ch)
+                              ? ClampPan(m_album->m_panY + m_downPoint.y - m_movePoint.y, px.height, s, ch)
+                              : 0;
+    }
+    m_capture = false;
+    // The drag drew the picture over the strip rows; bring the strip back now.
+    Invalidate();
+}
+
+void CStripView::OnTapAndHold(QPoint p) {
+    if (m_pressActive) {
+        // A long press: the release goes to the gesture, so whatever the press began ends here.
+        m_pressActive = false;
+        if (m_capture) EndDrag();
+        if (m_holdOnCurrent) {
+            m_holdOnCurrent = false;
+            ShowImageMenu(p);
+        }
+        return;
+    }
+    // The right button: press and gesture in one.
+    if (!m_album || m_album->m_pictures.empty() || InPictureArea(p.y(), true)) return;
+    const int i = HitTestStrip(p.x());
+    if (i >= 0 && i == m_album->m_current) ShowImageMenu(p);
+}
+
+void CStripView::ShowImageMenu(QPoint p) {
+    const auto items = res::ToPopupItems(res::MainMenu().popups[res::kImageMenu]);
+    const QPoint global = mapToGlobal(p);
+    const int command = platform::ui::Ui().TrackPopupMenu(items, global.x(), global.y());
+    if (command != 0 && m_host) m_host->OnCommand(command);
+}
+
+bool CStripView::OnKeyDown(int deviceKey) {
+    if (m_host) m_host->HandleKey(deviceKey);
+    // The frame has had the key; passing it on to the parent would handle it twice.
+    return true;
+}
