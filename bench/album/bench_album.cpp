@@ -20,19 +20,34 @@ namespace {
 constexpr int kAlbumPictures = 100000;
 constexpr int kFolders = 100;
 
-struct Setup {
-    std::string root;
-    std::string tree;  // host folder of the scan tree
+// A temporary device root, removed at exit.
+struct Root {
+    std::string path;
+    Root() {
+        path = (std::filesystem::temp_directory_path() / "orvanel-bench-album-XXXXXX").string();
+        if (!mkdtemp(path.data())) std::abort();
+        platform::fs::DeviceConfig config;
+        config.deviceRoot = path;
+        config.storageCardsGiven = true;
+        platform::fs::Configure(config);
+    }
+    ~Root() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+Root& TheRoot() {
+    static Root root;
+    return root;
+}
+
+struct AlbumSetup {
     COvViewDoc album;
     QString albumPath;
 
-    Setup() {
-        root = (std::filesystem::temp_directory_path() / "orvanel-bench-album-XXXXXX").string();
-        if (!mkdtemp(root.data())) std::abort();
-        platform::fs::DeviceConfig config;
-        config.deviceRoot = root;
-        config.storageCardsGiven = true;
-        platform::fs::Configure(config);
+    AlbumSetup() {
+        const std::string& root = TheRoot().path;
 
         // 100 folders of 1000 pictures each, every file present so that the existence test does real work.
         std::mt19937 random(7);
@@ -42,19 +57,27 @@ struct Setup {
             std::filesystem::create_directories(root + "/" + folder);
             for (int i = 0; i < kAlbumPictures / kFolders; ++i) {
                 const char* type = types[random() % 6];
-                const std::string name = (random() % 2 ? "IMG_" : "img_") + std::to_string(random() % 100000) + "_" +
-                                         std::to_string(i) + "." + type;
+                const std::string name = (random() % 2 ? "IMG_" : "img_") +
+                                         std::to_string(random() % 100000) + "_" + std::to_string(i) + "." +
+                                         type;
                 const int fd = ::open((root + "/" + folder + "/" + name).c_str(), O_CREAT | O_WRONLY, 0644);
                 if (fd >= 0) ::close(fd);
-                album.AddPicture(QString::fromStdString(name),
-                                 QStringLiteral("\\Photos\\Roll %1").arg(f), QString::fromLatin1(type));
+                album.AddPicture(QString::fromStdString(name), QStringLiteral("\\Photos\\Roll %1").arg(f),
+                                 QString::fromLatin1(type));
                 album.GetPictures().back()->m_fileSize = int32_t(random());
                 album.GetPictures().back()->m_description = QStringLiteral("picture %1").arg(i);
             }
         }
         albumPath = QStringLiteral("\\bench.alb");
         if (!album.OnSaveDocument(albumPath)) std::abort();
+    }
+};
 
+struct TreeSetup {
+    std::string tree;  // host folder of the scan tree
+
+    TreeSetup() {
+        const std::string& root = TheRoot().path;
         if (const char* given = std::getenv("ORVANEL_BENCH_TREE"); given && *given) {
             tree = given;
         } else {
@@ -73,19 +96,20 @@ struct Setup {
             }
         }
     }
-    ~Setup() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
 };
 
-Setup& Shared() {
-    static Setup setup;
+AlbumSetup& Album() {
+    static AlbumSetup setup;
+    return setup;
+}
+
+TreeSetup& Tree() {
+    static TreeSetup setup;
     return setup;
 }
 
 void BM_OpenAlbum(benchmark::State& state) {
-    Setup& s = Shared();
+    AlbumSetup& s = Album();
     for (auto _ : state) {
         COvViewDoc album;
         if (!album.OnOpenDocument(s.albumPath)) state.SkipWithError("open failed");
@@ -96,7 +120,7 @@ void BM_OpenAlbum(benchmark::State& state) {
 BENCHMARK(BM_OpenAlbum)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAlbum(benchmark::State& state) {
-    Setup& s = Shared();
+    AlbumSetup& s = Album();
     for (auto _ : state) {
         if (!s.album.OnSaveDocument(s.albumPath)) state.SkipWithError("save failed");
     }
@@ -106,7 +130,7 @@ BENCHMARK(BM_SaveAlbum)->Unit(benchmark::kMillisecond);
 
 template <void (COvViewDoc::*Sort)()>
 void BM_Sort(benchmark::State& state) {
-    Setup& s = Shared();
+    AlbumSetup& s = Album();
     std::mt19937 random(11);
     AlbumSelection& list = s.album.GetSelectionList();
     for (auto _ : state) {
@@ -123,10 +147,12 @@ BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortByName)->Name("BM_SortByName")->Uni
 BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortByPath)->Name("BM_SortByPath")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortBySize)->Name("BM_SortBySize")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortByType)->Name("BM_SortByType")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortBySelection)->Name("BM_SortBySelection")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortBySelection)
+    ->Name("BM_SortBySelection")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AddFolder(benchmark::State& state) {
-    Setup& s = Shared();
+    TreeSetup& s = Tree();
     QString folder;
     if (!platform::fs::ToDevicePath(s.tree, folder)) {
         // A tree outside the temporary root: make its parent the device root.

@@ -40,6 +40,15 @@ const char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Whether the little-endian code units at `p` are those of `text`.
+bool SameUnits(const QString& text, const uint8_t* p) {
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (s[i] != char16_t(p[2 * i] | p[2 * i + 1] << 8)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 AlbumArchive::AlbumArchive(const uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -121,10 +130,25 @@ bool AlbumArchive::ReadText(QString& text) {
     if (bytes > Remaining()) return Fail(QStringLiteral("a text is longer than the rest of the file"));
     const uint8_t* p = data_ + pos_;
     pos_ += bytes;
+    if (length == 0) {
+        text.clear();
+        return true;
+    }
+    // Folders and types repeat from picture to picture: share the text instead of holding it again.
+    if (wide) {
+        for (const QString& recent : recent_) {
+            if (recent.size() == qsizetype(length) && SameUnits(recent, p)) {
+                text = recent;
+                return true;
+            }
+        }
+    }
     text = QString(qsizetype(length), Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(text.data());
     if (wide) {
         for (uint32_t i = 0; i < length; ++i) d[i] = char16_t(p[2 * i] | p[2 * i + 1] << 8);
+        recent_[recentNext_] = text;
+        recentNext_ = (recentNext_ + 1) % kRecent;
     } else {
         for (uint32_t i = 0; i < length; ++i)
             d[i] = p[i] >= 0x80 && p[i] < 0xA0 ? kCp1252High[p[i] - 0x80] : p[i];

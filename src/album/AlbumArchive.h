@@ -76,4 +76,7 @@ private:
     uint32_t nextNumber_ = 1;                                // when writing
     std::vector<std::pair<std::string, uint32_t>> written_;  // class name -> number, when writing
     QString error_;
+    static constexpr int kRecent = 4;
+    QString recent_[kRecent];  // wide texts read last, when reading
+    int recentNext_ = 0;
 };

@@ -118,7 +118,9 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
     return true;
 }
 
-void COvViewDoc::RefreshExists() { RefreshPictureExistence(m_pictures); }
+void COvViewDoc::RefreshExists() {
+    RefreshPictureExistence(m_pictures);
+}
 
 Image* COvViewDoc::GetCurrentPicture() const {
     if (m_current < 0 || m_current >= GetPictureCount()) return nullptr;
@@ -243,7 +245,9 @@ std::vector<uint32_t> OrderByText(const COvViewDoc::Pictures& pictures, QString 
         const size_t start = folded.size();
         for (qsizetype k = 0; k < text.size(); ++k) {
             const char16_t c = text[k].unicode();
-            if (QChar::isHighSurrogate(c) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
+            if (c < 0x80) {
+                folded += c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+            } else if (QChar::isHighSurrogate(c) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
                 const char32_t u = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[k + 1].unicode()));
                 folded += QChar::highSurrogate(u);
                 folded += QChar::lowSurrogate(u);
@@ -252,16 +256,25 @@ std::vector<uint32_t> OrderByText(const COvViewDoc::Pictures& pictures, QString 
                 folded += char16_t(QChar::toCaseFolded(char32_t(c)));
             }
         }
-        uint64_t head = 0;
-        for (size_t k = 0; k < 4; ++k)
-            head = head << 16 | (start + k < folded.size() ? folded[start + k] : 0);
-        keys.push_back({head, uint32_t(start), uint32_t(folded.size() - start), uint32_t(i)});
+        keys.push_back({0, uint32_t(start), uint32_t(folded.size() - start), uint32_t(i)});
     }
-    std::sort(keys.begin(), keys.end(), [&folded](const TextKey& a, const TextKey& b) {
+    // Keys often share a beginning ("img_", a folder path); comparing from where they first differ
+    // lets the packed units decide most comparisons.
+    const std::u16string_view all(folded);
+    size_t common = keys.empty() ? 0 : keys[0].length;
+    for (const TextKey& key : keys) {
+        size_t k = 0;
+        while (k < common && k < key.length && all[keys[0].offset + k] == all[key.offset + k]) ++k;
+        common = k;
+    }
+    for (TextKey& key : keys) {
+        key.offset += uint32_t(common);
+        key.length -= uint32_t(common);
+        for (size_t k = 0; k < 4; ++k) key.head = key.head << 16 | (k < key.length ? all[key.offset + k] : 0);
+    }
+    std::sort(keys.begin(), keys.end(), [all](const TextKey& a, const TextKey& b) {
         if (a.head != b.head) return a.head < b.head;
-        const int c = std::u16string_view(folded)
-                          .substr(a.offset, a.length)
-                          .compare(std::u16string_view(folded).substr(b.offset, b.length));
+        const int c = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
         return c != 0 ? c < 0 : a.index < b.index;
     });
     std::vector<uint32_t> order(keys.size());

@@ -40,6 +40,18 @@ bool HasComponent(const QString& folder) {
     return false;
 }
 
+// The name as the path mapping spells it on the host, into a buffer that is used again.
+void ToUtf8(const QString& text, std::string& out) {
+    out.clear();
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            out = text.toStdString();
+            return;
+        }
+        out.push_back(char(c.unicode()));
+    }
+}
+
 class Descriptor {
 public:
     explicit Descriptor(int fd) : m_fd(fd) {}
@@ -88,6 +100,7 @@ void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
     }
     // A listing answers for stat only where the folder may be searched too.
     struct stat st;
+    std::string name;
     std::unordered_map<std::string, unsigned char> entries;
     const bool listed = pictures.size() >= kListFrom && ::fstatat(dir.get(), ".", &st, 0) == 0 &&
                         ReadFolder(dir.get(), pictures.size() * kListedPerPicture, entries);
@@ -96,7 +109,7 @@ void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
             p->m_exists = AskPlatform(*p);
             continue;
         }
-        const std::string name = p->m_name.toStdString();
+        ToUtf8(p->m_name, name);
         if (listed) {
             const auto it = entries.find(name);
             if (it == entries.end()) {

@@ -337,17 +337,25 @@ TEST_F(AlbumFileTest, FailedSaveLeavesThePreviousFile) {
         << "no temporary file left";
 }
 
-TEST_F(AlbumFileTest, InputsFoundByFuzzingFailCleanly) {
-    const std::filesystem::path data = ALBUM_TEST_DATA;
-    if (!std::filesystem::exists(data)) GTEST_SKIP() << "no fixed inputs";
-    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+// Hostile inputs, each named after the fault it provokes in a careless reader: they either fail with a
+// reason or give an album that holds no record twice and writes and reads back the same.
+TEST_F(AlbumFileTest, HostileInputsFromTheDataFolder) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ALBUM_TEST_DATA)) {
         SCOPED_TRACE(entry.path().filename().string());
         COvViewDoc album;
         QString error;
         const bool ok = Load(album, testsupport::ReadFile(entry.path().string()), &error);
         EXPECT_EQ(ok, error.isEmpty());
+        for (size_t i = 0; ok && i < album.GetPictures().size(); ++i) {
+            ASSERT_NE(album.GetPictures()[i], nullptr);
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_NE(album.GetPictures()[i].get(), album.GetPictures()[j].get());
+        }
         if (ok) ExpectRoundTrip(album, "fixed-" + entry.path().stem().string());
+        ++checked;
     }
+    EXPECT_GE(checked, 4);
 }
 
 }  // namespace

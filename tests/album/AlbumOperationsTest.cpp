@@ -358,6 +358,26 @@ TEST_F(AlbumOrderTest, EnsurePictureLoadedOfAMissingFileDecodesNothing) {
     EXPECT_FALSE(m_album.EnsurePictureLoaded(-1));
 }
 
+TEST_F(AlbumOrderTest, EnsurePictureLoadedDecodesWithinTheSettingsLimit) {
+    if (testsupport::TestImagesDir().empty()) GTEST_SKIP() << "no test images";
+    QString folder;
+    ASSERT_TRUE(platform::fs::ToDevicePath(testsupport::TestImagesDir(), folder));
+    struct Limits : PictureLimits {
+        int MaxPictureWidth() const override { return 320; }
+        int MaxPictureHeight() const override { return 240; }
+    } limits;
+    FakeFrame frame;
+    m_album.SetFrame(&frame);
+    m_album.SetPictureLimits(&limits);
+    m_album.AddPicture(QStringLiteral("iptc.jpg"), folder, "jpg");  // 640 x 480
+    ASSERT_TRUE(m_album.EnsurePictureLoaded(0));
+    const Image& picture = *m_album.GetPictures()[0];
+    if (!picture.m_loaded) GTEST_SKIP() << "this build decodes no JPEG files";
+    EXPECT_EQ(picture.m_pixels->width, 320);
+    EXPECT_EQ(picture.m_pixels->height, 240);
+    EXPECT_FLOAT_EQ(m_album.m_zoomFactor, 0.75f) << "fitted into 240 x 268";
+}
+
 TEST_F(AlbumOrderTest, DocumentStepsTellTheFrameAndResetTheView) {
     FakeFrame frame;
     CountingView view;

@@ -17,9 +17,10 @@ struct ToolRun {
 
 class ToolAlbumTest : public DeviceRootTest {
 protected:
-    ToolRun Tool(const std::vector<std::string>& args) {
-        QStringList list{QStringLiteral("--device-root"), QString::fromStdString(m_root.path()),
-                         QStringLiteral("album")};
+    ToolRun Tool(const std::vector<std::string>& args, const std::string& card = std::string()) {
+        QStringList list{QStringLiteral("--device-root"), QString::fromStdString(m_root.path())};
+        if (!card.empty()) list << QStringLiteral("--storage-card") << QString::fromStdString(card);
+        list << QStringLiteral("album");
         for (const std::string& a : args) list << QString::fromStdString(a);
         QProcess process;
         process.start(QStringLiteral(ORVANEL_TOOL), list);
@@ -66,6 +67,15 @@ TEST_F(ToolAlbumTest, NewRunsTheOptionsInOrderAndShowPrintsTheSame) {
     ASSERT_EQ(sorted.status, 0) << sorted.err.toStdString();
     EXPECT_EQ(PictureNames(QJsonDocument::fromJson(sorted.out).object()),
               (QStringList{"\\F\\a.gif", "\\F\\b.jpg", "\\F\\c.JPEG", "\\F\\x\\d.bmp", "\\G\\Z.tif"}));
+
+    testsupport::TempDir card;
+    std::filesystem::create_directories(card.file("DCIM"));
+    testsupport::WriteFile(card.file("DCIM/card.jpg"), "");
+    const ToolRun cards = Tool({"new", card.file("c.alb"), "--add-cards"}, card.path());
+    ASSERT_EQ(cards.status, 0) << cards.err.toStdString();
+    EXPECT_EQ(PictureNames(QJsonDocument::fromJson(cards.out).object()),
+              (QStringList{"\\Storage Card\\DCIM\\card.jpg"}));
+    EXPECT_TRUE(std::filesystem::exists(card.file("c.alb")));
 
     COvViewDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(Device("a.alb")));
