@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes through one decoder, by way of the record's thumbnail and picture loads.
+#include <unistd.h>
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"

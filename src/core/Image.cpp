@@ -17,7 +17,9 @@
 
 Image::Image() : m_pixels(new PixelBuffer) {}
 
-Image::~Image() { delete m_pixels; }
+Image::~Image() {
+    delete m_pixels;
+}
 
 std::unique_ptr<Image> Image::CreateImageForType(const QString& extension) {
     const QString type = extension.toLower();
@@ -36,11 +38,17 @@ void Image::GetLocation(QString& name, QString& folder) const {
     folder = m_folder;
 }
 
-void Image::SetType(const QString& extension) { m_type = extension.toLower(); }
+void Image::SetType(const QString& extension) {
+    m_type = extension.toLower();
+}
 
-QString Image::GetPath() const { return m_folder + QLatin1Char('\\') + m_name; }
+QString Image::GetPath() const {
+    return m_folder + QLatin1Char('\\') + m_name;
+}
 
-bool Image::HostPath(std::string& path) const { return platform::fs::ToHostPath(GetPath(), path); }
+bool Image::HostPath(std::string& path) const {
+    return platform::fs::ToHostPath(GetPath(), path);
+}
 
 bool Image::Serialize(TextArchive& archive) {
     QString* texts[] = {&m_name, &m_folder, &m_type, &m_description, &m_author};
@@ -114,8 +122,8 @@ void Image::FitThumbnail() {
     if (newWidth == px.thumbWidth && newHeight == px.thumbHeight) return;
     auto fitted = platform::Bitmap::Create(newWidth, newHeight);
     if (!fitted) {
-        platform::ui::Ui().MessageBox(platform::LastErrorText(), QStringLiteral("Error"), platform::ui::Buttons::Ok,
-                                      platform::ui::Icon::Information);
+        platform::ui::Ui().MessageBox(platform::LastErrorText(), QStringLiteral("Error"),
+                                      platform::ui::Buttons::Ok, platform::ui::Icon::Information);
         return;
     }
     platform::StretchCopy(*fitted, 0, 0, newWidth, newHeight, *px.thumbBitmap, 0, 0, px.thumbWidth,
@@ -156,11 +164,13 @@ bool Image::DecodePicture(int limitWidth, int limitHeight) {
     if (!loaded) return false;
     const uint32_t w = loaded->Width();
     const uint32_t h = loaded->Height();
-    const uint32_t d = reduction::Divisor(w, h, uint32_t(std::max(limitWidth, 1)), uint32_t(std::max(limitHeight, 1)));
+    const uint32_t d =
+        reduction::Divisor(w, h, uint32_t(std::max(limitWidth, 1)), uint32_t(std::max(limitHeight, 1)));
     if (d > 1) {
         auto reduced = platform::Bitmap::Create(int(w / d), int(h / d));
         if (!reduced) return false;
-        platform::StretchCopy(*reduced, 0, 0, reduced->Width(), reduced->Height(), *loaded, 0, 0, int(w), int(h));
+        platform::StretchCopy(*reduced, 0, 0, reduced->Width(), reduced->Height(), *loaded, 0, 0, int(w),
+                              int(h));
         loaded = std::move(reduced);
     }
     m_pixels->SetPicture(std::move(loaded));

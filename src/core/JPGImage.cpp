@@ -33,8 +33,8 @@ void TextMarker(void* context, const uint8_t* data, unsigned length) {
 }
 
 void ShowBitmapError() {
-    platform::ui::Ui().MessageBox(platform::LastErrorText(), QStringLiteral("Error"), platform::ui::Buttons::Ok,
-                                  platform::ui::Icon::Information);
+    platform::ui::Ui().MessageBox(platform::LastErrorText(), QStringLiteral("Error"),
+                                  platform::ui::Buttons::Ok, platform::ui::Icon::Information);
 }
 
 // Runs one decode on the record's file; the bitmap is left in ctx on success.
@@ -61,10 +61,14 @@ bool RunDecode(const std::string& host, jpegcodec::DecodeJob& job, DecodeContext
 
 int QualityFor(int32_t index) {
     switch (index) {
-        case 0: return 30;
-        case 1: return 70;
-        case 2: return 95;
-        default: return -1;
+        case 0:
+            return 30;
+        case 1:
+            return 70;
+        case 2:
+            return 95;
+        default:
+            return -1;
     }
 }
 
@@ -75,7 +79,8 @@ void JPGImage::ReadJpegTexts(const uint8_t* data, unsigned length) {
     for (int i = 0; i < text.size(); ++i) text[i] = QChar(char16_t(data[2 * i] | (data[2 * i + 1] << 8)));
     if (!text.startsWith(kMaker)) return;
     const QString rest = text.mid(kMaker.size());
-    if (rest.startsWith(kDescriptionTag) && m_description.isEmpty()) m_description = rest.mid(kDescriptionTag.size());
+    if (rest.startsWith(kDescriptionTag) && m_description.isEmpty())
+        m_description = rest.mid(kDescriptionTag.size());
     if (rest.startsWith(kAuthorTag) && m_author.isEmpty()) m_author = rest.mid(kAuthorTag.size());
 }
 

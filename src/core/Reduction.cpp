@@ -19,7 +19,9 @@ uint32_t JpegPictureDenom(uint32_t w, uint32_t h, uint32_t limitWidth, uint32_t 
     return 1;
 }
 
-uint32_t JpegThumbnailDenom(uint32_t w, uint32_t h) { return std::max(w / 101, h / 101) + 1; }
+uint32_t JpegThumbnailDenom(uint32_t w, uint32_t h) {
+    return std::max(w / 101, h / 101) + 1;
+}
 
 uint32_t JpegScale(uint32_t denom) {
     if (denom >= 8) return 8;
@@ -32,6 +34,8 @@ uint32_t JpegScaledSize(uint32_t size, uint32_t denom) {
     return uint32_t((uint64_t(size) + scale - 1) / scale);
 }
 
-uint32_t TiffThumbnailFactor(uint32_t w, uint32_t h) { return TiffFactor(Divisor(w, h, 201, 201)); }
+uint32_t TiffThumbnailFactor(uint32_t w, uint32_t h) {
+    return TiffFactor(Divisor(w, h, 201, 201));
+}
 
 }  // namespace reduction

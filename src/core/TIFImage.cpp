@@ -16,28 +16,26 @@ namespace {
 
 // libtiff reports through handlers given per handle; an error anywhere fails the whole decode or
 // encode, warnings are dropped. The process-wide handlers stay untouched.
-struct TiffErrors {
-    bool failed = false;
-};
-
 int OnError(TIFF*, void* user, const char*, const char*, va_list) {
-    static_cast<TiffErrors*>(user)->failed = true;
+    *static_cast<bool*>(user) = true;
     return 1;
 }
 
-int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
-TIFFOpenOptions* MakeOptions(TiffErrors& errors) {
+TIFFOpenOptions* MakeOptions(bool& failed) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &errors);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &failed);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(platform::Bitmap::AllocationLimit()));
     return options;
 }
 
-TIFF* OpenForReading(const char* path, TiffErrors& errors) {
-    TIFFOpenOptions* options = MakeOptions(errors);
+TIFF* OpenForReading(const char* path, bool& failed) {
+    TIFFOpenOptions* options = MakeOptions(failed);
     if (!options) return nullptr;
     TIFF* tif = TIFFOpenExt(path, "r", options);
     TIFFOpenOptionsFree(options);
@@ -52,9 +50,15 @@ std::unique_ptr<uint32_t[]> AllocatePixels(uint64_t a, uint64_t b) {
     return std::unique_ptr<uint32_t[]>(new (std::nothrow) uint32_t[size_t(count)]);
 }
 
-inline uint32_t Red(uint32_t p) { return p & 0xff; }
-inline uint32_t Green(uint32_t p) { return (p >> 8) & 0xff; }
-inline uint32_t Blue(uint32_t p) { return (p >> 16) & 0xff; }
+inline uint32_t Red(uint32_t p) {
+    return p & 0xff;
+}
+inline uint32_t Green(uint32_t p) {
+    return (p >> 8) & 0xff;
+}
+inline uint32_t Blue(uint32_t p) {
+    return (p >> 16) & 0xff;
+}
 
 // Box-averages `factor` source rows into one destination row of `width` pixels.
 void ReduceRows(const uint32_t* const* rows, uint32_t factor, uint32_t width, uint8_t* out, uint32_t* sums) {
@@ -94,11 +98,13 @@ void ReduceRows(const uint32_t* const* rows, uint32_t factor, uint32_t width, ui
 
 bool TIFImage::ReadBlock(uint32_t row, uint32_t rows, uint32_t w, uint32_t* block, uint32_t* tile,
                          uint32_t tileWidth, uint32_t tileLength) {
-    if (!tile) return TIFFReadRGBAStrip(m_tiff, row, block) != 0;
+    // Without stop-on-error libtiff reports a damaged block and carries on over the rest of it,
+    // which for a tiny file claiming a huge picture means seconds of work on nothing.
+    if (!tile) return TIFFReadRGBAStripExt(m_tiff, row, block, 1) != 0 && !m_tiffError;
     // A tile read always fills a whole tile, also at the picture's edges, with the tile's top row
     // last; only the part inside the picture goes into the block (bottom row first, as for strips).
     for (uint32_t x = 0; x < w; x += tileWidth) {
-        if (!TIFFReadRGBATile(m_tiff, x, row, tile)) return false;
+        if (!TIFFReadRGBATileExt(m_tiff, x, row, tile, 1) || m_tiffError) return false;
         const uint32_t columns = std::min(tileWidth, w - x);
         for (uint32_t r = 0; r < rows; ++r) {
             std::memcpy(block + size_t(rows - 1 - r) * w + x, tile + size_t(tileLength - 1 - r) * tileWidth,
@@ -127,7 +133,7 @@ bool TIFImage::ReadTiffReduced(uint32_t w, uint32_t h, uint32_t factor, uint8_t*
 
     const uint32_t* rows[8];
     uint32_t blockStart = 0, blockRows = 0;  // the source rows the block holds
-    uint32_t next = 0;                        // next source row
+    uint32_t next = 0;                       // next source row
     uint32_t written = 0;
     while (written < destHeight) {
         uint32_t j = 0;
@@ -160,19 +166,20 @@ std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limi
                                                    uint32_t& sourceWidth, uint32_t& sourceHeight) {
     std::string host;
     if (!HostPath(host)) return nullptr;
-    TiffErrors errors;
-    m_tiff = OpenForReading(host.c_str(), errors);
+    m_tiffError = false;
+    m_tiff = OpenForReading(host.c_str(), m_tiffError);
     if (!m_tiff) return nullptr;
     std::unique_ptr<platform::Bitmap> bitmap;
     uint32_t w = 0, h = 0;
     char message[1024];
     // Sizes beyond 16 bits cannot be held; refuse them before anything is sized from them.
-    if (TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &h) && w > 0 &&
-        h > 0 && w <= 65535 && h <= 65535 && TIFFRGBAImageOK(m_tiff, message)) {
+    if (TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &h) &&
+        w > 0 && h > 0 && w <= 65535 && h <= 65535 && TIFFRGBAImageOK(m_tiff, message)) {
         sourceWidth = w;
         sourceHeight = h;
-        const uint32_t factor = thumbnail ? reduction::TiffThumbnailFactor(w, h)
-                                          : reduction::TiffFactor(reduction::Divisor(w, h, limitWidth, limitHeight));
+        const uint32_t factor =
+            thumbnail ? reduction::TiffThumbnailFactor(w, h)
+                      : reduction::TiffFactor(reduction::Divisor(w, h, limitWidth, limitHeight));
         uint32_t rows = 0;
         if (TIFFIsTiled(m_tiff))
             TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &rows);
@@ -183,7 +190,7 @@ std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limi
         if (m_rowsPerBlock > 0) bitmap = platform::Bitmap::Create(int(w / factor), int(h / factor));
         if (bitmap && (!ReadTiffReduced(w, h, factor, bitmap->Bits(), bitmap->Width(), bitmap->Height(),
                                         bitmap->Stride()) ||
-                       errors.failed))
+                       m_tiffError))
             bitmap.reset();
     }
     TIFFClose(m_tiff);
@@ -236,8 +243,8 @@ bool TIFImage::EncodePicture() {
     // renames it as for any other file.
     const int fd = ::dup(::fileno(save.File()));
     if (fd < 0) return false;
-    TiffErrors errors;
-    TIFFOpenOptions* options = MakeOptions(errors);
+    bool failed = false;
+    TIFFOpenOptions* options = MakeOptions(failed);
     TIFF* tif = options ? TIFFFdOpenExt(fd, save.TempHostPath().c_str(), "wl", options) : nullptr;
     if (options) TIFFOpenOptionsFree(options);
     if (!tif) {
@@ -256,6 +263,6 @@ bool TIFImage::EncodePicture() {
     const bool written = TIFFWriteEncodedStrip(tif, 0, strip.get(), tmsize_t(size)) == tmsize_t(size);
     const bool flushed = written && TIFFFlush(tif);
     TIFFClose(tif);
-    if (!written || !flushed || errors.failed) return false;
+    if (!written || !flushed || failed) return false;
     return save.Commit();
 }

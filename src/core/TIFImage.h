@@ -27,12 +27,14 @@ protected:
     // Open only while a decode runs.
     struct tiff* m_tiff = nullptr;
     uint32_t m_rowsPerBlock = 0;
+    // Set by libtiff's error handler for m_tiff: any error ends the decode.
+    bool m_tiffError = false;
 
 private:
     // Opens the file and reads it reduced into a new bitmap: the full picture within the limits, or
     // the thumbnail's first step.
     std::unique_ptr<platform::Bitmap> Decode(bool thumbnail, uint32_t limitWidth, uint32_t limitHeight,
                                              uint32_t& sourceWidth, uint32_t& sourceHeight);
-    bool ReadBlock(uint32_t row, uint32_t rows, uint32_t w, uint32_t* block, uint32_t* tile, uint32_t tileWidth,
-                   uint32_t tileLength);
+    bool ReadBlock(uint32_t row, uint32_t rows, uint32_t w, uint32_t* block, uint32_t* tile,
+                   uint32_t tileWidth, uint32_t tileLength);
 };

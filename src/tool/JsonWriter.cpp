@@ -12,11 +12,21 @@ std::string JsonString(const QString& text) {
     for (const char ch : utf8) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     char escaped[8];
@@ -41,7 +51,9 @@ JsonObject& JsonObject::Add(const char* key, const QString& value) {
     return *this;
 }
 
-JsonObject& JsonObject::Add(const char* key, const char* value) { return Add(key, QString::fromUtf8(value)); }
+JsonObject& JsonObject::Add(const char* key, const char* value) {
+    return Add(key, QString::fromUtf8(value));
+}
 
 JsonObject& JsonObject::Add(const char* key, bool value) {
     Key(key);

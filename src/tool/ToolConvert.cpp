@@ -45,12 +45,15 @@ bool Parse(const tool::Args& args, Options& options, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         switch (tool::ParseLimitOption(args, i, options.limit, error)) {
-            case tool::OptionResult::Taken: continue;
-            case tool::OptionResult::Bad: return false;
-            case tool::OptionResult::NotMine: break;
+            case tool::OptionResult::Taken:
+                continue;
+            case tool::OptionResult::Bad:
+                return false;
+            case tool::OptionResult::NotMine:
+                break;
         }
-        const bool takesValue =
-            arg == "--op" || arg == "--quality" || arg == "--lzw" || arg == "--author" || arg == "--description";
+        const bool takesValue = arg == "--op" || arg == "--quality" || arg == "--lzw" || arg == "--author" ||
+                                arg == "--description";
         if (takesValue && i + 1 >= args.size()) {
             error = arg + " needs a value";
             return false;
@@ -114,7 +117,8 @@ std::unique_ptr<Image> TargetFor(const std::string& out, std::string& error) {
         error = "cannot write " + out + ": the name must end in .jpg, .jpeg, .tif, .tiff or .bmp";
         return nullptr;
     }
-    std::string folder = QFileInfo(QString::fromLocal8Bit(out.c_str())).absolutePath().toLocal8Bit().toStdString();
+    std::string folder =
+        QFileInfo(QString::fromLocal8Bit(out.c_str())).absolutePath().toLocal8Bit().toStdString();
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         error = "cannot write " + out + ": no folder " + folder;

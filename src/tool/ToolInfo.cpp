@@ -22,11 +22,15 @@ int tool::RunInfo(const Args& args) {
             return 0;
         }
         switch (ParseLimitOption(args, i, limit, error)) {
-            case OptionResult::Taken: continue;
-            case OptionResult::Bad: return Fail(2, error);
-            case OptionResult::NotMine: break;
+            case OptionResult::Taken:
+                continue;
+            case OptionResult::Bad:
+                return Fail(2, error);
+            case OptionResult::NotMine:
+                break;
         }
-        if (args[i].rfind("--", 0) == 0) return Fail(2, "info: unknown option " + args[i] + " (see info --help)");
+        if (args[i].rfind("--", 0) == 0)
+            return Fail(2, "info: unknown option " + args[i] + " (see info --help)");
         if (!file.empty()) return Fail(2, "info: one FILE only (see info --help)");
         file = args[i];
     }

@@ -58,7 +58,8 @@ void GivePicture(Image& image, std::unique_ptr<platform::Bitmap> picture) {
     image.m_loaded = true;
 }
 
-bool WriteTiff(const std::string& path, const platform::Bitmap& picture, uint32_t rowsPerStrip, uint32_t tileSize) {
+bool WriteTiff(const std::string& path, const platform::Bitmap& picture, uint32_t rowsPerStrip,
+               uint32_t tileSize) {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     if (!tif) return false;
     const uint32_t w = picture.Width(), h = picture.Height();

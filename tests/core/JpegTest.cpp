@@ -88,11 +88,19 @@ TEST_F(JpegTest, MarkerTextRules) {
     } cases[] = {
         {"author only", {Utf16("BELVARESCOAUTHORAnn"), Utf16("BELVARESCODESCRIPTION")}, "", "", "", "Ann"},
         {"foreign marker", {Utf16("OTHERAPPAUTHORBob"), "\x01\x02\x03"}, "", "", "", ""},
-        {"held texts win", {Utf16("BELVARESCOAUTHORAnn"), Utf16("BELVARESCODESCRIPTIONlake")}, "mine", "me", "mine",
+        {"held texts win",
+         {Utf16("BELVARESCOAUTHORAnn"), Utf16("BELVARESCODESCRIPTIONlake")},
+         "mine",
+         "me",
+         "mine",
          "me"},
         {"first non-empty fills",
-         {Utf16("BELVARESCODESCRIPTION"), Utf16("BELVARESCODESCRIPTIONsecond"), Utf16("BELVARESCODESCRIPTIONthird")},
-         "", "", "second", ""},
+         {Utf16("BELVARESCODESCRIPTION"), Utf16("BELVARESCODESCRIPTIONsecond"),
+          Utf16("BELVARESCODESCRIPTIONthird")},
+         "",
+         "",
+         "second",
+         ""},
         {"odd byte count", {Utf16("BELVARESCOAUTHORAnn") + "x"}, "", "", "", "Ann"},
     };
     for (const Case& c : cases) {
@@ -148,8 +156,7 @@ TEST_F(JpegTest, PictureReductionWithTheLimits) {
         {700, 400, 640, 480, 700, 400},    // fewer pixels than 641 × 481: not reduced
         {1500, 1100, 640, 480, 750, 550},  // d = 3 decodes at 1/2, not 3/8
         {1000, 750, 320, 240, 250, 188},   // d = 4, rounded up
-        {2048, 1536, 65535, 65535, 2048, 1536},
-        {2050, 100, 250, 50, 257, 13},     // d = 9: 1/8
+        {2048, 1536, 65535, 65535, 2048, 1536}, {2050, 100, 250, 50, 257, 13},  // d = 9: 1/8
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH);
@@ -223,6 +230,21 @@ TEST_F(JpegTest, TooManyScansAreRefused) {
 
     auto normal = fixtures::RecordFor(dir.file("prog.jpg"));
     EXPECT_TRUE(normal->LoadThumbnail());
+}
+
+// A file cut short shows what it holds; the rows it lacks stay black (a single-scan file is not
+// decoded on from filler).
+TEST_F(JpegTest, TruncatedFileShowsItsFirstRows) {
+    const std::string bytes = testsupport::ReadFile(Make("whole.jpg", 64, 256));
+    const std::string path = dir.file("cut.jpg");
+    ASSERT_TRUE(testsupport::WriteFile(path, bytes.substr(0, bytes.size() / 2)));
+    auto image = fixtures::RecordFor(path);
+    ASSERT_TRUE(image->LoadPicture(65535, 65535));
+    const platform::Bitmap& b = *image->m_pixels->bitmap;
+    ASSERT_EQ(b.Height(), 256);
+    auto original = fixtures::Smooth(64, 256);
+    for (int x = 0; x < 3 * 64; ++x) EXPECT_NEAR(b.Row(0)[x], original->Row(0)[x], 8);
+    for (int x = 0; x < 3 * 64; ++x) EXPECT_EQ(b.Row(255)[x], 0);
 }
 
 TEST_F(JpegTest, PictureTooLargeForTheBitmapLimitFails) {

@@ -37,12 +37,14 @@ std::vector<Row> ReadManifest(const std::string& dir) {
 
 // Files the reference tools decode but this program does not.
 bool RefusedHere(const std::string& file) {
-    return file == "pil_sample_cmyk.jpg"           // CMYK/YCCK JPEG: no conversion to blue-green-red
-           || file == "200x32_rgb_bl_rle.tga";     // the platform loader reads only uncompressed TGA
+    return file == "pil_sample_cmyk.jpg"        // CMYK/YCCK JPEG: no conversion to blue-green-red
+           || file == "200x32_rgb_bl_rle.tga";  // the platform loader reads only uncompressed TGA
 }
 
 // Broken files the platform loader still makes a picture of, which is as good as failing.
-bool SalvagedHere(const std::string& file) { return file == "issue-117-out-of-range.gif"; }
+bool SalvagedHere(const std::string& file) {
+    return file == "issue-117-out-of-range.gif";
+}
 
 void Fit(uint32_t& w, uint32_t& h) {
     const float a = 50.0f / float(h), b = 50.0f / float(w);

@@ -34,8 +34,9 @@ TEST(RecordTest, ClassFollowsTheExtension) {
         const char* className;
         const char* type;
         int schema;
-    } cases[] = {{"JPG", "JPGImage", "jpg", 3},   {"jpeg", "JPGImage", "jpeg", 3}, {"Tiff", "TIFImage", "tiff", 3},
-                 {"tif", "TIFImage", "tif", 3},   {"png", "Image", "png", 2},      {"gif", "Image", "gif", 2},
+    } cases[] = {{"JPG", "JPGImage", "jpg", 3},   {"jpeg", "JPGImage", "jpeg", 3},
+                 {"Tiff", "TIFImage", "tiff", 3}, {"tif", "TIFImage", "tif", 3},
+                 {"png", "Image", "png", 2},      {"gif", "Image", "gif", 2},
                  {"bmp", "Image", "bmp", 2},      {"", "Image", "", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -105,7 +106,7 @@ TEST(RecordTest, FailedPictureLoadMarksTheRecordMissing) {
 TEST(RecordTest, FitThumbnailSizes) {
     struct Case {
         int w, h, fittedW, fittedH;
-    } cases[] = {{160, 120, 50, 37}, {30, 20, 30, 20}, {1, 400, 1, 50}, {400, 1, 50, 1},
+    } cases[] = {{160, 120, 50, 37}, {30, 20, 30, 20}, {1, 400, 1, 50},    {400, 1, 50, 1},
                  {50, 50, 50, 50},   {51, 51, 50, 50}, {100, 100, 50, 50}, {120, 160, 37, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -220,7 +221,7 @@ TEST(ReductionTest, Rules) {
         EXPECT_EQ(TiffFactor(c.d), c.tiff);
         EXPECT_EQ(JpegScale(c.d), c.jpeg);
     }
-    EXPECT_EQ(JpegScaledSize(227, 8), 29u);  // rounded up
+    EXPECT_EQ(JpegScaledSize(227, 8), 29u);    // rounded up
     EXPECT_EQ(Divisor(100, 100, 0, 0), 101u);  // a limit of 0 counts as 1
 }
 

@@ -138,7 +138,7 @@ TEST_F(TiffTest, ReductionSizesAndBoxAverage) {
         {1001, 40, 400, 30, 250, 10, 4},      // d = 3: the last column is dropped
         {640, 480, 200, 200, 160, 120, 4},    // the thumbnail's rule with 201 × 201
         {300, 100, 299, 99, 150, 50, 2},
-        {999, 77, 100, 100, 124, 9, 8},       // d = 10; rows past 9 × 8 dropped
+        {999, 77, 100, 100, 124, 9, 8},  // d = 10; rows past 9 × 8 dropped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);

@@ -31,10 +31,13 @@ ToolRun Tool(const QStringList& args) {
     return run;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // A JPEG of w × h with the given texts, written by the program's own encoder.
-void MakeJpeg(const std::string& path, int w, int h, const QString& author = {}, const QString& description = {}) {
+void MakeJpeg(const std::string& path, int w, int h, const QString& author = {},
+              const QString& description = {}) {
     QString device;
     ASSERT_TRUE(platform::fs::ToDevicePath(path, device));
     JPGImage image;
@@ -51,7 +54,8 @@ void MakeJpeg(const std::string& path, int w, int h, const QString& author = {},
 }
 
 size_t FilesIn(const std::string& folder) {
-    return size_t(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+    return size_t(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
 // One line on standard error, naming the tool.
@@ -71,9 +75,10 @@ TEST_F(ToolPictureTest, InfoPrintsTheRecord) {
     const ToolRun run = Tool({"info", Q(jpeg)});
     ASSERT_EQ(run.status, 0) << run.err;
     const QJsonObject json = run.json();
-    const QStringList keys = {"class",        "type",        "exists",     "loaded",     "thumbnailLoaded", "modified",
-                              "width",        "height",      "stride",     "sourceWidth", "sourceHeight",   "thumbWidth",
-                              "thumbHeight",  "fileSize",    "author",     "description"};
+    const QStringList keys = {"class",           "type",        "exists",       "loaded",
+                              "thumbnailLoaded", "modified",    "width",        "height",
+                              "stride",          "sourceWidth", "sourceHeight", "thumbWidth",
+                              "thumbHeight",     "fileSize",    "author",       "description"};
     EXPECT_EQ(json.keys().size(), keys.size());
     for (const QString& key : keys) EXPECT_TRUE(json.contains(key)) << key.toStdString();
     EXPECT_EQ(json["class"].toString(), "JPGImage");
@@ -96,9 +101,9 @@ TEST_F(ToolPictureTest, InfoLimits) {
     struct Case {
         QStringList options;
         int width, height;
-    } cases[] = {{{"--limit", "640x480"}, 800, 600},   // d = 3 decodes at 1/2
-                 {{"--limit", "320x240"}, 400, 300},   // d = 5: 1/4
-                 {{"--limit", "100x100"}, 200, 150},   // 1/8
+    } cases[] = {{{"--limit", "640x480"}, 800, 600},  // d = 3 decodes at 1/2
+                 {{"--limit", "320x240"}, 400, 300},  // d = 5: 1/4
+                 {{"--limit", "100x100"}, 200, 150},  // 1/8
                  {{"--no-limit"}, 1600, 1200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());

@@ -2,8 +2,8 @@
 
 #include <csetjmp>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "core/Reduction.h"
 
@@ -15,6 +15,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
     int warnings;
+    bool endOfData;
 };
 
 // The default handler prints and calls exit(); ours returns to the function that set the jump.
@@ -23,10 +24,13 @@ struct ErrorManager {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings (corrupt or truncated data, which libjpeg fills in) are counted and otherwise ignored:
-// the decoded part of a damaged photo is still worth showing. Trace messages are dropped.
+// Warnings (corrupt data, which libjpeg works around) are counted and otherwise ignored: the
+// decoded part of a damaged photo is still worth showing. Trace messages are dropped.
 void EmitMessage(j_common_ptr cinfo, int level) {
-    if (level < 0) ++reinterpret_cast<ErrorManager*>(cinfo->err)->warnings;
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level >= 0) return;
+    ++err->warnings;
+    if (err->pub.msg_code == JWRN_JPEG_EOF) err->endOfData = true;
 }
 
 void OutputMessage(j_common_ptr) {}
@@ -37,6 +41,7 @@ void InstallErrorManager(j_common_ptr cinfo, ErrorManager& err) {
     err.pub.emit_message = EmitMessage;
     err.pub.output_message = OutputMessage;
     err.warnings = 0;
+    err.endOfData = false;
 }
 
 void LimitScans(j_common_ptr cinfo) {
@@ -85,6 +90,11 @@ bool Decode(DecodeJob& job) {
     cinfo.do_block_smoothing = FALSE;
     jpeg_calc_output_dimensions(&cinfo);
     jpeg_start_decompress(&cinfo);
+    // A file of several scans is read whole by now, and what its scans hold is worth showing even
+    // when it ends early. A single-scan file that ends early has nothing more to give: its rows
+    // from there on are left black instead of being decoded from filler, which for a tiny file
+    // claiming a huge size would take seconds.
+    err.endOfData = false;
     size_t stride = 0;
     uint8_t* rows = job.allocate(job.context, cinfo.output_width, cinfo.output_height, &stride);
     if (!rows) {
@@ -93,7 +103,7 @@ bool Decode(DecodeJob& job) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    while (cinfo.output_scanline < cinfo.output_height) {
+    while (cinfo.output_scanline < cinfo.output_height && !err.endOfData) {
         JSAMPROW row = rows + size_t(cinfo.output_scanline) * stride;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }

@@ -1,0 +1,250 @@
+// Decode speed of the picture records against the bare library limits, on a 4000 × 3000 JPEG and a
+// 3000 × 2000 LZW TIFF made at start. `bench_codecs --make-files DIR` only writes the two files
+// (for the side-by-side comparison with other tools) and exits.
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <tiffio.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
+
+namespace {
+
+constexpr int kJpegWidth = 4000, kJpegHeight = 3000;
+constexpr int kTiffWidth = 3000, kTiffHeight = 2000;
+constexpr uint32_t kTiffRowsPerStrip = 16;
+
+std::string g_jpegPath, g_tiffPath;
+
+// Deterministic photo-like content: smooth shapes, edges and fine grain, so that neither codec
+// sees flat colour.
+std::vector<uint8_t> MakePhoto(int w, int h) {
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 28) - 8;
+            const float fx = float(x) / float(w), fy = float(y) / float(h);
+            const float sky = 180 - 120 * fy;
+            const float hills = 60 * std::sin(fx * 9.0f + std::sin(fy * 5.0f) * 2.0f);
+            const float disc = (fx - 0.6f) * (fx - 0.6f) + (fy - 0.35f) * (fy - 0.35f) < 0.01f ? 70.0f : 0.0f;
+            const float stripes = (int(x / 37 + y / 53) & 1) && fy > 0.7f ? 40.0f : 0.0f;
+            uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+            auto clamp = [](float v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+            p[0] = clamp(sky + hills + disc + grain);
+            p[1] = clamp(sky * 0.8f + hills * 0.6f + stripes + grain);
+            p[2] = clamp(120 + hills * 0.3f - disc + stripes + grain);
+        }
+    }
+    return rgb;
+}
+
+bool WriteJpeg(const std::string& path) {
+    const std::vector<uint8_t> rgb = MakePhoto(kJpegWidth, kJpegHeight);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = kJpegWidth;
+    cinfo.image_height = kJpegHeight;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(&rgb[size_t(cinfo.next_scanline) * kJpegWidth * 3]);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
+}
+
+bool WriteTiff(const std::string& path) {
+    const std::vector<uint8_t> rgb = MakePhoto(kTiffWidth, kTiffHeight);
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    if (!tif) return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(kTiffWidth));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(kTiffHeight));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kTiffRowsPerStrip);
+    bool ok = true;
+    for (int y = 0; y < kTiffHeight; ++y)
+        ok = ok &&
+             TIFFWriteScanline(tif, const_cast<uint8_t*>(&rgb[size_t(y) * kTiffWidth * 3]), uint32_t(y)) >= 0;
+    TIFFClose(tif);
+    return ok;
+}
+
+std::unique_ptr<Image> Record(const std::string& host) {
+    QString device;
+    if (!platform::fs::ToDevicePath(host, device)) std::abort();
+    const QString name = platform::fs::NameOf(device);
+    auto image = Image::CreateImageForType(name.section('.', -1));
+    image->SetLocation(name, platform::fs::FolderOf(device));
+    image->SetType(name.section('.', -1));
+    image->m_exists = true;
+    return image;
+}
+
+void BM_JpegThumbnail(benchmark::State& state) {
+    auto image = Record(g_jpegPath);
+    for (auto _ : state) {
+        if (!image->LoadThumbnail()) state.SkipWithError("decode failed");
+    }
+}
+BENCHMARK(BM_JpegThumbnail)->Unit(benchmark::kMillisecond);
+
+void BM_JpegPicture(benchmark::State& state) {
+    auto image = Record(g_jpegPath);
+    for (auto _ : state) {
+        if (!image->LoadPicture(int(state.range(0)), int(state.range(1))))
+            state.SkipWithError("decode failed");
+    }
+}
+BENCHMARK(BM_JpegPicture)->Args({800, 600})->Args({1024, 768})->Unit(benchmark::kMillisecond);
+
+// libjpeg alone with the same settings and scale, into a plain buffer: the floor for the above.
+void BM_LibjpegAlone(benchmark::State& state) {
+    const unsigned denom = unsigned(state.range(0));
+    const bool fast = state.range(1) != 0;
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        FILE* file = std::fopen(g_jpegPath.c_str(), "rb");
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&cinfo);
+        jpeg_stdio_src(&cinfo, file);
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGR;
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = denom;
+        cinfo.dct_method = fast ? JDCT_IFAST : JDCT_ISLOW;
+        cinfo.do_fancy_upsampling = FALSE;
+        cinfo.do_block_smoothing = FALSE;
+        jpeg_start_decompress(&cinfo);
+        const size_t stride = (size_t(cinfo.output_width) * 3 + 3) & ~size_t(3);
+        out.resize(stride * cinfo.output_height);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = out.data() + size_t(cinfo.output_scanline) * stride;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_destroy_decompress(&cinfo);
+        std::fclose(file);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_LibjpegAlone)->Args({8, 1})->Args({4, 0})->Unit(benchmark::kMillisecond);
+
+void BM_TiffThumbnail(benchmark::State& state) {
+    auto image = Record(g_tiffPath);
+    for (auto _ : state) {
+        if (!image->LoadThumbnail()) state.SkipWithError("decode failed");
+    }
+}
+BENCHMARK(BM_TiffThumbnail)->Unit(benchmark::kMillisecond);
+
+// The RGBA-strip path written plainly: every strip through TIFFReadRGBAStrip, then a 1/8 box
+// average of each 8 × 8 block into a 24-bit buffer.
+void BM_TiffRgbaStripsPlain(benchmark::State& state) {
+    for (auto _ : state) {
+        TIFF* tif = TIFFOpen(g_tiffPath.c_str(), "r");
+        uint32_t w = 0, h = 0, rps = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &rps);
+        std::vector<uint32_t> raster(size_t(w) * h);
+        for (uint32_t row = 0; row < h; row += rps) {
+            const uint32_t rows = std::min(rps, h - row);
+            std::vector<uint32_t> strip(size_t(w) * rps);
+            TIFFReadRGBAStrip(tif, row, strip.data());
+            for (uint32_t r = 0; r < rows; ++r)
+                std::memcpy(&raster[size_t(row + r) * w], &strip[size_t(rows - 1 - r) * w], w * 4);
+        }
+        TIFFClose(tif);
+        const uint32_t ow = w / 8, oh = h / 8;
+        std::vector<uint8_t> out(size_t(ow) * 3 * oh);
+        for (uint32_t y = 0; y < oh; ++y) {
+            for (uint32_t x = 0; x < ow; ++x) {
+                uint32_t r = 0, g = 0, b = 0;
+                for (uint32_t dy = 0; dy < 8; ++dy) {
+                    for (uint32_t dx = 0; dx < 8; ++dx) {
+                        const uint32_t p = raster[size_t(y * 8 + dy) * w + x * 8 + dx];
+                        r += TIFFGetR(p), g += TIFFGetG(p), b += TIFFGetB(p);
+                    }
+                }
+                uint8_t* o = &out[(size_t(y) * ow + x) * 3];
+                o[0] = uint8_t(b >> 6), o[1] = uint8_t(g >> 6), o[2] = uint8_t(r >> 6);
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_TiffRgbaStripsPlain)->Unit(benchmark::kMillisecond);
+
+// LZW decoding alone: the floor of any TIFF reader.
+void BM_TiffReadEncodedStrip(benchmark::State& state) {
+    for (auto _ : state) {
+        TIFF* tif = TIFFOpen(g_tiffPath.c_str(), "r");
+        std::vector<uint8_t> strip(size_t(TIFFStripSize(tif)));
+        for (uint32_t s = 0; s < TIFFNumberOfStrips(tif); ++s)
+            TIFFReadEncodedStrip(tif, s, strip.data(), tmsize_t(strip.size()));
+        TIFFClose(tif);
+        benchmark::DoNotOptimize(strip.data());
+    }
+}
+BENCHMARK(BM_TiffReadEncodedStrip)->Unit(benchmark::kMillisecond);
+
+// Copying the TIFF's decoded RGBA raster once: the cost of touching that much memory.
+void BM_Memcpy(benchmark::State& state) {
+    const size_t bytes = size_t(kTiffWidth) * kTiffHeight * 4;
+    std::vector<uint8_t> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+bool MakeFiles(const std::string& folder) {
+    g_jpegPath = folder + "/photo-4000x3000.jpg";
+    g_tiffPath = folder + "/photo-3000x2000-lzw.tif";
+    return WriteJpeg(g_jpegPath) && WriteTiff(g_tiffPath);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--make-files") == 0) return MakeFiles(argv[2]) ? 0 : 1;
+    const std::string folder = (std::filesystem::temp_directory_path() / "orvanel-bench-codecs").string();
+    std::filesystem::create_directories(folder);
+    if (!MakeFiles(folder)) {
+        std::fprintf(stderr, "cannot write the benchmark pictures to %s\n", folder.c_str());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
