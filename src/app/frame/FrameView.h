@@ -13,23 +13,10 @@ namespace app {
 struct FrameView {
     platform::ViewWidget* widget = nullptr;
     std::function<bool(int index, int speed)> scrollToPicture;  // strip views
-    std::function<bool(long count)> runIdleWork;                // the film strip: the idle step
     std::function<bool(int command)> onCommand;                 // first stop of the command route
     std::function<bool()> busy;                                 // an animation or timer work is running
 
     explicit operator bool() const { return widget != nullptr; }
-};
-
-// What the views read of the frame and the application.
-class FrameHost {
-public:
-    virtual ~FrameHost() = default;
-    virtual int ViewMode() const = 0;
-    virtual bool ShowInfo() const = 0;
-    virtual void HandleKey(int deviceKey) = 0;
-    virtual bool IdleWorkEnabled() const = 0;
-    virtual void SetIdleWork(bool enabled) = 0;
-    virtual void ExecuteCommand(int command) = 0;
 };
 
 }  // namespace app

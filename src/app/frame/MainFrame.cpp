@@ -15,6 +15,7 @@
 #include "app/frame/BarStyle.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/CommandBar.h"
+#include "app/frame/FrameViewHost.h"
 #include "app/frame/PendingCommands.h"
 #include "app/frame/PlainToolBar.h"
 #include "app/frame/PopupButton.h"
@@ -30,6 +31,7 @@
 #include "res/Menus.h"
 #include "res/Strings.h"
 #include "res/Toolbars.h"
+#include "views/IdleWork.h"
 
 namespace app {
 
@@ -47,7 +49,8 @@ constexpr int kStripJumpPauseMs = 200;
 
 }  // namespace
 
-CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album) : QWidget(nullptr), m_app(app), m_album(album) {
+CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
+    : QWidget(nullptr), m_app(app), m_album(album), m_viewHost(std::make_unique<FrameViewHost>(*this, app)) {
     setWindowTitle(app.DocumentString(0));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_actions = new CommandActions(this, [this](int command) { ExecuteCommand(command); });
@@ -94,7 +97,7 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album) : QWidget(nullptr), m
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { LaunchHelpForFrame(); });
 
-    AddView(res::ID_VIEW_FILM_STRIP, CreateFrameView(res::ID_VIEW_FILM_STRIP, m_album, *this, m_pane));
+    AddView(res::ID_VIEW_FILM_STRIP, CreateFrameView(res::ID_VIEW_FILM_STRIP, m_album, *m_viewHost, m_pane));
     if (m_filmStripView) {
         m_filmStripView.widget->SetChildId(kMainPaneId);
         m_filmStripView.widget->show();
@@ -262,7 +265,7 @@ void CMainFrame::CreateExtraViews(COvViewDoc& album) {
     ResetViewState();
     for (int mode :
          {res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS, res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
-        if (!ViewOfMode(mode)) AddView(mode, CreateFrameView(mode, album, *this, m_pane));
+        if (!ViewOfMode(mode)) AddView(mode, CreateFrameView(mode, album, *m_viewHost, m_pane));
     }
     ShowStripToolbar();
 }
@@ -458,7 +461,7 @@ bool CMainFrame::HasPendingWork() const {
 }
 
 bool CMainFrame::RunIdleWork(long count) {
-    return m_filmStripView.runIdleWork && m_filmStripView.runIdleWork(count);
+    return ::RunIdleWork(count, &m_album, m_viewHost.get(), ShownView());
 }
 
 void CMainFrame::HandleKey(int deviceKey) {
@@ -481,14 +484,6 @@ void CMainFrame::HandleKey(int deviceKey) {
         default:
             break;
     }
-}
-
-bool CMainFrame::IdleWorkEnabled() const {
-    return m_app.m_idleWork;
-}
-void CMainFrame::SetIdleWork(bool enabled) {
-    m_app.m_idleWork = enabled;
-    if (enabled) emit activity();
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "album/AlbumFrame.h"
 #include "app/CommandTarget.h"
@@ -20,17 +21,18 @@ class CCommandBar;
 class CPlainToolBar;
 class CPopupButton;
 class ViewPane;
+class FrameViewHost;
 
 // The main window: the shown view over the mode toolbar over the menu bar, as on the device. It owns
 // the views of the one album, keeps the View menu's check marks, and handles the viewing commands.
-class CMainFrame : public QWidget, public AlbumFrame, public FrameHost, public CommandTarget {
+class CMainFrame : public QWidget, public AlbumFrame, public CommandTarget {
     Q_OBJECT
 public:
     CMainFrame(CViewerApp& app, COvViewDoc& album);
     ~CMainFrame() override;
 
     // The route of a command: shown view, album, frame, application.
-    void ExecuteCommand(int command) override;
+    void ExecuteCommand(int command);
     bool OnCommand(int command) override;
 
     // AlbumFrame
@@ -40,12 +42,7 @@ public:
     void ShowStripToolbar() override;
     void HideToolbars() override;
 
-    // FrameHost
-    int ViewMode() const override { return int(m_viewMode); }
-    bool ShowInfo() const override { return m_showInfo; }
-    void HandleKey(int deviceKey) override;
-    bool IdleWorkEnabled() const override;
-    void SetIdleWork(bool enabled) override;
+    void HandleKey(int deviceKey);
 
     void SwitchViewMode(int target);
     void ResetViewState();
@@ -108,6 +105,7 @@ private:
 
     CViewerApp& m_app;
     COvViewDoc& m_album;
+    std::unique_ptr<FrameViewHost> m_viewHost;
     CommandActions* m_actions = nullptr;
     ViewPane* m_pane = nullptr;
     CCommandBar* m_commandBar = nullptr;

@@ -1,20 +1,22 @@
 #include "app/frame/ViewFactory.h"
 
-#include "app/frame/StandInStripView.h"
-#include "app/frame/ViewModes.h"
+#include "res/CommandIds.h"
+#include "views/FilmStripView.h"
+#include "views/MiniStripView.h"
 
 namespace app {
 
-FrameView CreateFrameView(int mode, COvViewDoc& album, FrameHost& host, QWidget* parent) {
+FrameView CreateFrameView(int mode, COvViewDoc& album, ViewHost& host, QWidget* parent) {
     FrameView view;
-    if (mode != res::ID_VIEW_FILM_STRIP && mode != res::ID_VIEW_MINI_STRIP)
-        return view;  // thumbnails, edit, organizer: not built yet
-    auto* strip = new CStandInStripView(album, host, mode == res::ID_VIEW_MINI_STRIP, parent);
+    CStripView* strip = nullptr;
+    if (mode == res::ID_VIEW_FILM_STRIP)
+        strip = new CFilmStripView(&album, &host, parent);
+    else if (mode == res::ID_VIEW_MINI_STRIP)
+        strip = new CMiniStripView(&album, &host, parent);
+    if (!strip) return view;
     view.widget = strip;
     view.scrollToPicture = [strip](int index, int speed) { return strip->ScrollToPicture(index, speed); };
-    if (mode == res::ID_VIEW_FILM_STRIP)
-        view.runIdleWork = [strip](long count) { return strip->RunIdleWork(count); };
-    view.busy = [strip] { return strip->HasTimer(1); };
+    view.busy = [strip] { return strip->IsScrolling() || strip->HasTimer(CStripView::kAnimationTimer); };
     return view;
 }
 
