@@ -168,6 +168,8 @@ bool CViewerApp::EnsureFrame() {
     m_album->SetFrame(m_frame.get());
     connect(m_frame.get(), &CMainFrame::activity, this, [this] { m_idle.Wake(); });
     connect(m_frame.get(), &CMainFrame::closed, this, &CViewerApp::quitRequested, Qt::QueuedConnection);
+    // Shown before the album fills it, so that the first fitted zoom sees the real view size.
+    m_frame->show();
     return true;
 }
 

@@ -95,7 +95,7 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
 
     // The platform's help command.
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, [this] { LaunchHelpForFrame(); });
+    connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
 
     AddView(res::ID_VIEW_FILM_STRIP, CreateFrameView(res::ID_VIEW_FILM_STRIP, m_album, *m_viewHost, m_pane));
     if (m_filmStripView) {
@@ -518,7 +518,7 @@ void CMainFrame::ShowActionMenu() {
     if (command) ExecuteCommand(command);
 }
 
-void CMainFrame::LaunchHelpForFrame() {
+void CMainFrame::OnHelp() {
     LaunchHelp(m_app.HasAlbum() ? QStringLiteral("User_interface") : QStringLiteral("Main_Contents"));
 }
 

@@ -53,6 +53,8 @@ public:
     void ShowSortMenu();
     void ShowActionMenu();
     void SetCropButton(bool down);
+    // The platform's help command (F1).
+    void OnHelp();
 
     // The application's idle step: the film strip's idle work.
     bool RunIdleWork(long count);
@@ -100,7 +102,6 @@ private:
     void SelectZoomMode(int command);
     void StripJumpAfterPause(int command);
     void RecalcLayout();
-    void LaunchHelpForFrame();
     QPoint DeviceScreenToGlobal(QPoint devicePoint) const;
 
     CViewerApp& m_app;
