@@ -34,13 +34,12 @@ bool CViewerApp::CheckRunningInstance(const QString& channelKey) {
     m_instance = std::make_unique<platform::SingleInstance>(channelKey);
     const bool listening = m_instance->Listen([this](const QByteArray& message) -> QByteArray {
         if (message != kHandOverMessage) return QByteArrayLiteral("unknown");
-        // The sender cannot raise another process's window here; the running one comes forward itself.
-        if (QWidget* window = m_frame ? static_cast<QWidget*>(m_frame.get()) : nullptr) {
-            window->show();
-            window->raise();
-            window->activateWindow();
-        }
         OnOpenRequest();
+        // The sender cannot raise another process's window here; the running one comes forward itself.
+        if (m_frame && m_frame->isVisible()) {
+            m_frame->raise();
+            m_frame->activateWindow();
+        }
         return QByteArrayLiteral("done");
     });
     if (listening) return true;
