@@ -134,6 +134,39 @@ TEST_F(ScriptedRunTest, StartsOnAnAlbumOrAsWithoutArgument) {
     }
 }
 
+TEST_F(ScriptedRunTest, WithoutArgumentTheChooserOpensTheAlbum) {
+    box.WriteJpeg(QStringLiteral("P/a.jpg"), 20, 20);
+    {
+        COvViewDoc album;
+        album.AddFolder(QStringLiteral("\\P"), false);
+        ASSERT_TRUE(album.OnSaveDocument(QStringLiteral("\\p.alb")));
+    }
+    // Both leading answers are there before start-up: the first-run question, then the chooser.
+    const Result r =
+        Run(QStringLiteral("answer ok\nanswer %1\n%2\nquit\n").arg(box.Host("p.alb"), StateLine("c")));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains("for the first time")) << r.errors.toStdString();
+    EXPECT_EQ(State("c")["albumPath"].toString(), "\\p.alb");
+    EXPECT_EQ(State("c")["pictureCount"].toInt(), 1);
+}
+
+TEST_F(ScriptedRunTest, StartsAtTheRememberedSizeAndEndsAtExit) {
+    SixPictures();
+    {
+        platform::registry::Key key;
+        ASSERT_TRUE(key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
+        ASSERT_TRUE(key.SetNumber(QStringLiteral("MainWindowWidth"), 320));
+        ASSERT_TRUE(key.SetNumber(QStringLiteral("MainWindowHeight"), 400));
+    }
+    // Exit ends a script like its end does.
+    const Result r = Run(Script(StateLine("big") + "\ncommand 32798\nwait 5000\n" + StateLine("never")),
+                         {box.Host("Six/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("big")["viewWidth"].toInt(), 320);
+    EXPECT_EQ(State("big")["viewHeight"].toInt(), 400 - 26 - 24);
+    EXPECT_FALSE(QFile::exists(StateFile("never")));
+}
+
 TEST_F(ScriptedRunTest, StripJumpsKeysAndZoomThroughTheWindow) {
     SixPictures();
     const QString script =

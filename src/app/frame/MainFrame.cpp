@@ -101,6 +101,7 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
     if (m_filmStripView) {
         m_filmStripView.widget->SetChildId(kMainPaneId);
         m_filmStripView.widget->show();
+        m_filmStripView.widget->setFocus();  // the keys go to the shown view
     }
     const QSize size = RememberedWindowSize();
     resize(size.isValid() ? size : DefaultWindowSize());
@@ -312,6 +313,7 @@ void CMainFrame::ResetViewState() {
         }
         m_filmStripView.widget->SetChildId(kMainPaneId);
         m_filmStripView.widget->show();
+        m_filmStripView.widget->setFocus();
         m_editBar->hide();
         m_organizerBar->hide();
     }
