@@ -19,6 +19,10 @@ namespace app {
 
 namespace reg = platform::registry;
 
+namespace {
+constexpr int kHandOverTimeoutMs = 60000;
+}
+
 CViewerApp::CViewerApp(QString commandLine, QObject* parent)
     : QObject(parent),
       m_commandLine(std::move(commandLine)),
@@ -51,8 +55,9 @@ bool CViewerApp::CheckRunningInstance(const QString& channelKey) {
     key.SetString(Settings::kOpenAlbumParam, m_commandLine);
     key.Close();
     QByteArray reply;
+    // The answer comes once the album is built, which may wait for the user's save question there.
     // Nobody answering means the other start went away meanwhile: this one carries on by itself.
-    return !m_instance->Send(kHandOverMessage, &reply);
+    return !m_instance->Send(kHandOverMessage, &reply, kHandOverTimeoutMs);
 }
 
 bool CViewerApp::StartUp() {
