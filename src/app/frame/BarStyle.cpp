@@ -15,6 +15,7 @@ QString BarStyleSheet(const QString& objectName) {
                "#%1 QToolButton:pressed, #%1 QToolButton:checked { border-color: rgb(90,90,110);"
                " background: rgb(196,196,210); }"
                "#%1 QToolButton::menu-indicator { image: none; width: 0; }"
+               "#%1 QToolButton[dropDown=\"true\"] { padding: 1px 1px; }"
                "#%1 QFrame[separator=\"true\"] { background: rgb(150,150,170); }")
         .arg(objectName);
 }

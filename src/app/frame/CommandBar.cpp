@@ -13,6 +13,10 @@
 
 namespace app {
 
+namespace {
+constexpr int kDeviceWidth = 240;
+}
+
 CCommandBar::CCommandBar(const res::MenuBar& bar, CommandActions& actions, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("commandBar"));
@@ -30,6 +34,7 @@ CCommandBar::CCommandBar(const res::MenuBar& bar, CommandActions& actions, QWidg
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setPopupMode(QToolButton::InstantPopup);
+        button->setProperty("dropDown", true);
         if (menu && size_t(d.popup) < menu->popups.size())
             button->setMenu(actions.BuildMenu(menu->popups[size_t(d.popup)], button));
         QFont font = button->font();
@@ -53,6 +58,15 @@ CCommandBar::CCommandBar(const res::MenuBar& bar, CommandActions& actions, QWidg
         }
     }
     layout->addStretch(1);
+    // The bar fits the device's 240 pixels in every language: longer texts get a smaller font.
+    for (int pixels = 10; pixels >= 8 && layout->minimumSize().width() > kDeviceWidth; --pixels) {
+        for (QToolButton* button : dropDowns_) {
+            QFont font = button->font();
+            font.setPixelSize(pixels);
+            button->setFont(font);
+        }
+        layout->invalidate();
+    }
 }
 
 QToolButton* CCommandBar::DropDown(int index) const {
