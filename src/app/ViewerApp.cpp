@@ -1,0 +1,216 @@
+#include "app/ViewerApp.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include "album/OvViewDoc.h"
+#include "app/frame/MainFrame.h"
+#include "app/startup/CommandLine.h"
+#include "core/CodecSettings.h"
+#include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/qt/SingleInstance.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/UiServices.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+namespace app {
+
+namespace reg = platform::registry;
+
+namespace {
+constexpr int kHandOverTimeoutMs = 60000;
+}
+
+CViewerApp::CViewerApp(QString commandLine, QObject* parent)
+    : QObject(parent),
+      m_commandLine(std::move(commandLine)),
+      m_idle([this](long count) { return RunIdle(count); }) {}
+
+CViewerApp::~CViewerApp() {
+    // The views detach from the album as they go; the frame goes first.
+    m_frame.reset();
+    m_album.reset();
+}
+
+bool CViewerApp::CheckRunningInstance(const QString& channelKey) {
+    m_instance = std::make_unique<platform::SingleInstance>(channelKey);
+    const bool listening = m_instance->Listen([this](const QByteArray& message) -> QByteArray {
+        if (message != kHandOverMessage) return QByteArrayLiteral("unknown");
+        OnOpenRequest();
+        // The sender cannot raise another process's window here; the running one comes forward itself.
+        if (m_frame && m_frame->isVisible()) {
+            m_frame->raise();
+            m_frame->activateWindow();
+        }
+        return QByteArrayLiteral("done");
+    });
+    if (listening) return true;
+    // Another start runs. Without an argument there is nothing to hand over and it is left alone; a
+    // bare "" counts as none, as start-up reads it.
+    if (ReadCommandLine(m_commandLine).path.isEmpty()) return true;
+    reg::Key key;
+    if (!key.Create(reg::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath)) return true;
+    key.SetString(Settings::kOpenAlbumParam, m_commandLine);
+    key.Close();
+    QByteArray reply;
+    // The answer comes once the album is built, which may wait for the user's save question there.
+    // Nobody answering means the other start went away meanwhile: this one carries on by itself.
+    return !m_instance->Send(kHandOverMessage, &reply, kHandOverTimeoutMs);
+}
+
+bool CViewerApp::StartUp() {
+    m_startupDone = false;
+    m_idleWork = true;
+    const bool firstRun = m_settings.IsFirstRun();
+    if (firstRun) m_settings.SetDefaults();
+    m_settings.LoadSettings();
+    g_jpegQuality = m_settings.jpegQuality;
+    g_lzwCompression = m_settings.lzwCompression;
+
+    bool taken = false;
+    const StartArgument argument = ReadCommandLine(m_commandLine);
+    if (!argument.path.isEmpty()) {
+        if (argument.album) {
+            taken = OpenDocument(argument.path);
+        } else {
+            OpenPicturePath(argument.path, true);
+            taken = true;
+        }
+    }
+    if (firstRun) m_settings.AskToAssociatePictures();
+    // The welcome flow (showWelcome) joins here once it exists; until then the chooser is the first
+    // screen, as with showWelcome off.
+    if (!taken) ShowAlbumChooser();
+    m_startupDone = true;
+    return true;
+}
+
+void CViewerApp::ShutDown() {
+    m_settings.SaveSettings();
+}
+
+void CViewerApp::OpenPicturePath(const QString& path, bool routed) {
+    const bool made = routed ? OnCommand(res::ID_NEW_ALBUM) : NewDocument();
+    // The user kept the modified album: its pictures are not mixed with the folder's.
+    if (!made || !m_hasAlbum) return;
+    COvViewDoc& album = *m_album;
+    album.AddFolder(platform::fs::FolderOf(path), false);
+    int found = 0;
+    const auto& pictures = album.GetPictures();
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i]->GetPath() == path) {
+            found = int(i);
+            break;
+        }
+    }
+    album.SetCurrent(found, true);
+    album.UpdateAllViews();
+}
+
+void CViewerApp::OnOpenRequest() {
+    reg::Key key;
+    QString text;
+    if (!key.Create(reg::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath) ||
+        !key.QueryString(Settings::kOpenAlbumParam, text, 1024))
+        return;
+    key.Close();
+    if (!m_startupDone) return;
+    if (m_hasAlbum && m_frame)
+        m_frame->HideToolbars();
+    else if (m_closeChooser)
+        m_closeChooser();
+    const StartArgument argument = ReadCommandLine(text);
+    if (argument.path.isEmpty()) return;  // nothing to open; the value may come from anywhere
+    if (argument.album)
+        OpenDocument(argument.path);
+    else
+        OpenPicturePath(argument.path, false);
+}
+
+bool CViewerApp::OnCommand(int command) {
+    switch (command) {
+        case res::ID_NEW_ALBUM:
+            return NewDocument();
+        case res::ID_OPEN_ALBUM:
+            ShowAlbumChooser();
+            return true;
+        case res::ID_ABOUT:
+            qInfo("orvanel: the about box is not available yet");
+            return true;
+        case res::ID_QUIT:
+        case res::ID_EXIT:
+            if (m_frame && m_frame->isVisible())
+                QMetaObject::invokeMethod(m_frame.get(), &QWidget::close, Qt::QueuedConnection);
+            else
+                emit quitRequested();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CViewerApp::ShowAlbumChooser() {
+    if (m_showChooser) {
+        m_showChooser();
+        return;
+    }
+    QString path;
+    if (platform::ui::Ui().ChooseAlbum(path)) OpenDocument(path);
+}
+
+QString CViewerApp::DocumentString(int field) const {
+    return res::LoadDocumentString(static_cast<res::DocumentString>(field));
+}
+
+bool CViewerApp::EnsureFrame() {
+    if (m_frame) return false;
+    m_album = std::make_unique<COvViewDoc>();
+    m_album->SetPictureLimits(this);
+    m_frame = std::make_unique<CMainFrame>(*this, *m_album);
+    m_album->SetFrame(m_frame.get());
+    connect(m_frame.get(), &CMainFrame::activity, this, [this] { m_idle.Wake(); });
+    connect(m_frame.get(), &CMainFrame::closed, this, &CViewerApp::quitRequested, Qt::QueuedConnection);
+    // Shown before the album fills it, so that the first fitted zoom sees the real view size.
+    m_frame->show();
+    return true;
+}
+
+bool CViewerApp::NewDocument() {
+    if (m_hasAlbum && !m_album->SaveModified()) return false;
+    const bool made = EnsureFrame();
+    if (!m_album->OnNewDocument()) return false;
+    m_hasAlbum = true;
+    if (made || !m_frame->isVisible()) m_frame->show();
+    m_idle.Wake();
+    return true;
+}
+
+bool CViewerApp::OpenDocument(const QString& path) {
+    if (m_hasAlbum && !m_album->SaveModified()) return false;
+    const bool made = EnsureFrame();
+    if (!m_album->OnOpenDocument(path)) {
+        // A window made only for this album goes again; an open album stays as it was.
+        if (made) {
+            m_frame.reset();
+            m_album.reset();
+        }
+        return false;
+    }
+    m_hasAlbum = true;
+    if (made || !m_frame->isVisible()) m_frame->show();
+    m_idle.Wake();
+    return true;
+}
+
+bool CViewerApp::RunIdle(long count) {
+    if (!m_frame || !m_hasAlbum) return false;
+    return m_frame->RunIdleWork(count);
+}
+
+bool CViewerApp::IsIdle() const {
+    return m_idle.IsSleeping() && !(m_frame && m_frame->HasPendingWork());
+}
+
+}  // namespace app

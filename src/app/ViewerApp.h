@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "album/AlbumFrame.h"
+#include "app/CommandTarget.h"
+#include "platform/qt/IdleDriver.h"
+#include "settings/Settings.h"
+
+class COvViewDoc;
+
+namespace platform {
+class SingleInstance;
+}
+
+namespace app {
+
+class CMainFrame;
+
+// The application object: the settings, the album document template (one album in one main window,
+// both made on first use), start-up, the hand-over between two starts, the idle step, shut-down.
+class CViewerApp : public QObject, public CommandTarget, public PictureLimits {
+    Q_OBJECT
+public:
+    // The message a second start sends, after storing its command line as OpenAlbumParam.
+    static constexpr const char* kHandOverMessage = "BelvarescoView";
+
+    // `commandLine` is the device's form: one path in double quotes, or empty.
+    explicit CViewerApp(QString commandLine, QObject* parent = nullptr);
+    ~CViewerApp() override;
+
+    // False when another start of the program runs and took this one's argument: this process ends.
+    // `channelKey` names the channel (empty: the executable's path).
+    bool CheckRunningInstance(const QString& channelKey = QString());
+    bool StartUp();
+    void ShutDown();
+    void OpenPicturePath(const QString& path, bool routed);
+    // The hand-over receiver.
+    void OnOpenRequest();
+
+    bool OnCommand(int command) override;
+
+    // The document template.
+    QString DocumentString(int field) const;
+    bool NewDocument();
+    bool OpenDocument(const QString& path);
+    bool HasAlbum() const { return m_hasAlbum; }
+    COvViewDoc* Album() const { return m_hasAlbum ? m_album.get() : nullptr; }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+
+    // How the album chooser is shown: a window of its own on screen, the ui services' chooser in
+    // scripts. Without a hook, ChooseAlbum of the ui services is asked.
+    void SetAlbumChooser(std::function<void()> show, std::function<void()> close) {
+        m_showChooser = std::move(show);
+        m_closeChooser = std::move(close);
+    }
+    void ShowAlbumChooser();
+
+    // The idle step and whether anything is left for it or for the views' timers.
+    platform::IdleDriver& Idle() { return m_idle; }
+    bool IsIdle() const;
+    void WakeIdle() { m_idle.Wake(); }
+
+    // PictureLimits
+    int MaxPictureWidth() const override { return m_settings.MaxPictureWidth(); }
+    int MaxPictureHeight() const override { return m_settings.MaxPictureHeight(); }
+
+    const QString& CommandLine() const { return m_commandLine; }
+
+    Settings m_settings;
+    bool m_idleWork = false;
+    bool m_startupDone = false;
+
+signals:
+    // The program should end (Exit, Quit, or the main window closed).
+    void quitRequested();
+
+private:
+    bool EnsureFrame();
+    bool RunIdle(long count);
+
+    QString m_commandLine;
+    std::unique_ptr<platform::SingleInstance> m_instance;
+    std::unique_ptr<COvViewDoc> m_album;
+    std::unique_ptr<CMainFrame> m_frame;
+    bool m_hasAlbum = false;
+    platform::IdleDriver m_idle;
+    std::function<void()> m_showChooser, m_closeChooser;
+};
+
+}  // namespace app

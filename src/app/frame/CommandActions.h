@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "res/Menus.h"
+
+class QAction;
+class QActionGroup;
+class QIcon;
+class QMenu;
+class QWidget;
+
+namespace app {
+
+// One QAction per command number, made on first use from the resource tables: the menu text, the
+// tooltip, the icon, the accelerator. Triggering one hands its number to the dispatcher; check marks
+// are set only by the program (SetChecked), as the device's menus and check buttons were.
+class CommandActions : public QObject {
+    Q_OBJECT
+public:
+    using Dispatch = std::function<void(int command)>;
+
+    // Accelerators are bound to `window`.
+    CommandActions(QWidget* window, Dispatch dispatch);
+
+    QAction* Get(int command);
+    bool Has(int command) const { return actions_.count(command) != 0; }
+    // Makes the command a check item, initially `checked`. A check button (`button`) changes its own
+    // state when pressed; a check item keeps its mark until the program changes it.
+    void MakeCheckable(int command, bool checked, bool button = false);
+    // Exactly one of the group carries the mark.
+    void MakeRadioGroup(const std::vector<int>& commands, int checked);
+    void SetChecked(int command, bool checked);
+    bool IsChecked(int command) const;
+
+    // A popup of a menu resource as a QMenu of these actions, sub-menus included.
+    QMenu* BuildMenu(const res::MenuItem& popup, QWidget* parent);
+
+    // The bundled picture of a toolbar command; a null icon when there is none or it is not bundled.
+    static QIcon IconOf(int command);
+
+private:
+    void AddItems(QMenu& menu, const res::MenuItems& items);
+
+    QWidget* window_;
+    Dispatch dispatch_;
+    std::map<int, QAction*> actions_;
+    std::vector<QActionGroup*> groups_;
+    std::vector<int> buttons_;
+};
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+class ViewWidget;
+}
+
+namespace app {
+
+// One view of the frame as the frame drives it: its window and the few operations the frame calls.
+// Operations a kind of view does not have stay empty.
+struct FrameView {
+    platform::ViewWidget* widget = nullptr;
+    std::function<bool(int index, int speed)> scrollToPicture;  // strip views
+    std::function<bool(int command)> onCommand;                 // first stop of the command route
+    std::function<bool()> busy;                                 // an animation or timer work is running
+
+    explicit operator bool() const { return widget != nullptr; }
+};
+
+}  // namespace app

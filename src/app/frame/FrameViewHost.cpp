@@ -1,0 +1,34 @@
+#include "app/frame/FrameViewHost.h"
+
+#include "app/ViewerApp.h"
+#include "app/frame/MainFrame.h"
+
+namespace app {
+
+int FrameViewHost::ViewMode() const {
+    return int(m_frame.m_viewMode);
+}
+bool FrameViewHost::ShowInfo() const {
+    return m_frame.m_showInfo;
+}
+void FrameViewHost::HandleKey(int deviceKey) {
+    m_frame.HandleKey(deviceKey);
+}
+void FrameViewHost::OnCommand(int command) {
+    m_frame.ExecuteCommand(command);
+}
+bool FrameViewHost::IdleWorkEnabled() const {
+    return m_app.m_idleWork;
+}
+
+void FrameViewHost::SetIdleWork(bool enabled) {
+    m_app.m_idleWork = enabled;
+    // The work held back by an animation may start as soon as it has ended.
+    if (enabled) m_app.WakeIdle();
+}
+
+const PictureLimits& FrameViewHost::Limits() const {
+    return m_app;
+}
+
+}  // namespace app

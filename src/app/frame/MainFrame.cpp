@@ -1,0 +1,537 @@
+#include "app/frame/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "album/OvViewDoc.h"
+#include "app/HelpLink.h"
+#include "app/ViewerApp.h"
+#include "app/frame/BarStyle.h"
+#include "app/frame/CommandActions.h"
+#include "app/frame/CommandBar.h"
+#include "app/frame/FrameViewHost.h"
+#include "app/frame/PendingCommands.h"
+#include "app/frame/PlainToolBar.h"
+#include "app/frame/PopupButton.h"
+#include "app/frame/StripJump.h"
+#include "app/frame/ViewFactory.h"
+#include "app/frame/ViewModes.h"
+#include "app/frame/ViewPane.h"
+#include "app/frame/WindowSize.h"
+#include "app/frame/Zoom.h"
+#include "platform/Keys.h"
+#include "platform/qt/ViewWidget.h"
+#include "platform/ui/UiServices.h"
+#include "res/Menus.h"
+#include "res/Strings.h"
+#include "res/Toolbars.h"
+#include "views/IdleWork.h"
+
+namespace app {
+
+namespace {
+
+const int kViewItems[] = {res::ID_VIEW_FULL_SCREEN, res::ID_VIEW_INFO,       res::ID_VIEW_TOOLBAR,
+                          res::ID_VIEW_FILM_STRIP,  res::ID_VIEW_MINI_STRIP, res::ID_VIEW_ORGANIZER,
+                          res::ID_VIEW_THUMBNAILS,  res::ID_VIEW_EDIT};
+const std::vector<int> kZoomItems = {res::ID_ZOOM_50,        res::ID_ZOOM_75,  res::ID_ZOOM_100,
+                                     res::ID_ZOOM_125,       res::ID_ZOOM_150, res::ID_ZOOM_FIT_SCREEN,
+                                     res::ID_ZOOM_FIT_HEIGHT};
+// The device's task bar above the frame in normal presentation; its screen points are offset by it.
+constexpr int kTaskBarHeight = 26;
+constexpr int kStripJumpPauseMs = 200;
+
+}  // namespace
+
+CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
+    : QWidget(nullptr), m_app(app), m_album(album), m_viewHost(std::make_unique<FrameViewHost>(*this, app)) {
+    setWindowTitle(app.DocumentString(0));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_actions = new CommandActions(this, [this](int command) { ExecuteCommand(command); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The window may be narrower than the bars' buttons; they are cut at the right, as on the device.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_pane = new ViewPane(this);
+    layout->addWidget(m_pane, 1);
+
+    // The menu bar, its check button down, then the View checks and the zoom radio mark.
+    m_commandBar = new CCommandBar(res::MainMenuBar(), *m_actions, this);
+    m_actions->MakeCheckable(res::ID_TOOLBAR_BUTTON, true, true);
+    m_fullScreen = false;
+    m_showToolbar = true;
+    m_showInfo = true;
+    for (int item : kViewItems) m_actions->MakeCheckable(item, false);
+    m_actions->SetChecked(res::ID_VIEW_TOOLBAR, true);
+    m_actions->SetChecked(res::ID_VIEW_INFO, true);
+    m_actions->SetChecked(res::ID_VIEW_FILM_STRIP, true);
+    m_actions->MakeRadioGroup(kZoomItems, res::ID_ZOOM_FIT_SCREEN);
+
+    m_editBar = new CPlainToolBar(res::EditToolbar(), *m_actions, QStringLiteral("editBar"), this);
+    m_organizerBar =
+        new CPlainToolBar(res::OrganizerToolbar(), *m_actions, QStringLiteral("organizerBar"), this);
+    m_stripBar = new CPlainToolBar(res::StripToolbar(), *m_actions, QStringLiteral("stripBar"), this);
+    m_actions->SetChecked(res::ID_CROP, false);
+    m_sortButton = new CPopupButton(res::LoadString(res::kSortButton.captionId), res::kSortButton.childId,
+                                    m_organizerBar);
+    m_organizerBar->AddRightWidget(m_sortButton);
+    connect(m_sortButton, &CPopupButton::clicked, this, [this](int id) {
+        if (id == res::kSortButton.childId) ShowSortMenu();
+    });
+    for (CPlainToolBar* bar : {m_stripBar, m_editBar, m_organizerBar}) {
+        bar->hide();
+        layout->addWidget(bar);
+    }
+    layout->addWidget(m_commandBar);
+    m_viewMode = res::ID_VIEW_FILM_STRIP;
+
+    // The platform's help command.
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
+
+    AddView(res::ID_VIEW_FILM_STRIP, CreateFrameView(res::ID_VIEW_FILM_STRIP, m_album, *m_viewHost, m_pane));
+    if (m_filmStripView) {
+        m_filmStripView.widget->SetChildId(kMainPaneId);
+        m_filmStripView.widget->show();
+        m_filmStripView.widget->setFocus();  // the keys go to the shown view
+    }
+    const QSize size = RememberedWindowSize();
+    resize(size.isValid() ? size : DefaultWindowSize());
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::AddView(int mode, FrameView view) {
+    if (!view) return;
+    view.widget->SetChildId(HiddenChildIdOfMode(mode));
+    view.widget->hide();
+    connect(view.widget, &platform::ViewWidget::activity, this, &CMainFrame::activity);
+    ViewOfMode(mode) = std::move(view);
+}
+
+FrameView& CMainFrame::ViewOfMode(int mode) {
+    switch (mode) {
+        case res::ID_VIEW_FILM_STRIP:
+            return m_filmStripView;
+        case res::ID_VIEW_MINI_STRIP:
+            return m_miniStripView;
+        case res::ID_VIEW_THUMBNAILS:
+            return m_thumbnailsView;
+        case res::ID_VIEW_EDIT:
+            return m_editView;
+        case res::ID_VIEW_ORGANIZER:
+            return m_organizerView;
+        default:
+            return m_none;
+    }
+}
+
+const FrameView& CMainFrame::ViewOfMode(int mode) const {
+    return const_cast<CMainFrame*>(this)->ViewOfMode(mode);
+}
+
+CPlainToolBar* CMainFrame::ToolbarOf(int mode) const {
+    switch (ToolbarOfMode(mode)) {
+        case ModeToolbar::Edit:
+            return m_editBar;
+        case ModeToolbar::Organizer:
+            return m_organizerBar;
+        default:
+            return m_stripBar;
+    }
+}
+
+QWidget* CMainFrame::ShownView() const {
+    for (int mode : {res::ID_VIEW_FILM_STRIP, res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS,
+                     res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
+        const FrameView& view = ViewOfMode(mode);
+        if (view && view.widget->ChildId() == kMainPaneId) return view.widget;
+    }
+    return nullptr;
+}
+
+QWidget* CMainFrame::VisibleModeToolbar() const {
+    for (CPlainToolBar* bar : {m_stripBar, m_editBar, m_organizerBar})
+        if (!bar->isHidden()) return bar;
+    return nullptr;
+}
+
+bool CMainFrame::IsChecked(int command) const {
+    return m_actions->IsChecked(command);
+}
+
+// --- the command route ---
+
+void CMainFrame::ExecuteCommand(int command) {
+    emit activity();
+    for (int mode : {res::ID_VIEW_FILM_STRIP, res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS,
+                     res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
+        const FrameView& view = ViewOfMode(mode);
+        if (view && view.widget->ChildId() == kMainPaneId) {
+            if (view.onCommand && view.onCommand(command)) return;
+            break;
+        }
+    }
+    // The album takes the framework's save commands.
+    if (command == res::ID_SAVE_ALBUM) {
+        m_album.DoSave(false);
+        return;
+    }
+    if (command == res::ID_SAVE_ALBUM_AS) {
+        m_album.DoSave(true);
+        return;
+    }
+    if (OnCommand(command)) return;
+    m_app.OnCommand(command);
+}
+
+bool CMainFrame::OnCommand(int command) {
+    if (IsViewModeCommand(command)) {
+        SwitchViewMode(command);
+        return true;
+    }
+    switch (command) {
+        case res::ID_VIEW_SLIDE_SHOW:
+            StartSlideShow();
+            return true;
+        case res::ID_VIEW_FULL_SCREEN:
+            ToggleFullScreen();
+            return true;
+        case res::ID_VIEW_INFO:
+            ToggleInfo();
+            return true;
+        case res::ID_VIEW_TOOLBAR:
+            ToggleToolbar(true);
+            return true;
+        case res::ID_TOOLBAR_BUTTON:
+            ToggleToolbar(false);
+            return true;
+        case res::ID_ZOOM_IN:
+            ZoomIn();
+            return true;
+        case res::ID_ZOOM_OUT:
+            ZoomOut();
+            return true;
+        case res::ID_PREVIOUS_PICTURE:
+            m_album.PreviousPicture();
+            m_album.UpdateAllViews();
+            return true;
+        case res::ID_NEXT_PICTURE:
+            m_album.NextPicture();
+            m_album.UpdateAllViews();
+            return true;
+        case res::ID_MOVE_FIRST:
+        case res::ID_SKIP_BACK:
+        case res::ID_SKIP_FORWARD:
+        case res::ID_MOVE_LAST:
+            StripJumpAfterPause(command);
+            return true;
+        case res::ID_EXIT:
+            // A close request, handled once this command has returned.
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return true;
+        default:
+            break;
+    }
+    if (command >= res::ID_ZOOM_50 && command <= res::ID_ZOOM_FIT_HEIGHT) {
+        SelectZoomMode(command);
+        return true;
+    }
+    return RunPendingCommand(command);
+}
+
+// --- album frame ---
+
+bool CMainFrame::GetActiveViewClientSize(int& width, int& height) const {
+    const QWidget* view = ShownView();
+    if (!view) return false;
+    width = view->width();
+    height = view->height();
+    return true;
+}
+
+bool CMainFrame::HasOrganizerWindow() const {
+    return bool(m_organizerView);
+}
+
+void CMainFrame::CreateExtraViews(COvViewDoc& album) {
+    ResetViewState();
+    for (int mode :
+         {res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS, res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
+        if (!ViewOfMode(mode)) AddView(mode, CreateFrameView(mode, album, *m_viewHost, m_pane));
+    }
+    ShowStripToolbar();
+}
+
+void CMainFrame::ShowStripToolbar() {
+    m_stripBar->show();
+    RecalcLayout();
+}
+
+void CMainFrame::HideToolbars() {
+    m_stripBar->hide();
+    m_editBar->hide();
+    m_organizerBar->hide();
+    RecalcLayout();
+}
+
+// --- view state ---
+
+void CMainFrame::UncheckViewItems() {
+    for (int item : kViewItems) m_actions->SetChecked(item, false);
+}
+
+void CMainFrame::ResetViewState() {
+    UncheckViewItems();
+    m_showToolbar = true;
+    m_fullScreen = false;
+    m_showInfo = true;
+    m_actions->SetChecked(res::ID_VIEW_FILM_STRIP, true);
+    m_actions->SetChecked(res::ID_VIEW_INFO, true);
+    m_actions->SetChecked(res::ID_VIEW_TOOLBAR, true);
+    m_actions->SetChecked(res::ID_ZOOM_FIT_SCREEN, true);
+    m_actions->SetChecked(res::ID_TOOLBAR_BUTTON, true);
+    // The shown view and the presentation follow the reset state, so that "Film Strip" afterwards is
+    // not a no-op on another view and the window does not stay full screen unchecked.
+    if (m_viewMode != res::ID_VIEW_FILM_STRIP && m_filmStripView) {
+        QWidget* shown = ShownView();
+        for (int mode :
+             {res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS, res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
+            FrameView& view = ViewOfMode(mode);
+            if (view && view.widget == shown) {
+                view.widget->SetChildId(HiddenChildIdOfMode(mode));
+                view.widget->hide();
+            }
+        }
+        m_filmStripView.widget->SetChildId(kMainPaneId);
+        m_filmStripView.widget->show();
+        m_filmStripView.widget->setFocus();
+        m_editBar->hide();
+        m_organizerBar->hide();
+    }
+    m_viewMode = res::ID_VIEW_FILM_STRIP;
+    LeaveFullScreen();
+    RecalcLayout();
+}
+
+void CMainFrame::SwitchViewMode(int target) {
+    if (int(m_viewMode) == target) return;
+    FrameView& next = ViewOfMode(target);
+    if (!next) return;  // that kind of view is not part of this build yet
+    const int previous = int(m_viewMode);
+    if (QWidget* active = ShownView(); active && active != next.widget) {
+        static_cast<platform::ViewWidget*>(active)->SetChildId(next.widget->ChildId());
+        active->hide();
+    }
+    next.widget->SetChildId(kMainPaneId);
+    next.widget->show();
+    next.widget->setFocus();
+    m_actions->SetChecked(previous, false);
+    m_actions->SetChecked(target, true);
+    if (!IsSinglePictureMode(target)) m_viewMode = uint32_t(target);
+    if (m_showToolbar) {
+        CPlainToolBar* own = ToolbarOf(target);
+        for (CPlainToolBar* bar : {m_stripBar, m_editBar, m_organizerBar})
+            if (bar != own) bar->hide();
+        own->show();
+    }
+    if (m_fullScreen) ApplyFullScreen();
+    RecalcLayout();
+    if (IsSinglePictureMode(target) && !IsSinglePictureMode(previous))
+        m_album.SetCurrent(m_album.m_current, true);
+    m_viewMode = uint32_t(target);
+}
+
+void CMainFrame::ApplyFullScreen() {
+    m_actions->SetChecked(res::ID_VIEW_FULL_SCREEN, true);
+    if (!isFullScreen()) setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+void CMainFrame::LeaveFullScreen() {
+    m_actions->SetChecked(res::ID_VIEW_FULL_SCREEN, false);
+    if (isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
+}
+
+void CMainFrame::ToggleFullScreen() {
+    m_fullScreen = !m_fullScreen;
+    if (m_fullScreen)
+        ApplyFullScreen();
+    else
+        LeaveFullScreen();
+    RecalcLayout();
+}
+
+void CMainFrame::ToggleInfo() {
+    m_showInfo = !m_showInfo;
+    m_actions->SetChecked(res::ID_VIEW_INFO, m_showInfo);
+    if (auto* view = static_cast<platform::ViewWidget*>(ShownView())) view->Invalidate();
+}
+
+void CMainFrame::ToggleToolbar(bool fromMenu) {
+    m_showToolbar = !m_showToolbar;
+    m_actions->SetChecked(res::ID_VIEW_TOOLBAR, m_showToolbar);
+    // The menu bar's button has changed its own state when it was the one pressed.
+    if (fromMenu) m_actions->SetChecked(res::ID_TOOLBAR_BUTTON, m_showToolbar);
+    ToolbarOf(int(m_viewMode))->setVisible(m_showToolbar);
+    RecalcLayout();
+}
+
+void CMainFrame::SetCropButton(bool down) {
+    m_actions->SetChecked(res::ID_CROP, down);
+}
+
+void CMainFrame::RecalcLayout() {
+    if (QLayout* l = layout()) l->activate();
+    m_pane->Relayout();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) RecalcLayout();
+}
+
+// --- slide show ---
+
+void CMainFrame::StartSlideShow() {
+    // The slide show window is not part of this build yet; the frame stays as it is.
+    qInfo("orvanel: the slide show is not available yet");
+}
+
+void CMainFrame::EndSlideShow() {
+    m_album.ReleaseAllPictures();
+    if (m_fullScreen) ApplyFullScreen();
+}
+
+// --- zoom and navigation ---
+
+void CMainFrame::SelectZoomMode(int command) {
+    m_actions->SetChecked(command, true);
+    m_album.m_zoomMode = command;
+    m_album.UpdateZoom();
+    m_album.UpdateAllViews();
+}
+
+void CMainFrame::ZoomIn() {
+    float factor = m_album.m_zoomFactor;
+    if (!ZoomedIn(factor)) return;
+    m_album.SetPan(0, 0);
+    m_album.SetZoomFactor(factor);
+    m_album.UpdateAllViews();
+}
+
+void CMainFrame::ZoomOut() {
+    float factor = m_album.m_zoomFactor;
+    if (!ZoomedOut(factor)) return;
+    m_album.SetPan(0, 0);
+    m_album.SetZoomFactor(factor);
+    m_album.UpdateAllViews();
+}
+
+// The pause lets the button show its press before the strip starts to glide; the event loop runs
+// meanwhile.
+void CMainFrame::StripJumpAfterPause(int command) {
+    ++m_pendingJumps;
+    QTimer::singleShot(kStripJumpPauseMs, this, [this, command] {
+        --m_pendingJumps;
+        emit activity();
+        if (!IsStripMode(int(m_viewMode))) return;
+        const FrameView& view = ViewOfMode(int(m_viewMode));
+        StripJumpTarget target;
+        if (!view.scrollToPicture || !StripJump(command, m_album.m_current, m_album.GetPictureCount(),
+                                                m_viewMode == res::ID_VIEW_MINI_STRIP, target))
+            return;
+        view.scrollToPicture(target.index, target.speed);
+    });
+}
+
+bool CMainFrame::HasPendingWork() const {
+    if (m_pendingJumps > 0) return true;
+    for (int mode : {res::ID_VIEW_FILM_STRIP, res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS,
+                     res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
+        const FrameView& view = ViewOfMode(mode);
+        if (view && view.busy && view.busy()) return true;
+    }
+    return false;
+}
+
+bool CMainFrame::RunIdleWork(long count) {
+    return ::RunIdleWork(count, &m_album, m_viewHost.get(), ShownView());
+}
+
+void CMainFrame::HandleKey(int deviceKey) {
+    switch (deviceKey) {
+        case platform::kKeyReturn:
+            ShowActionMenu();
+            break;
+        case platform::kKeyLeft:
+            ExecuteCommand(res::ID_PREVIOUS_PICTURE);
+            break;
+        case platform::kKeyRight:
+            ExecuteCommand(res::ID_NEXT_PICTURE);
+            break;
+        case platform::kKeyUp:
+            ZoomIn();
+            break;
+        case platform::kKeyDown:
+            ZoomOut();
+            break;
+        default:
+            break;
+    }
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+    if (const int key = platform::DeviceKeyFromQt(event->key())) HandleKey(key);
+    QWidget::keyPressEvent(event);
+}
+
+// --- popups ---
+
+// The device's screen had the task bar above the frame; its points are frame points below it.
+QPoint CMainFrame::DeviceScreenToGlobal(QPoint devicePoint) const {
+    const QPoint local = m_fullScreen ? devicePoint : devicePoint - QPoint(0, kTaskBarHeight);
+    return mapToGlobal(local);
+}
+
+void CMainFrame::ShowSortMenu() {
+    const res::Menu& menu = res::SortMenu();
+    if (menu.popups.size() == 0) return;
+    // Over the Sort button, its bottom-right corner at the button's top-right one.
+    const QPoint at = m_sortButton->mapToGlobal(QPoint(m_sortButton->width(), 0));
+    const int command = platform::ui::Ui().TrackPopupMenu(res::ToPopupItems(menu.popups[0]), at.x(), at.y(),
+                                                          platform::ui::PopupAlign::BottomRight);
+    if (command) ExecuteCommand(command);
+}
+
+void CMainFrame::ShowActionMenu() {
+    const res::Menu& menu = res::ActionMenu();
+    if (menu.popups.size() == 0) return;
+    const QPoint at = DeviceScreenToGlobal(QPoint(30, 60));
+    const int command = platform::ui::Ui().TrackPopupMenu(res::ToPopupItems(menu.popups[0]), at.x(), at.y(),
+                                                          platform::ui::PopupAlign::TopLeft);
+    if (command) ExecuteCommand(command);
+}
+
+void CMainFrame::OnHelp() {
+    LaunchHelp(m_app.HasAlbum() ? QStringLiteral("User_interface") : QStringLiteral("Main_Contents"));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_album.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    if (!m_fullScreen) RememberWindowSize(size());
+    event->accept();
+    emit closed();
+}
+
+}  // namespace app

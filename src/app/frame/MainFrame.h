@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "album/AlbumFrame.h"
+#include "app/CommandTarget.h"
+#include "app/frame/FrameView.h"
+#include "res/CommandIds.h"
+
+class COvViewDoc;
+class QToolButton;
+
+namespace app {
+
+class CViewerApp;
+class CommandActions;
+class CCommandBar;
+class CPlainToolBar;
+class CPopupButton;
+class ViewPane;
+class FrameViewHost;
+
+// The main window: the shown view over the mode toolbar over the menu bar, as on the device. It owns
+// the views of the one album, keeps the View menu's check marks, and handles the viewing commands.
+class CMainFrame : public QWidget, public AlbumFrame, public CommandTarget {
+    Q_OBJECT
+public:
+    CMainFrame(CViewerApp& app, COvViewDoc& album);
+    ~CMainFrame() override;
+
+    // The route of a command: shown view, album, frame, application.
+    void ExecuteCommand(int command);
+    bool OnCommand(int command) override;
+
+    // AlbumFrame
+    bool GetActiveViewClientSize(int& width, int& height) const override;
+    bool HasOrganizerWindow() const override;
+    void CreateExtraViews(COvViewDoc& album) override;
+    void ShowStripToolbar() override;
+    void HideToolbars() override;
+
+    void HandleKey(int deviceKey);
+
+    void SwitchViewMode(int target);
+    void ResetViewState();
+    void StartSlideShow();
+    void EndSlideShow();
+    void ZoomIn();
+    void ZoomOut();
+    void ShowSortMenu();
+    void ShowActionMenu();
+    void SetCropButton(bool down);
+    // The platform's help command (F1).
+    void OnHelp();
+
+    // The application's idle step: the film strip's idle work.
+    bool RunIdleWork(long count);
+    // True while a strip jump waits out its pause or a view animates.
+    bool HasPendingWork() const;
+
+    // State for scripts and tests.
+    bool IsFullScreen() const { return m_fullScreen; }
+    bool IsToolbarShown() const { return m_showToolbar; }
+    bool IsChecked(int command) const;
+    QWidget* ShownView() const;
+    QWidget* VisibleModeToolbar() const;
+    CCommandBar* CommandBar() const { return m_commandBar; }
+    CommandActions& Actions() { return *m_actions; }
+    COvViewDoc& Album() { return m_album; }
+
+    uint32_t m_viewMode = res::ID_VIEW_FILM_STRIP;
+    bool m_showToolbar = true;
+    bool m_showInfo = true;
+    bool m_fullScreen = false;
+
+signals:
+    // Any input, repaint or timer of the views, and every command: the idle work may run again.
+    void activity();
+    // The window closed for good (after the save question).
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    FrameView& ViewOfMode(int mode);
+    const FrameView& ViewOfMode(int mode) const;
+    CPlainToolBar* ToolbarOf(int mode) const;
+    void AddView(int mode, FrameView view);
+    void ShowModeToolbar(int mode);
+    void UncheckViewItems();
+    void ApplyFullScreen();
+    void LeaveFullScreen();
+    void ToggleFullScreen();
+    void ToggleInfo();
+    void ToggleToolbar(bool fromMenu);
+    void SelectZoomMode(int command);
+    void StripJumpAfterPause(int command);
+    void RecalcLayout();
+    QPoint DeviceScreenToGlobal(QPoint devicePoint) const;
+
+    CViewerApp& m_app;
+    COvViewDoc& m_album;
+    std::unique_ptr<FrameViewHost> m_viewHost;
+    CommandActions* m_actions = nullptr;
+    ViewPane* m_pane = nullptr;
+    CCommandBar* m_commandBar = nullptr;
+    CPlainToolBar* m_stripBar = nullptr;
+    CPlainToolBar* m_editBar = nullptr;
+    CPlainToolBar* m_organizerBar = nullptr;
+    CPopupButton* m_sortButton = nullptr;
+
+    FrameView m_filmStripView, m_miniStripView, m_thumbnailsView, m_editView, m_organizerView;
+    FrameView m_none;
+    int m_pendingJumps = 0;
+};
+
+}  // namespace app

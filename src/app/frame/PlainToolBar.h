@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+#include "res/Toolbars.h"
+
+class QHBoxLayout;
+class QToolButton;
+
+namespace app {
+
+class CommandActions;
+
+// A mode toolbar along the bottom of the frame: the buttons of a toolbar resource, taps go straight to
+// them (no dragging, no docking).
+class CPlainToolBar : public QWidget {
+    Q_OBJECT
+public:
+    CPlainToolBar(const res::Toolbar& toolbar, CommandActions& actions, const QString& name,
+                  QWidget* parent = nullptr);
+
+    int Resource() const { return resource_; }
+    QToolButton* ButtonOf(int command) const;
+    // Puts a widget at the right end of the bar (the "Sort" button).
+    void AddRightWidget(QWidget* widget);
+
+private:
+    int resource_;
+    QHBoxLayout* layout_;
+};
+
+// A toolbar separator as the bars draw it.
+QWidget* MakeBarSeparator(QWidget* parent);
+// A flat button of a bar for a command's action.
+QToolButton* MakeBarButton(QAction* action, QSize iconSize, QWidget* parent);
+
+}  // namespace app

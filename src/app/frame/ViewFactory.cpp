@@ -1,0 +1,23 @@
+#include "app/frame/ViewFactory.h"
+
+#include "res/CommandIds.h"
+#include "views/FilmStripView.h"
+#include "views/MiniStripView.h"
+
+namespace app {
+
+FrameView CreateFrameView(int mode, COvViewDoc& album, ViewHost& host, QWidget* parent) {
+    FrameView view;
+    CStripView* strip = nullptr;
+    if (mode == res::ID_VIEW_FILM_STRIP)
+        strip = new CFilmStripView(&album, &host, parent);
+    else if (mode == res::ID_VIEW_MINI_STRIP)
+        strip = new CMiniStripView(&album, &host, parent);
+    if (!strip) return view;
+    view.widget = strip;
+    view.scrollToPicture = [strip](int index, int speed) { return strip->ScrollToPicture(index, speed); };
+    view.busy = [strip] { return strip->IsScrolling() || strip->HasTimer(CStripView::kAnimationTimer); };
+    return view;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#include "app/frame/ViewPane.h"
+
+#include "app/frame/ViewModes.h"
+#include "platform/qt/ViewWidget.h"
+
+namespace app {
+
+ViewPane::ViewPane(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(70, 70, 100));
+    setPalette(p);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void ViewPane::Relayout() {
+    for (auto* view : findChildren<platform::ViewWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (view->ChildId() == kMainPaneId) view->setGeometry(rect());
+    }
+}
+
+void ViewPane::resizeEvent(QResizeEvent*) {
+    Relayout();
+}
+
+}  // namespace app

@@ -1,0 +1,203 @@
+#include "app/script/ScriptRunner.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleHints>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "app/ViewerApp.h"
+#include "app/frame/CommandActions.h"
+#include "app/frame/MainFrame.h"
+#include "app/script/ScriptUi.h"
+#include "app/script/StateJson.h"
+#include "platform/Keys.h"
+#include "res/CommandIds.h"
+
+namespace app {
+
+namespace {
+
+// A `wait-idle` that never comes to rest is a fault of the program, not a long task.
+constexpr qint64 kIdleTimeoutMs = 120000;
+constexpr int kIdlePollMs = 5;
+
+bool KnownCommand(int command) {
+    for (const res::CommandName& c : res::kCommandNames)
+        if (c.command == command) return true;
+    return false;
+}
+
+int QtKeyOf(int deviceKey) {
+    switch (deviceKey) {
+        case platform::kKeyLeft:
+            return Qt::Key_Left;
+        case platform::kKeyRight:
+            return Qt::Key_Right;
+        case platform::kKeyUp:
+            return Qt::Key_Up;
+        case platform::kKeyDown:
+            return Qt::Key_Down;
+        default:
+            return Qt::Key_Return;
+    }
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(CViewerApp& app, ScriptUi& ui, std::vector<ScriptCommand> commands,
+                           QObject* parent)
+    : QObject(parent), m_app(app), m_ui(ui), m_commands(std::move(commands)) {}
+
+void ScriptRunner::QueueLeadingAnswers() {
+    while (m_next < m_commands.size() && m_commands[m_next].kind == ScriptCommand::Kind::Answer)
+        m_ui.Queue(m_commands[m_next++].text);
+}
+
+void ScriptRunner::Start() {
+    QTimer::singleShot(0, this, &ScriptRunner::Next);
+}
+
+void ScriptRunner::Fail(const ScriptCommand& c, const QString& why) {
+    m_error = QStringLiteral("script line %1: %2").arg(c.line).arg(why);
+    std::fprintf(stderr, "orvanel: %s\n", m_error.toUtf8().constData());
+    emit finished(3);
+}
+
+bool ScriptRunner::ViewPoint(const ScriptCommand& c, int x, int y, QWidget*& view, QPoint& p) {
+    CMainFrame* frame = m_app.MainFrame();
+    view = frame && frame->isVisible() ? frame->ShownView() : nullptr;
+    if (!view) {
+        Fail(c, QStringLiteral("there is no view to touch"));
+        return false;
+    }
+    if (x < 0 || y < 0 || x >= view->width() || y >= view->height()) {
+        Fail(c, QStringLiteral("(%1, %2) lies outside the view of %3 x %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(view->width())
+                    .arg(view->height()));
+        return false;
+    }
+    p = QPoint(x, y);
+    return true;
+}
+
+void ScriptRunner::Mouse(QWidget* view, int type, QPoint p) {
+    const auto eventType = QEvent::Type(type);
+    const Qt::MouseButtons buttons = eventType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = eventType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(eventType, QPointF(p), QPointF(view->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+void ScriptRunner::WaitIdle(const ScriptCommand& c, qint64 deadline) {
+    if (m_app.IsIdle()) {
+        QTimer::singleShot(0, this, &ScriptRunner::Next);
+        return;
+    }
+    if (QDateTime::currentMSecsSinceEpoch() > deadline) {
+        Fail(c, QStringLiteral("the program did not come to rest"));
+        return;
+    }
+    QTimer::singleShot(kIdlePollMs, this, [this, c, deadline] { WaitIdle(c, deadline); });
+}
+
+void ScriptRunner::Next() {
+    if (m_next >= m_commands.size()) {
+        emit finished(0);
+        return;
+    }
+    const ScriptCommand c = m_commands[m_next++];
+    using Kind = ScriptCommand::Kind;
+    CMainFrame* frame = m_app.MainFrame();
+    QWidget* view = nullptr;
+    QPoint p;
+    switch (c.kind) {
+        case Kind::Command:
+            if (!KnownCommand(c.number)) return Fail(c, QStringLiteral("%1 is no command").arg(c.number));
+            if (frame) {
+                // As a click would: a check button changes its own state before its command runs.
+                if (frame->Actions().Has(c.number) && frame->Actions().Get(c.number)->isEnabled())
+                    frame->Actions().Get(c.number)->trigger();
+                else
+                    frame->ExecuteCommand(c.number);
+            } else {
+                m_app.OnCommand(c.number);
+            }
+            break;
+        case Kind::Tap:
+            if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
+            Mouse(view, QEvent::MouseButtonPress, p);
+            Mouse(view, QEvent::MouseButtonRelease, p);
+            break;
+        case Kind::Drag: {
+            if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
+            QPoint end;
+            if (!ViewPoint(c, c.x2, c.y2, view, end)) return;
+            const int steps = c.steps > 0 ? c.steps : 10;
+            Mouse(view, QEvent::MouseButtonPress, p);
+            for (int i = 1; i <= steps; ++i) Mouse(view, QEvent::MouseMove, p + (end - p) * i / steps);
+            Mouse(view, QEvent::MouseButtonRelease, end);
+            break;
+        }
+        case Kind::Hold: {
+            if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
+            Mouse(view, QEvent::MouseButtonPress, p);
+            const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval() + 50;
+            QPointer<QWidget> target(view);
+            QTimer::singleShot(hold, this, [this, target, p] {
+                if (target) Mouse(target, QEvent::MouseButtonRelease, p);
+                Next();
+            });
+            return;
+        }
+        case Kind::Key: {
+            if (!frame || !frame->isVisible()) return Fail(c, QStringLiteral("there is no main window"));
+            QWidget* target = frame->ShownView() ? frame->ShownView() : frame;
+            QKeyEvent press(QEvent::KeyPress, QtKeyOf(c.key), Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, QtKeyOf(c.key), Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &release);
+            break;
+        }
+        case Kind::Answer:
+            m_ui.Queue(c.text);
+            break;
+        case Kind::WaitIdle:
+            m_app.WakeIdle();
+            QTimer::singleShot(
+                0, this, [this, c] { WaitIdle(c, QDateTime::currentMSecsSinceEpoch() + kIdleTimeoutMs); });
+            return;
+        case Kind::Wait:
+            QTimer::singleShot(c.number, this, &ScriptRunner::Next);
+            return;
+        case Kind::Shot: {
+            if (!frame || !frame->isVisible()) return Fail(c, QStringLiteral("there is no main window"));
+            if (!frame->grab().save(c.text, "PNG"))
+                return Fail(c, QStringLiteral("cannot write \"%1\"").arg(c.text));
+            break;
+        }
+        case Kind::State: {
+            QFile file(c.text);
+            const QByteArray json = QJsonDocument(ProgramState(m_app)).toJson(QJsonDocument::Indented);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size())
+                return Fail(c, QStringLiteral("cannot write \"%1\"").arg(c.text));
+            break;
+        }
+        case Kind::Quit:
+            emit finished(0);
+            return;
+    }
+    QTimer::singleShot(0, this, &ScriptRunner::Next);
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#include "app/script/StateJson.h"
+
+#include <QJsonArray>
+
+#include "album/OvViewDoc.h"
+#include "app/ViewerApp.h"
+#include "app/frame/MainFrame.h"
+#include "core/Image.h"
+#include "core/PixelBuffer.h"
+
+namespace app {
+
+QJsonObject ProgramState(const CViewerApp& app) {
+    QJsonObject state;
+    const CMainFrame* frame = app.MainFrame();
+    const COvViewDoc* album = app.Album();
+    state[QStringLiteral("hasAlbum")] = album != nullptr;
+    state[QStringLiteral("viewMode")] = frame ? int(frame->m_viewMode) : 0;
+    state[QStringLiteral("albumPath")] = album ? album->GetPathName() : QString();
+    state[QStringLiteral("modified")] = album && album->IsModified();
+    state[QStringLiteral("pictureCount")] = album ? album->GetPictureCount() : 0;
+    state[QStringLiteral("current")] = album ? int(album->m_current) : 0;
+    state[QStringLiteral("zoomMode")] = album ? int(album->m_zoomMode) : 0;
+    state[QStringLiteral("zoomFactor")] = album ? double(album->m_zoomFactor) : 1.0;
+    state[QStringLiteral("panX")] = album ? int(album->m_panX) : 0;
+    state[QStringLiteral("panY")] = album ? int(album->m_panY) : 0;
+    QJsonArray selected;
+    if (album) {
+        for (int i = 0; i < album->GetPictureCount(); ++i)
+            if (album->IsPictureSelected(i)) selected.append(i);
+    }
+    state[QStringLiteral("selected")] = selected;
+    state[QStringLiteral("fullScreen")] = frame && frame->m_fullScreen;
+    state[QStringLiteral("showToolbar")] = frame && frame->m_showToolbar;
+    state[QStringLiteral("showInfo")] = frame && frame->m_showInfo;
+    int w = 0, h = 0;
+    if (frame) frame->GetActiveViewClientSize(w, h);
+    state[QStringLiteral("viewWidth")] = w;
+    state[QStringLiteral("viewHeight")] = h;
+    // Which mode toolbar shows, and the View menu's marks: what a user sees of the frame.
+    QString toolbar;
+    if (frame) {
+        if (const QWidget* bar = frame->VisibleModeToolbar()) toolbar = bar->objectName();
+    }
+    state[QStringLiteral("toolbar")] = toolbar;
+    QJsonArray checked;
+    if (frame) {
+        for (int command : {32780, 32781, 32782, 32783, 32784, 32785, 32786, 32797, 32808, 32809, 32810,
+                            32811, 32812, 32820, 32825, 32837, 32882})
+            if (frame->IsChecked(command)) checked.append(command);
+    }
+    state[QStringLiteral("checked")] = checked;
+    QJsonArray pictures;
+    if (album) {
+        for (const auto& p : album->GetPictures()) {
+            QJsonObject o;
+            o[QStringLiteral("name")] = p->m_name;
+            o[QStringLiteral("folder")] = p->m_folder;
+            o[QStringLiteral("type")] = p->m_type;
+            o[QStringLiteral("exists")] = p->m_exists;
+            o[QStringLiteral("loaded")] = p->m_loaded;
+            o[QStringLiteral("thumbnailLoaded")] = p->m_thumbnailLoaded;
+            o[QStringLiteral("modified")] = p->m_modified;
+            o[QStringLiteral("width")] = p->m_pixels ? int(p->m_pixels->width) : 0;
+            o[QStringLiteral("height")] = p->m_pixels ? int(p->m_pixels->height) : 0;
+            pictures.append(o);
+        }
+    }
+    state[QStringLiteral("pictures")] = pictures;
+    return state;
+}
+
+}  // namespace app

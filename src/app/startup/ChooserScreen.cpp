@@ -1,0 +1,58 @@
+#include "app/startup/ChooserScreen.h"
+
+#include <QDir>
+
+#include "app/ViewerApp.h"
+#include "app/frame/WindowSize.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/qt/AlbumChooser.h"
+#include "res/Menus.h"
+#include "res/Strings.h"
+
+namespace app {
+
+QStringList AlbumSearchRoots() {
+    const std::string& root = platform::fs::CurrentConfig().deviceRoot;
+    QStringList roots;
+    roots << (root == "/" ? QDir::homePath() : QString::fromStdString(root));
+    roots << platform::fs::StorageCardHostPaths();
+    return roots;
+}
+
+ChooserScreen::ChooserScreen(CViewerApp& app, QObject* parent) : QObject(parent), m_app(app) {}
+
+ChooserScreen::~ChooserScreen() {
+    delete m_chooser.data();
+}
+
+void ChooserScreen::Show() {
+    if (!m_chooser) {
+        platform::AlbumChooser::Texts texts;
+        texts.title = res::LoadString(res::ids::kAlbumChooserFilter).section(QLatin1Char('|'), 0, 0);
+        texts.allFolders = res::LoadString(res::ids::kAllFolders);
+        texts.toolsButton = res::LoadString(103);
+        const res::Menu& menu = res::ChooserMenu();
+        std::vector<platform::ui::PopupItem> tools;
+        if (menu.popups.size() > 0) tools = res::ToPopupItems(menu.popups[0]);
+        m_chooser = new platform::AlbumChooser(texts, tools);
+        m_chooser->setAttribute(Qt::WA_DeleteOnClose, true);
+        m_chooser->resize(DefaultWindowSize());
+        connect(m_chooser, &platform::AlbumChooser::albumChosen, this, [this](const QString& hostPath) {
+            QString device;
+            if (!platform::fs::ToDevicePath(hostPath.toStdString(), device)) return;
+            if (m_app.OpenDocument(device)) Close();
+        });
+        connect(m_chooser, &platform::AlbumChooser::commandChosen, this,
+                [this](int command) { m_app.OnCommand(command); });
+        m_chooser->Scan(AlbumSearchRoots());
+    }
+    m_chooser->show();
+    m_chooser->raise();
+    m_chooser->activateWindow();
+}
+
+void ChooserScreen::Close() {
+    if (m_chooser) m_chooser->close();
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#include "AppFixture.h"
+
+#include <sys/stat.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcessEnvironment>
+
+#include "platform/fs/DevicePaths.h"
+
+namespace apptest {
+
+namespace {
+const char* const kVars[4] = {"ORVANEL_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+}
+
+Sandbox::Sandbox() {
+    const QString base = QString::fromStdString(dir_.path());
+    QDir().mkpath(base + QStringLiteral("/.config"));
+    QDir().mkpath(base + QStringLiteral("/.data"));
+    QDir().mkpath(base + QStringLiteral("/.run"));
+    ::chmod((dir_.path() + "/.run").c_str(), 0700);
+    const QString values[4] = {base + QStringLiteral("/.config/registry.reg"),
+                               base + QStringLiteral("/.config"), base + QStringLiteral("/.data"),
+                               base + QStringLiteral("/.run")};
+    for (int i = 0; i < 4; ++i) {
+        had_[i] = qEnvironmentVariableIsSet(kVars[i]);
+        saved_[i] = qgetenv(kVars[i]);
+        qputenv(kVars[i], values[i].toUtf8());
+    }
+    platform::fs::DeviceConfig config;
+    config.deviceRoot = dir_.path();
+    config.storageCardsGiven = true;  // no cards: the host's removable media stay out of it
+    platform::fs::Configure(config);
+}
+
+Sandbox::~Sandbox() {
+    for (int i = 0; i < 4; ++i) {
+        if (had_[i])
+            qputenv(kVars[i], saved_[i]);
+        else
+            qunsetenv(kVars[i]);
+    }
+    platform::fs::Configure(platform::fs::DeviceConfig());
+}
+
+QString Sandbox::Host(const QString& relative) const {
+    return QString::fromStdString(dir_.path()) + '/' + relative;
+}
+
+QStringList Sandbox::Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* var : kVars) env.insert(QLatin1String(var), qEnvironmentVariable(var));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ORVANEL_LANG"), QStringLiteral("en"));
+    env.remove(QStringLiteral("ORVANEL_DEVICE_ROOT"));
+    return env.toStringList();
+}
+
+void Sandbox::WriteJpeg(const QString& relative, int width, int height) const {
+    const QString path = Host(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 128));
+    image.save(path, "JPG", 85);
+}
+
+}  // namespace apptest

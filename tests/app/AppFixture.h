@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace apptest {
+
+// A private world for one test: device root, registry, config, data and runtime folders in a temporary
+// folder, so nothing reaches the user's real home.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+
+    const std::string& root() const { return dir_.path(); }
+    QString Host(const QString& relative) const;  // host path below the device root
+    // The environment a child process gets: this sandbox's variables, offscreen.
+    QStringList Environment() const;
+
+    // Writes a JPEG of that size with a gradient, creating the folders.
+    void WriteJpeg(const QString& relative, int width, int height) const;
+
+private:
+    testsupport::TempDir dir_;
+    QByteArray saved_[4];
+    bool had_[4] = {};
+};
+
+}  // namespace apptest

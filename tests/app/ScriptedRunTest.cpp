@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include "AppFixture.h"
+#include "album/OvViewDoc.h"
+#include "platform/registry/Registry.h"
+#include "settings/Settings.h"
+
+namespace {
+
+// Runs the real program on a script in the sandbox, offscreen, and reads the state files it wrote.
+class ScriptedRunTest : public ::testing::Test {
+protected:
+    struct Result {
+        int exitCode = -1;
+        QString errors;
+    };
+
+    QProcess* Start(const QString& script, const QStringList& pathArgs,
+                    const QString& name = QStringLiteral("s")) {
+        const QString file = box.Host(QStringLiteral(".%1.script").arg(name));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script.toUtf8());
+        f.close();
+        auto* process = new QProcess;
+        process->setEnvironment(box.Environment());
+        QStringList args{QStringLiteral("--device-root"), QString::fromStdString(box.root()),
+                         QStringLiteral("--script"), file};
+        args << pathArgs;
+        process->start(QStringLiteral(ORVANEL_BINARY), args);
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+    static Result Finish(QProcess* process) {
+        Result r;
+        EXPECT_TRUE(process->waitForFinished(60000));
+        r.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        r.errors = QString::fromUtf8(process->readAllStandardError());
+        delete process;
+        return r;
+    }
+    Result Run(const QString& script, const QStringList& pathArgs = {}) {
+        return Finish(Start(script, pathArgs));
+    }
+
+    QString StateFile(const QString& name) const { return box.Host(QStringLiteral(".%1.json").arg(name)); }
+    QJsonObject State(const QString& name) const {
+        QFile f(StateFile(name));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+    static QStringList Names(const QJsonObject& state) {
+        QStringList names;
+        for (const auto& p : state[QStringLiteral("pictures")].toArray())
+            names << p.toObject()[QStringLiteral("name")].toString();
+        return names;
+    }
+    // The leading answer takes the first run's file-type question.
+    QString Script(const QString& body) const {
+        return QStringLiteral("answer cancel\n") + body + QStringLiteral("\nquit\n");
+    }
+    QString StateLine(const QString& name) const { return QStringLiteral("state ") + StateFile(name); }
+
+    void SixPictures() {
+        for (int i = 0; i < 6; ++i) box.WriteJpeg(QStringLiteral("Six/p%1.jpg").arg(i), 32, 24);
+    }
+
+    apptest::Sandbox box;
+};
+
+TEST_F(ScriptedRunTest, StartsOnAPicturesFolder) {
+    box.WriteJpeg(QStringLiteral("Trip/img1.jpg"), 40, 30);
+    box.WriteJpeg(QStringLiteral("Trip/img5.jpg"), 40, 30);
+    box.WriteJpeg(QStringLiteral("Trip/Sub/deep.jpg"), 40, 30);
+    const Result r = Run(Script(QStringLiteral("wait-idle\n") + StateLine("a")), {box.Host("Trip/img5.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("a");
+    EXPECT_EQ(Names(s), (QStringList{"img1.jpg", "img5.jpg"}));
+    EXPECT_EQ(s["current"].toInt(), 1);
+    EXPECT_EQ(s["viewMode"].toInt(), 32809);
+    EXPECT_EQ(s["viewWidth"].toInt(), 240);
+    EXPECT_EQ(s["toolbar"].toString(), "stripBar");
+    EXPECT_EQ(s["albumPath"].toString(), "");
+    EXPECT_EQ(s["selected"].toArray(), QJsonArray{1});
+    // The idle work made every thumbnail and decoded the neighbour.
+    for (const auto& p : s["pictures"].toArray()) EXPECT_TRUE(p.toObject()["thumbnailLoaded"].toBool());
+    EXPECT_TRUE(s["pictures"].toArray()[0].toObject()["loaded"].toBool());
+    EXPECT_TRUE(r.errors.contains("for the first time")) << r.errors.toStdString();
+}
+
+TEST_F(ScriptedRunTest, StartsOnAnAlbumOrAsWithoutArgument) {
+    box.WriteJpeg(QStringLiteral("P/a.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("P/b.jpg"), 20, 20);
+    {
+        COvViewDoc album;
+        album.AddFolder(QStringLiteral("\\P"), false);
+        ASSERT_TRUE(album.OnSaveDocument(QStringLiteral("\\Trip.ALB")));
+    }
+    QFile::copy(box.Host("Trip.ALB"), box.Host("trip.alb"));
+    QFile::copy(box.Host("P/a.jpg"), box.Host("outside.jpg"));
+    struct Case {
+        QStringList args;
+        int pictures;
+        const char* albumPath;
+        bool hasAlbum;
+    } cases[] = {
+        {{box.Host("trip.alb")}, 2, "\\trip.alb", true},
+        {{box.Host("Trip.ALB")}, 2, "\\Trip.ALB", true},  // the ending's letter case does not matter
+        {{box.Host("missing.alb")}, 0, "", false},        // reported, then as without argument
+        {{"/"}, 0, "", false},  // outside the device root: the bare "" of no argument
+        {{}, 0, "", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("c%1").arg(n++);
+        const Result r = Run(Script(StateLine(name)), c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        const QJsonObject s = State(name);
+        EXPECT_EQ(s["hasAlbum"].toBool(), c.hasAlbum) << name.toStdString();
+        EXPECT_EQ(s["pictureCount"].toInt(), c.pictures) << name.toStdString();
+        EXPECT_EQ(s["albumPath"].toString(), QString::fromUtf8(c.albumPath)) << name.toStdString();
+        if (!c.hasAlbum) {
+            EXPECT_TRUE(r.errors.contains("album chooser: closed")) << r.errors.toStdString();
+        }
+    }
+}
+
+TEST_F(ScriptedRunTest, WithoutArgumentTheChooserOpensTheAlbum) {
+    box.WriteJpeg(QStringLiteral("P/a.jpg"), 20, 20);
+    {
+        COvViewDoc album;
+        album.AddFolder(QStringLiteral("\\P"), false);
+        ASSERT_TRUE(album.OnSaveDocument(QStringLiteral("\\p.alb")));
+    }
+    // Both leading answers are there before start-up: the first-run question, then the chooser.
+    const Result r =
+        Run(QStringLiteral("answer ok\nanswer %1\n%2\nquit\n").arg(box.Host("p.alb"), StateLine("c")));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains("for the first time")) << r.errors.toStdString();
+    EXPECT_EQ(State("c")["albumPath"].toString(), "\\p.alb");
+    EXPECT_EQ(State("c")["pictureCount"].toInt(), 1);
+}
+
+TEST_F(ScriptedRunTest, StartsAtTheRememberedSizeAndEndsAtExit) {
+    SixPictures();
+    {
+        platform::registry::Key key;
+        ASSERT_TRUE(key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
+        ASSERT_TRUE(key.SetNumber(QStringLiteral("MainWindowWidth"), 320));
+        ASSERT_TRUE(key.SetNumber(QStringLiteral("MainWindowHeight"), 400));
+    }
+    // Exit ends a script like its end does.
+    const Result r = Run(Script(StateLine("big") + "\ncommand 32798\nwait 5000\n" + StateLine("never")),
+                         {box.Host("Six/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("big")["viewWidth"].toInt(), 320);
+    EXPECT_EQ(State("big")["viewHeight"].toInt(), 400 - 26 - 24);
+    EXPECT_FALSE(QFile::exists(StateFile("never")));
+}
+
+TEST_F(ScriptedRunTest, StripJumpsKeysAndZoomThroughTheWindow) {
+    SixPictures();
+    const QString script =
+        Script(QStringLiteral("command 32782\n"
+                              "key up\nkey up\n%5\n"
+                              "command 32850\nwait-idle\n%1\n"                 // Skip Forward at 3 of 6
+                              "command 32843\ncommand 32849\nwait-idle\n%2\n"  // wrap, then Skip Back at 0
+                              "key left\n%3\n"
+                              "command 32848\nwait-idle\nkey down\n%4")
+                   .arg(StateLine("j1"), StateLine("j2"), StateLine("j3"), StateLine("j4"), StateLine("j0")));
+    const Result r = Run(script, {box.Host("Six/p3.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("j1")["current"].toInt(), 5);
+    EXPECT_NEAR(State("j0")["zoomFactor"].toDouble(), 1.44, 1e-5);
+    EXPECT_EQ(State("j0")["current"].toInt(), 3);
+    EXPECT_EQ(State("j2")["current"].toInt(), 0);
+    EXPECT_EQ(State("j3")["current"].toInt(), 5);
+    EXPECT_EQ(State("j4")["current"].toInt(), 0);
+}
+
+TEST_F(ScriptedRunTest, ShotIsTheWholeWindowAndSettingsAreWrittenAtTheEnd) {
+    SixPictures();
+    const QString shot = box.Host("shot.png");
+    const Result r =
+        Run(Script(QStringLiteral("wait-idle\nshot ") + shot + "\ncommand 32825\n" + StateLine("t")),
+            {box.Host("Six/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QImage image(shot);
+    EXPECT_EQ(image.size(), QSize(240, 294));
+    EXPECT_EQ(State("t")["viewHeight"].toInt(), 268);
+    EXPECT_EQ(State("t")["toolbar"].toString(), "");
+    // A value gone from the store comes back at the next exit: the settings are written as the program ends.
+    const QString delay = QStringLiteral("Slide Show Delay");
+    {
+        platform::registry::Key key;
+        ASSERT_TRUE(key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
+        ASSERT_TRUE(key.DeleteValue(delay));
+    }
+    const Result again = Run(QStringLiteral("quit\n"));
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_FALSE(again.errors.contains("for the first time")) << again.errors.toStdString();
+    platform::registry::Key key;
+    ASSERT_TRUE(key.Open(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
+    uint32_t value = 0;
+    EXPECT_TRUE(key.QueryNumber(delay, value));
+}
+
+TEST_F(ScriptedRunTest, ALineThatCannotBeDoneStopsTheRun) {
+    SixPictures();
+    const Result r =
+        Run(Script(QStringLiteral("wait-idle\ntap 240 10\n") + StateLine("never")), {box.Host("Six/p0.jpg")});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.errors.contains("script line 3")) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(StateFile("never")));
+    EXPECT_EQ(Run(QStringLiteral("command 12345\n")).exitCode, 3);
+    EXPECT_EQ(Run(QStringLiteral("shot x.png\n")).exitCode, 3);  // no main window without an album
+}
+
+TEST_F(ScriptedRunTest, SecondStartHandsItsArgumentOver) {
+    SixPictures();
+    box.WriteJpeg(QStringLiteral("Other/o1.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Other/o2.jpg"), 20, 20);
+    {
+        COvViewDoc album;
+        album.AddFolder(QStringLiteral("\\Other"), false);
+        ASSERT_TRUE(album.OnSaveDocument(QStringLiteral("\\other.alb")));
+    }
+    // The first start stays up while the others come and go; each `ready` file says it got that far.
+    const QString first =
+        Script(QStringLiteral("wait-idle\n%1\nwait 2500\n%2\nwait 2500\n%3\nwait 2500\n%4")
+                   .arg(StateLine("ready"), StateLine("h1"), StateLine("h2"), StateLine("h3")));
+    QProcess* running = Start(first, {box.Host("Six/p0.jpg")}, QStringLiteral("first"));
+    for (int i = 0; i < 200 && !QFile::exists(StateFile("ready")); ++i) QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(StateFile("ready")));
+
+    // A picture: the second process ends at once, the first shows that picture's folder.
+    const Result picture = Run(QStringLiteral("state never-written\n"), {box.Host("Other/o2.jpg")});
+    EXPECT_EQ(picture.exitCode, 0) << picture.errors.toStdString();
+    // Without an argument: nothing is handed over; that start runs on its own.
+    const Result none = Run(Script(StateLine("alone")));
+    EXPECT_EQ(none.exitCode, 0) << none.errors.toStdString();
+    for (int i = 0; i < 100 && !QFile::exists(StateFile("h1")); ++i) QThread::msleep(50);
+    // An album.
+    const Result album = Run(QStringLiteral("quit\n"), {box.Host("other.alb")});
+    EXPECT_EQ(album.exitCode, 0) << album.errors.toStdString();
+
+    const Result end = Finish(running);
+    ASSERT_EQ(end.exitCode, 0) << end.errors.toStdString();
+    EXPECT_EQ(Names(State("ready")).size(), 6);
+    const QJsonObject h1 = State("h1");
+    EXPECT_EQ(Names(h1), (QStringList{"o1.jpg", "o2.jpg"}));
+    EXPECT_EQ(h1["current"].toInt(), 1);
+    EXPECT_EQ(h1["albumPath"].toString(), "");
+    EXPECT_FALSE(State("alone")["hasAlbum"].toBool());
+    EXPECT_FALSE(QFile::exists(box.Host("never-written")));
+    const QJsonObject h3 = State("h3");
+    EXPECT_EQ(h3["albumPath"].toString(), "\\other.alb");
+    EXPECT_EQ(h3["pictureCount"].toInt(), 2);
+}
+
+}  // namespace
