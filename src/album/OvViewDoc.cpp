@@ -128,12 +128,7 @@ Image* COvViewDoc::GetCurrentPicture() const {
 }
 
 void COvViewDoc::AddPicture(const QString& name, const QString& folder, const QString& extension) {
-    const QString type = extension.toLower();
-    std::unique_ptr<Image> picture = Image::CreateImageForType(type);
-    picture->m_exists = true;
-    picture->SetLocation(name, folder);
-    picture->SetType(type);
-    m_pictures.push_back(std::move(picture));
+    m_pictures.push_back(Image::CreateForFile(name, folder, extension));
 }
 
 void COvViewDoc::AddFilesOfType(const QString& folder, const QString& extension) {

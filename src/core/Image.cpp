@@ -28,6 +28,15 @@ std::unique_ptr<Image> Image::CreateImageForType(const QString& extension) {
     return std::make_unique<Image>();
 }
 
+std::unique_ptr<Image> Image::CreateForFile(const QString& name, const QString& folder,
+                                            const QString& extension) {
+    std::unique_ptr<Image> image = CreateImageForType(extension);
+    image->SetLocation(name, folder);
+    image->SetType(extension);
+    image->m_exists = true;
+    return image;
+}
+
 void Image::SetLocation(const QString& name, const QString& folder) {
     m_name = name;
     m_folder = folder;

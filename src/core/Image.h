@@ -26,6 +26,10 @@ public:
 
     // The record a file of this extension gets: jpg/jpeg JPGImage, tif/tiff TIFImage, else Image.
     static std::unique_ptr<Image> CreateImageForType(const QString& extension);
+    // The record a picture file gets when it joins an album: class and type from the extension,
+    // located, and marked present.
+    static std::unique_ptr<Image> CreateForFile(const QString& name, const QString& folder,
+                                                const QString& extension);
 
     void SetLocation(const QString& name, const QString& folder);
     void GetLocation(QString& name, QString& folder) const;

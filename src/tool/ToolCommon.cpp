@@ -1,5 +1,7 @@
 #include "tool/ToolCommon.h"
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,12 +68,33 @@ std::unique_ptr<Image> OpenPicture(const std::string& hostPath, std::string& err
         return nullptr;
     }
     const QString name = platform::fs::NameOf(device);
-    const QString extension = QFileInfo(name).suffix();
-    auto image = Image::CreateImageForType(extension);
-    image->SetLocation(name, platform::fs::FolderOf(device));
-    image->SetType(extension);
-    image->m_exists = true;
-    return image;
+    return Image::CreateForFile(name, platform::fs::FolderOf(device), QFileInfo(name).suffix());
+}
+
+int ParseFileAndLimit(const Args& args, const char* command, const char* usage, std::string& file,
+                      Limit& limit) {
+    const std::string name = command;
+    std::string error;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        switch (ParseLimitOption(args, i, limit, error)) {
+            case OptionResult::Taken:
+                continue;
+            case OptionResult::Bad:
+                return Fail(2, error);
+            case OptionResult::NotMine:
+                break;
+        }
+        if (args[i].rfind("--", 0) == 0)
+            return Fail(2, name + ": unknown option " + args[i] + " (see " + name + " --help)");
+        if (!file.empty()) return Fail(2, name + ": one FILE only (see " + name + " --help)");
+        file = args[i];
+    }
+    if (file.empty()) return Fail(2, name + ": FILE missing (see " + name + " --help)");
+    return -1;
 }
 
 bool LoadThumbnailAndPicture(Image& image, const Limit& limit) {

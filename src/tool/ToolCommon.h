@@ -25,6 +25,11 @@ OptionResult ParseLimitOption(const Args& args, size_t& i, Limit& limit, std::st
 // "WxH" with both sides 1 … 65535.
 bool ParseSize(const std::string& text, int& width, int& height);
 
+// Reads "FILE [--limit WxH | --no-limit] [--help]", the arguments of `command`: -1 to go on, else the
+// exit status (0 after printing `usage` for --help, 2 for bad usage).
+int ParseFileAndLimit(const Args& args, const char* command, const char* usage, std::string& file,
+                      Limit& limit);
+
 // A record for a picture file on the command line, as the album makes one when a picture is added:
 // class and type from the extension, marked present. Null with a one-line `error` when the file
 // cannot be opened at all (missing, unreadable, a folder, outside the device root): exit status 2.

@@ -18,25 +18,8 @@ const char kUsage[] =
 int tool::RunHistogram(const Args& args) {
     Limit limit;
     std::string file, error;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        switch (ParseLimitOption(args, i, limit, error)) {
-            case OptionResult::Taken:
-                continue;
-            case OptionResult::Bad:
-                return Fail(2, error);
-            case OptionResult::NotMine:
-                break;
-        }
-        if (args[i].rfind("--", 0) == 0)
-            return Fail(2, "histogram: unknown option " + args[i] + " (see histogram --help)");
-        if (!file.empty()) return Fail(2, "histogram: one FILE only (see histogram --help)");
-        file = args[i];
-    }
-    if (file.empty()) return Fail(2, "histogram: FILE missing (see histogram --help)");
+    if (const int status = ParseFileAndLimit(args, "histogram", kUsage, file, limit); status >= 0)
+        return status;
     auto image = OpenPicture(file, error);
     if (!image) return Fail(2, error);
     Histogram h;

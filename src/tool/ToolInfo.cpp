@@ -16,25 +16,7 @@ const char kUsage[] =
 int tool::RunInfo(const Args& args) {
     Limit limit;
     std::string file, error;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        switch (ParseLimitOption(args, i, limit, error)) {
-            case OptionResult::Taken:
-                continue;
-            case OptionResult::Bad:
-                return Fail(2, error);
-            case OptionResult::NotMine:
-                break;
-        }
-        if (args[i].rfind("--", 0) == 0)
-            return Fail(2, "info: unknown option " + args[i] + " (see info --help)");
-        if (!file.empty()) return Fail(2, "info: one FILE only (see info --help)");
-        file = args[i];
-    }
-    if (file.empty()) return Fail(2, "info: FILE missing (see info --help)");
+    if (const int status = ParseFileAndLimit(args, "info", kUsage, file, limit); status >= 0) return status;
     auto image = OpenPicture(file, error);
     if (!image) return Fail(2, error);
     const bool loaded = LoadThumbnailAndPicture(*image, limit);

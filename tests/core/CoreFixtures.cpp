@@ -16,12 +16,7 @@ std::unique_ptr<Image> RecordFor(const std::string& hostPath) {
     QString device;
     if (!platform::fs::ToDevicePath(hostPath, device)) std::abort();
     const QString name = platform::fs::NameOf(device);
-    const QString extension = QFileInfo(name).suffix();
-    auto image = Image::CreateImageForType(extension);
-    image->SetLocation(name, platform::fs::FolderOf(device));
-    image->SetType(extension);
-    image->m_exists = true;
-    return image;
+    return Image::CreateForFile(name, platform::fs::FolderOf(device), QFileInfo(name).suffix());
 }
 
 std::unique_ptr<platform::Bitmap> Pattern(int w, int h) {

@@ -29,6 +29,9 @@ bool WriteAll(int fd, const void* data, size_t size);
 // reader), then makes the descriptor blocking. -1 with the last error set for anything else.
 int OpenPlainFile(const std::string& path);
 
+// The user's home folder: $HOME when it is absolute, else the password database's entry; "" if none.
+std::string HomeFolder();
+
 // Makes a rename in `folder` durable; failures are ignored (not every file system can).
 void SyncFolderOf(const std::string& path);
 

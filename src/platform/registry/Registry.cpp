@@ -34,16 +34,6 @@ constexpr uint32_t kMaxValueNameChars = 16383;
 constexpr int kLockAttempts = 2000;
 constexpr useconds_t kLockPauseMicros = 5000;
 
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-    std::vector<char> buffer(16384);
-    struct passwd pw;
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
-
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -270,7 +260,7 @@ std::string StorePath() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         config = xdg;
     } else {
-        const std::string home = HomeFolder();
+        const std::string home = fs::host::HomeFolder();
         if (home.empty()) return {};
         config = home + "/.config";
     }

@@ -22,20 +22,10 @@ namespace {
 constexpr qsizetype kMaxReadBytes = 4 << 20;
 constexpr int kToolTimeoutMs = 60000;
 
-std::string Home() {
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-    std::vector<char> buffer(16384);
-    struct passwd pw;
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
-
 // An XDG base folder: the variable when it holds an absolute path, else the default below home.
 std::string XdgBase(const char* variable, const char* belowHome) {
     if (const char* value = std::getenv(variable); value && *value == '/') return value;
-    const std::string home = Home();
+    const std::string home = fs::host::HomeFolder();
     return home.empty() ? std::string() : home + "/" + belowHome;
 }
 
