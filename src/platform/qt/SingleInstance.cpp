@@ -1,5 +1,7 @@
 #include "platform/qt/SingleInstance.h"
 
+#include "platform/qt/MessageFrame.h"
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,41 +34,6 @@ bool IsPrivateFolder(const QString& path) {
            (st.st_mode & 077) == 0;
 }
 
-// Messages are one line: the payload with '\n' and '\\' escaped, then '\n'.
-QByteArray Frame(const QByteArray& payload) {
-    QByteArray out;
-    out.reserve(payload.size() + 1);
-    for (char c : payload) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    out += '\n';
-    return out;
-}
-
-bool Unframe(const QByteArray& line, QByteArray& payload) {
-    payload.clear();
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c != '\\') {
-            payload += c;
-            continue;
-        }
-        if (++i >= line.size()) return false;
-        if (line[i] == '\\')
-            payload += '\\';
-        else if (line[i] == 'n')
-            payload += '\n';
-        else
-            return false;
-    }
-    return true;
-}
-
 // Reads one framed line within the deadline; false on timeout, oversize or a closed socket.
 bool ReadLine(QLocalSocket& socket, QByteArray& payload, QDeadlineTimer deadline) {
     QByteArray line;
@@ -74,7 +41,7 @@ bool ReadLine(QLocalSocket& socket, QByteArray& payload, QDeadlineTimer deadline
         while (socket.bytesAvailable() > 0) {
             char c;
             if (!socket.getChar(&c)) return false;
-            if (c == '\n') return Unframe(line, payload);
+            if (c == '\n') return UnframeMessage(line, payload);
             line += c;
             if (line.size() > 2 * SingleInstance::kMaxMessage) return false;
         }
@@ -153,7 +120,7 @@ void SingleInstance::Serve(QLocalSocket* socket) {
     const bool ok = ReadLine(*socket, message, QDeadlineTimer(2000)) && message.size() <= kMaxMessage;
     if (ok) {
         const QByteArray reply = handler_ ? handler_(message) : QByteArray();
-        socket->write(Frame(reply.left(kMaxMessage)));
+        socket->write(FrameMessage(reply.left(kMaxMessage)));
         socket->waitForBytesWritten(2000);
     }
     socket->disconnectFromServer();
@@ -176,7 +143,7 @@ bool SingleInstance::Send(const QByteArray& message, QByteArray* reply, int time
         ::usleep(50 * 1000);
     }
     if (!PeerIsSameUser(socket.socketDescriptor())) return false;
-    socket.write(Frame(message));
+    socket.write(FrameMessage(message));
     if (!socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())))) return false;
     QByteArray answer;
     if (!ReadLine(socket, answer, deadline)) return false;

@@ -1,0 +1,42 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "app/script/ScriptCommand.h"
+#include "app/startup/CommandLine.h"
+#include "platform/qt/MessageFrame.h"
+
+// The first byte picks the input; the rest is what a peer or a user might send.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    switch (data[0] % 3) {
+        case 0: {
+            QByteArray payload;
+            if (platform::UnframeMessage(bytes, payload)) {
+                // Whatever a peer framed must come back unchanged through our own framing.
+                QByteArray again;
+                QByteArray framed = platform::FrameMessage(payload);
+                framed.chop(1);
+                if (!platform::UnframeMessage(framed, again) || again != payload) std::abort();
+            }
+            break;
+        }
+        case 1: {
+            const app::StartArgument argument = app::ReadCommandLine(QString::fromUtf8(bytes));
+            if (argument.album && argument.path.isEmpty()) std::abort();
+            break;
+        }
+        default: {
+            std::vector<app::ScriptCommand> commands;
+            QString error;
+            if (!app::ParseScript(QString::fromUtf8(bytes), commands, error) && error.isEmpty()) std::abort();
+            break;
+        }
+    }
+    return 0;
+}
