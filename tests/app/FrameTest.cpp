@@ -151,6 +151,22 @@ TEST_F(FrameTest, FitZoomsUseTheShownViewAndNeverEnlarge) {
     }
 }
 
+TEST_F(FrameTest, FittedZoomsFollowTheViewSizeOthersStay) {
+    box.WriteJpeg(QStringLiteral("Big/p.jpg"), 640, 480);
+    viewer->OpenPicturePath(QStringLiteral("\\Big\\p.jpg"), false);
+    CMainFrame& frame = *viewer->MainFrame();
+    frame.show();
+    Album().EnsurePictureLoaded(0);
+    Run(res::ID_ZOOM_FIT_HEIGHT);
+    const float withToolbar = Album().m_zoomFactor;
+    Run(res::ID_VIEW_TOOLBAR);  // the view grows by the toolbar's height
+    EXPECT_FLOAT_EQ(Album().m_zoomFactor, 268.0f / 480.0f);
+    EXPECT_GT(Album().m_zoomFactor, withToolbar);
+    Run(res::ID_ZOOM_150);
+    Run(res::ID_VIEW_TOOLBAR);
+    EXPECT_FLOAT_EQ(Album().m_zoomFactor, 1.5f) << "a chosen scale stays when the view changes";
+}
+
 TEST_F(FrameTest, ZoomStepsAndLimits) {
     CMainFrame& frame = OpenPictures(1);
     Run(res::ID_ZOOM_100);

@@ -61,6 +61,14 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
     // The window may be narrower than the bars' buttons; they are cut at the right, as on the device.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_pane = new ViewPane(this);
+    // On a desktop the view changes size far more than the device's did: the fitted zooms follow it.
+    connect(m_pane, &ViewPane::resized, this, [this] {
+        if (m_album.m_zoomMode != COvViewDoc::kZoomFitScreen &&
+            m_album.m_zoomMode != COvViewDoc::kZoomFitHeight)
+            return;
+        m_album.UpdateZoom();
+        m_album.UpdateAllViews();
+    });
     layout->addWidget(m_pane, 1);
 
     // The menu bar, its check button down, then the View checks and the zoom radio mark.

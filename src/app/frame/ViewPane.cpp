@@ -3,6 +3,8 @@
 #include "app/frame/ViewModes.h"
 #include "platform/qt/ViewWidget.h"
 
+#include <QResizeEvent>
+
 namespace app {
 
 ViewPane::ViewPane(QWidget* parent) : QWidget(parent) {
@@ -19,8 +21,9 @@ void ViewPane::Relayout() {
     }
 }
 
-void ViewPane::resizeEvent(QResizeEvent*) {
+void ViewPane::resizeEvent(QResizeEvent* event) {
     Relayout();
+    if (event->size() != event->oldSize()) emit resized();
 }
 
 }  // namespace app

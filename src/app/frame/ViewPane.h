@@ -12,6 +12,10 @@ public:
     explicit ViewPane(QWidget* parent = nullptr);
     void Relayout();
 
+signals:
+    // The client area took another size (window resized, bars shown or hidden, full screen).
+    void resized();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 };
