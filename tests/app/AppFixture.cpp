@@ -14,20 +14,8 @@ namespace {
 const char* const kVars[4] = {"ORVANEL_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
 }
 
-Sandbox::Sandbox() {
-    const QString base = QString::fromStdString(dir_.path());
-    QDir().mkpath(base + QStringLiteral("/.config"));
-    QDir().mkpath(base + QStringLiteral("/.data"));
-    QDir().mkpath(base + QStringLiteral("/.run"));
-    ::chmod((dir_.path() + "/.run").c_str(), 0700);
-    const QString values[4] = {base + QStringLiteral("/.config/registry.reg"),
-                               base + QStringLiteral("/.config"), base + QStringLiteral("/.data"),
-                               base + QStringLiteral("/.run")};
-    for (int i = 0; i < 4; ++i) {
-        had_[i] = qEnvironmentVariableIsSet(kVars[i]);
-        saved_[i] = qgetenv(kVars[i]);
-        qputenv(kVars[i], values[i].toUtf8());
-    }
+// The user's folders live in a hidden folder of the device root, out of the way of album listings.
+Sandbox::Sandbox() : folders_(dir_.path() + "/.user") {
     platform::fs::DeviceConfig config;
     config.deviceRoot = dir_.path();
     config.storageCardsGiven = true;  // no cards: the host's removable media stay out of it
@@ -35,12 +23,6 @@ Sandbox::Sandbox() {
 }
 
 Sandbox::~Sandbox() {
-    for (int i = 0; i < 4; ++i) {
-        if (had_[i])
-            qputenv(kVars[i], saved_[i]);
-        else
-            qunsetenv(kVars[i]);
-    }
     platform::fs::Configure(platform::fs::DeviceConfig());
 }
 

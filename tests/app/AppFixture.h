@@ -26,8 +26,7 @@ public:
 
 private:
     testsupport::TempDir dir_;
-    QByteArray saved_[4];
-    bool had_[4] = {};
+    testsupport::PrivateUserFolders folders_;
 };
 
 }  // namespace apptest

@@ -21,17 +21,6 @@ const QString kSettingsKey = QStringLiteral("Software\\Belvaresco Digital\\Belva
 // Every test gets its own store and XDG folders.
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        store_ = dir_.file("config/orvanel/registry.reg");
-        setenv("ORVANEL_REGISTRY", store_.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
-        setenv("XDG_DATA_HOME", dir_.file("data").c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("ORVANEL_REGISTRY");
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_DATA_HOME");
-    }
     std::vector<std::string> StoreFolderNames() const {
         std::vector<std::string> names;
         for (const auto& e : stdfs::directory_iterator(stdfs::path(store_).parent_path()))
@@ -45,7 +34,8 @@ protected:
     }
 
     testsupport::TempDir dir_;
-    std::string store_;
+    testsupport::PrivateUserFolders folders_{dir_.path()};
+    const std::string store_ = folders_.store();
 };
 
 }  // namespace

@@ -25,6 +25,32 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+namespace {
+const char* const kUserVars[] = {"ORVANEL_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+}
+
+PrivateUserFolders::PrivateUserFolders(const std::string& base)
+    : store_(base + "/config/orvanel/registry.reg") {
+    std::filesystem::create_directories(base + "/run");
+    std::filesystem::permissions(base + "/run", std::filesystem::perms::owner_all);
+    const std::string values[kVars] = {store_, base + "/config", base + "/data", base + "/run"};
+    for (int i = 0; i < kVars; ++i) {
+        const char* old = std::getenv(kUserVars[i]);
+        had_[i] = old != nullptr;
+        if (old) saved_[i] = old;
+        setenv(kUserVars[i], values[i].c_str(), 1);
+    }
+}
+
+PrivateUserFolders::~PrivateUserFolders() {
+    for (int i = 0; i < kVars; ++i) {
+        if (had_[i])
+            setenv(kUserVars[i], saved_[i].c_str(), 1);
+        else
+            unsetenv(kUserVars[i]);
+    }
+}
+
 std::string TestImagesDir() {
     const char* dir = std::getenv("ORVANEL_TESTIMAGES");
     if (!dir || !*dir) dir = ORVANEL_TESTIMAGES_DEFAULT;

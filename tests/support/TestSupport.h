@@ -19,6 +19,24 @@ private:
     std::string path_;
 };
 
+// Points the settings store and the XDG folders of this process into `base` for the object's life:
+// base/config/orvanel/registry.reg, base/config, base/data, base/run (0700). The previous values come
+// back afterwards, so no test touches the user's real settings or desktop files.
+class PrivateUserFolders {
+public:
+    explicit PrivateUserFolders(const std::string& base);
+    ~PrivateUserFolders();
+    PrivateUserFolders(const PrivateUserFolders&) = delete;
+    PrivateUserFolders& operator=(const PrivateUserFolders&) = delete;
+    const std::string& store() const { return store_; }
+
+private:
+    static constexpr int kVars = 4;
+    std::string store_;
+    std::string saved_[kVars];
+    bool had_[kVars] = {};
+};
+
 // The folder of real-world codec test files, or "" when it is absent (tests then GTEST_SKIP()).
 std::string TestImagesDir();
 
