@@ -17,6 +17,7 @@ class Image;
 //
 // Reading never trusts a length or count further than the bytes that are left, so a damaged or
 // hostile file fails at once instead of making the reader allocate for data that is not there.
+// Bytes after the last picture are ignored, as the album files other writers made always were.
 class AlbumArchive : public TextArchive {
 public:
     AlbumArchive(const uint8_t* data, size_t size);  // loading

@@ -1,7 +1,6 @@
 #include "album/DocumentBase.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,57 +13,31 @@
 #include "platform/LastError.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/fs/HostFiles.h"
 #include "platform/ui/UiServices.h"
 
 namespace {
 
-// The file's bytes, mapped rather than read so that a huge file that is no album costs nothing but
-// the pages the reader looks at before it gives up.
-class MappedFile {
-public:
-    ~MappedFile() {
-        if (m_map) ::munmap(m_map, m_size);
-    }
-    // False with a reason when the file cannot be read.
-    bool Open(const QString& devicePath, QString& reason) {
-        std::string host;
-        if (!platform::fs::ToHostPath(devicePath, host)) {
-            reason = QStringLiteral("the path cannot be used");
-            return false;
-        }
-        const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            reason = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        struct stat st;
-        bool ok = ::fstat(fd, &st) == 0;
-        if (!ok) {
-            reason = QString::fromLocal8Bit(std::strerror(errno));
-        } else if (!S_ISREG(st.st_mode)) {
-            reason = QStringLiteral("it is not a file");
-            ok = false;
-        } else if (st.st_size > 0) {
-            m_size = size_t(st.st_size);
-            void* map = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (map == MAP_FAILED) {
-                reason = QString::fromLocal8Bit(std::strerror(errno));
-                m_size = 0;
-                ok = false;
-            } else {
-                m_map = map;
-            }
-        }
-        ::close(fd);
-        return ok;
-    }
-    const uint8_t* Data() const { return static_cast<const uint8_t*>(m_map); }
-    size_t Size() const { return m_size; }
+// Albums are small; reading them whole (rather than mapping them) means a file that shrinks under us or a
+// storage card pulled out mid-read is an error to report, never a fault that ends the program.
+constexpr size_t kMaxAlbumBytes = size_t(1) << 30;
 
-private:
-    void* m_map = nullptr;
-    size_t m_size = 0;
-};
+bool ReadAlbumFile(const QString& devicePath, std::string& bytes, QString& reason) {
+    std::string host;
+    if (!platform::fs::ToHostPath(devicePath, host)) {
+        reason = QStringLiteral("the path cannot be used");
+        return false;
+    }
+    const int fd = platform::fs::host::OpenPlainFile(host);
+    if (fd < 0) {
+        reason = platform::LastErrorText();
+        return false;
+    }
+    const bool ok = platform::fs::host::ReadAll(fd, kMaxAlbumBytes, bytes);
+    if (!ok) reason = errno == EFBIG ? QStringLiteral("it is too large") : QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return ok;
+}
 
 }  // namespace
 
@@ -92,13 +65,13 @@ bool CDocumentBase::OnNewDocument() {
 }
 
 bool CDocumentBase::OnOpenDocument(const QString& path) {
-    MappedFile file;
+    std::string bytes;
     QString reason;
-    if (!file.Open(path, reason)) {
+    if (!ReadAlbumFile(path, bytes, reason)) {
         ReportError(QStringLiteral("Cannot open \"%1\": %2.").arg(path, reason));
         return false;
     }
-    AlbumArchive archive(file.Data(), file.Size());
+    AlbumArchive archive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!Serialize(archive)) {
         if (archive.Error().isEmpty()) archive.Fail(QStringLiteral("its contents are not understood"));
         ReportError(QStringLiteral("Cannot open \"%1\": it is not a valid album file (%2 at byte %3).")

@@ -108,7 +108,7 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
         // A null entry would break every operation that walks the album; it holds nothing to keep.
         if (picture) pictures.push_back(std::move(picture));
     }
-    if (!archive.AtEnd()) return archive.Fail(QStringLiteral("more data follows the last picture"));
+    // Whatever follows the last picture is ignored: other writers' files open as they always did.
     DeleteContents();
     m_title = title;
     m_albumDescription = description;

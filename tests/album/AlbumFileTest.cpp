@@ -214,7 +214,6 @@ TEST_F(AlbumFileTest, DamagedFilesFailAndLeaveTheOpenAlbumAlone) {
         {"a count larger than the file", head + Hex("FF FF FF FF FF 7F"), "more than the file"},
         {"a text longer than the file", Hex("FF FE FF FF FF FF FF FF FF 0F") + "ab", "longer than the rest"},
         {"an 8-bit text longer than the file", Hex("FF 00 10") + "ab", "longer than the rest"},
-        {"data after the last picture", good + "x", "more data"},
         {"a picture file", Hex("89 50 4E 47 0D 0A 1A 0A 00 00 00 0D 49 48 44 52"), "longer than the rest"},
     };
     for (const Case& c : cases) {
@@ -233,6 +232,18 @@ TEST_F(AlbumFileTest, DamagedFilesFailAndLeaveTheOpenAlbumAlone) {
     for (size_t n = 0; n < good.size(); ++n) {
         COvViewDoc album;
         EXPECT_FALSE(Load(album, good.substr(0, n))) << n;
+    }
+}
+
+TEST_F(AlbumFileTest, BytesAfterTheLastPictureAreIgnored) {
+    const std::string head = kEmptyText + kEmptyText + kEmptyText;
+    const std::string record = Text("a.jpg") + Text("\\P") + Text("jpg") + kEmptyText + kEmptyText;
+    const std::string good = head + Hex("01 00 FF FF 03 00 08 00") + "JPGImage" + record;
+    for (const std::string& tail : {std::string("x"), std::string(70000, '\0'), Hex("FF FF FF FF")}) {
+        COvViewDoc album;
+        ASSERT_TRUE(Load(album, good + tail)) << tail.size();
+        ASSERT_EQ(album.GetPictureCount(), 1);
+        EXPECT_EQ(album.GetPictures()[0]->m_name, QStringLiteral("a.jpg"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "FsFixture.h"
 #include "platform/LastError.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/HostFiles.h"
 
 using namespace platform::fs;
 using platform::ErrorCode;
@@ -197,6 +198,27 @@ TEST_F(FileOperations, OpenForReadingTakesPlainFilesOnly) {
         SCOPED_TRACE(path);
         EXPECT_EQ(OpenForReading(path), nullptr);
     }
+}
+
+// A file that shrinks while it is read (another writer, a card pulled out) ends the read early; it must not
+// fault, as touching a mapping past the new end would.
+TEST_F(FileOperations, ReadingWholeFilesFollowsTheirRealEndAndLimit) {
+    Make("big.alb", std::string(200000, 'a'));
+    const int fd = platform::fs::host::OpenPlainFile(Host("big.alb"));
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::truncate(Host("big.alb").c_str(), 10), 0);
+    std::string bytes;
+    EXPECT_TRUE(platform::fs::host::ReadAll(fd, 1 << 20, bytes));
+    EXPECT_EQ(bytes, std::string(10, 'a'));
+    ::close(fd);
+
+    Make("big.alb", std::string(5000, 'b'));
+    const int again = platform::fs::host::OpenPlainFile(Host("big.alb"));
+    ASSERT_GE(again, 0);
+    errno = 0;
+    EXPECT_FALSE(platform::fs::host::ReadAll(again, 4096, bytes));
+    EXPECT_EQ(errno, EFBIG);
+    ::close(again);
 }
 
 TEST_F(FileOperations, CreateDirectory) {

@@ -89,6 +89,26 @@ int OpenPlainFile(const std::string& path) {
     return fd;
 }
 
+bool ReadAll(int fd, size_t limit, std::string& bytes) {
+    bytes.clear();
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= limit) bytes.reserve(size_t(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        if (bytes.size() + size_t(n) > limit) {
+            errno = EFBIG;
+            return false;
+        }
+        bytes.append(buffer, size_t(n));
+    }
+}
+
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
     std::vector<char> buffer(16384);

@@ -29,6 +29,10 @@ bool WriteAll(int fd, const void* data, size_t size);
 // reader), then makes the descriptor blocking. -1 with the last error set for anything else.
 int OpenPlainFile(const std::string& path);
 
+// Reads from `fd` to its end into `bytes`, retrying after interruptions. False with errno set on a read
+// error, or EFBIG when more than `limit` bytes come.
+bool ReadAll(int fd, size_t limit, std::string& bytes);
+
 // The user's home folder: $HOME when it is absolute, else the password database's entry; "" if none.
 std::string HomeFolder();
 
