@@ -1,5 +1,6 @@
 #include "platform/qt/SingleInstance.h"
 
+#include "platform/fs/XdgFolders.h"
 #include "platform/qt/MessageFrame.h"
 
 #include <sys/socket.h>
@@ -53,11 +54,11 @@ bool ReadLine(QLocalSocket& socket, QByteArray& payload, QDeadlineTimer deadline
 }  // namespace
 
 QString SingleInstance::RuntimeFolder() {
-    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    const QString runtime = QFile::decodeName(fs::xdg::RuntimeDir().c_str());
     if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime;
     // No safe runtime folder (a plain root shell, CI): a private folder of our own in the cache.
-    QString cache = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
-    if (cache.isEmpty()) cache = QDir::homePath() + QStringLiteral("/.cache");
+    const QString cache = QFile::decodeName(fs::xdg::CacheHome().c_str());
+    if (cache.isEmpty()) return QString();
     const QString folder = cache + QStringLiteral("/orvanel-run");
     QDir().mkpath(cache);
     ::mkdir(QFile::encodeName(folder).constData(), 0700);

@@ -1,7 +1,6 @@
 #include "platform/registry/Registry.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/fs/HostFiles.h"
+#include "platform/fs/XdgFolders.h"
 
 #include "platform/fs/DevicePaths.h"
 #include "platform/registry/RegistryFile.h"
@@ -256,14 +256,8 @@ bool SameValue(const RegValue& a, const RegValue& b) {
 
 std::string StorePath() {
     if (const char* path = std::getenv("ORVANEL_REGISTRY"); path && *path) return path;
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        config = xdg;
-    } else {
-        const std::string home = fs::host::HomeFolder();
-        if (home.empty()) return {};
-        config = home + "/.config";
-    }
+    const std::string config = fs::xdg::ConfigHome();
+    if (config.empty()) return {};
     return config + "/orvanel/registry.reg";
 }
 

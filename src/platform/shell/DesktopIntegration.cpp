@@ -1,7 +1,6 @@
 #include "platform/shell/DesktopIntegration.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/fs/HostFiles.h"
+#include "platform/fs/XdgFolders.h"
 
 namespace platform::shell {
 
@@ -21,20 +21,6 @@ namespace {
 
 constexpr qsizetype kMaxReadBytes = 4 << 20;
 constexpr int kToolTimeoutMs = 60000;
-
-// An XDG base folder: the variable when it holds an absolute path, else the default below home.
-std::string XdgBase(const char* variable, const char* belowHome) {
-    if (const char* value = std::getenv(variable); value && *value == '/') return value;
-    const std::string home = fs::host::HomeFolder();
-    return home.empty() ? std::string() : home + "/" + belowHome;
-}
-
-std::string DataHome() {
-    return XdgBase("XDG_DATA_HOME", ".local/share");
-}
-std::string ConfigHome() {
-    return XdgBase("XDG_CONFIG_HOME", ".config");
-}
 
 bool RealPath(const std::string& path, std::string& real) {
     char buffer[PATH_MAX];
@@ -253,7 +239,7 @@ WriteResult InstallDesktopEntry(const DesktopApp& app) {
     if (!app.categories.isEmpty()) entry += QLatin1String("Categories=") + app.categories.join(';') + ";\n";
     if (!app.mimeTypes.isEmpty()) entry += QLatin1String("MimeType=") + app.mimeTypes.join(';') + ";\n";
 
-    const std::string data = DataHome();
+    const std::string data = fs::xdg::DataHome();
     const std::string id = app.id.toStdString();
     WriteResult icon = WriteResult::Unchanged;
     if (!app.iconSvg.isEmpty())
@@ -266,7 +252,7 @@ WriteResult InstallDesktopEntry(const DesktopApp& app) {
 
 WriteResult InstallMimePackage(const QString& package, const std::vector<MimeTypeDecl>& types) {
     if (!IsDesktopId(package)) return WriteResult::Failed;
-    const std::string data = DataHome();
+    const std::string data = fs::xdg::DataHome();
     QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
@@ -346,7 +332,7 @@ WriteResult SetDefaultApplication(const QString& desktopId, const QStringList& m
     if (!IsDesktopId(desktopId)) return WriteResult::Failed;
     for (const QString& t : mimeTypes)
         if (!IsMimeType(t)) return WriteResult::Failed;
-    const std::string config = ConfigHome();
+    const std::string config = fs::xdg::ConfigHome();
     std::string folder, target;
     struct stat st;
     bool exists = false;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The user's base folders as freedesktop.org names them. A variable counts only when it holds an
+// absolute path; otherwise the usual folder below home is used. Empty when there is no home either.
+namespace platform::fs::xdg {
+
+std::string ConfigHome();  // $XDG_CONFIG_HOME, else ~/.config
+std::string DataHome();    // $XDG_DATA_HOME, else ~/.local/share
+std::string CacheHome();   // $XDG_CACHE_HOME, else ~/.cache
+std::string RuntimeDir();  // $XDG_RUNTIME_DIR; it has no default, so empty when unset or relative
+
+}  // namespace platform::fs::xdg
