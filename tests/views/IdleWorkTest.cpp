@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <string>
 #include <vector>
 
 #include "StripFixtures.h"
+#include "platform/qt/IdleDriver.h"
 #include "res/CommandIds.h"
 
 using viewtest::Shape;
@@ -69,7 +73,7 @@ TEST(IdleWork, ThumbnailsFirstThenThePreviousThenTheNextPicture) {
 
 TEST(IdleWork, AnswersWhetherToBeCalledAgain) {
     COvViewDoc album;
-    Fill(album, "tTt").m_current = 1;  // nothing to do
+    Fill(album, "TTT").m_current = 1;  // nothing to do
     viewtest::FakeHost host;
     // The first rounds after an input are the framework's.
     EXPECT_TRUE(RunIdleWork(0, &album, &host, nullptr));
@@ -129,13 +133,38 @@ TEST(IdleWork, IdleRoundsFillTheAlbumOnePieceAtATime) {
     }
     album.m_current = 2;
     viewtest::FakeHost host;
-    // Each call is one idle round; a thumbnail asks for the next round at once.
+    // Each call is one idle round; every piece of work asks for the next round at once, and only the
+    // round that finds nothing left answers false.
     std::vector<bool> answers;
     for (int round = 0; round < 8; ++round) answers.push_back(RunIdleWork(3, &album, &host, nullptr));
-    EXPECT_EQ(answers, (std::vector<bool>{true, true, true, true, true, false, false, false}));
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, true, true, true, true, true, false}));
     EXPECT_EQ(log, (std::vector<std::string>{"thumb 0", "thumb 1", "thumb 2", "thumb 3", "thumb 4",
                                              "picture 1", "picture 3"}));
     EXPECT_NE(static_cast<LoggingImage&>(*album.m_pictures[1]).m_limit, 0);
+}
+
+// Through the real driver and event loop: once woken, the idle work decodes both neighbours without any
+// further input, then sleeps.
+TEST(IdleWork, BothNeighboursAreDecodedWhileTheUserDoesNothing) {
+    std::vector<std::string> log;
+    COvViewDoc album;
+    for (int i = 0; i < 4; ++i) {
+        auto picture = std::make_unique<LoggingImage>(&log, i);
+        picture->m_exists = true;
+        album.m_pictures.push_back(std::move(picture));
+    }
+    album.m_current = 1;
+    viewtest::FakeHost host;
+    platform::IdleDriver driver([&](long count) { return RunIdleWork(count, &album, &host, nullptr); });
+    driver.Wake();
+    QElapsedTimer clock;
+    clock.start();
+    while (!driver.IsSleeping() && clock.elapsed() < 5000) QCoreApplication::processEvents();
+    EXPECT_TRUE(driver.IsSleeping());
+    EXPECT_TRUE(album.m_pictures[0]->m_loaded);
+    EXPECT_TRUE(album.m_pictures[2]->m_loaded);
+    EXPECT_FALSE(album.m_pictures[3]->m_loaded);
+    EXPECT_EQ(log.back(), "picture 2");
 }
 
 }  // namespace
