@@ -377,10 +377,12 @@ void CStripView::OnStylusDown(QPoint p) {
     }
     const int i = HitTestStrip(p.x());
     if (i < 0) return;
-    if (i != m_album->m_current)
+    if (i != m_album->m_current) {
         ScrollToPicture(i, m_params.tapSpeed);
-    else
+    } else {
         m_holdOnCurrent = true;
+        RecognizeHold(p);
+    }
 }
 
 void CStripView::OnStylusMove(QPoint p) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <vector>
 
@@ -25,7 +27,11 @@ protected:
             for (int x = 0; x < surface.Width(); ++x) row[3 * x] = uint8_t(draws);
         }
     }
-    void OnStylusDown(QPoint p) override { Log("down", p); }
+    // Only presses right of x = 40 go to the gesture recogniser, as a view picks its hold targets.
+    void OnStylusDown(QPoint p) override {
+        Log("down", p);
+        if (p.x() > 40) RecognizeHold(p);
+    }
     void OnStylusMove(QPoint p) override { Log("move", p); }
     void OnStylusUp(QPoint p) override { Log("up", p); }
     void OnTapAndHold(QPoint p) override { Log("hold", p); }
@@ -92,7 +98,16 @@ TEST(ViewWidget, HoldingTheStylusStillIsTheContextGestureAndSwallowsTheRelease) 
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(50, 50));
     QTRY_COMPARE(view.events.size(), size_t(2));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(50, 50));
-    const std::vector<std::string> expected = {"down 50,50", "hold 50,50"};
+    std::vector<std::string> expected = {"down 50,50", "hold 50,50"};
+    EXPECT_EQ(view.events, expected);
+
+    // A press the view did not hand to the recogniser may rest as long as it likes and then drag.
+    view.events.clear();
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(10, 50));
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
+    QTest::mouseMove(&view, QPoint(30, 50));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(30, 50));
+    expected = {"down 10,50", "move 30,50", "up 30,50"};
     EXPECT_EQ(view.events, expected);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 
 #include "StripHarness.h"
@@ -234,17 +236,24 @@ TEST(StripStylus, HoldOnTheCurrentCellOpensTheImageMenu) {
     EXPECT_TRUE(ui.errors().isEmpty()) << ui.errors().join(QStringLiteral("; ")).toStdString();
 }
 
-TEST(StripStylus, HoldOrHidingEndsADrag) {
+// A press in the picture area is a pan, never a gesture: resting before the drag still pans.
+TEST(StripStylus, APauseBeforeADragStillPans) {
+    StripHarness h(Kind::Film);
+    viewtest::AddPicture(h.album, Shape::Decoded, 640, 480, 1, 50, 37);
+    h.view->show();
+    h.Render();
+    QTest::mousePress(h.view.get(), Qt::LeftButton, {}, QPoint(120, 100));
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
+    for (int x = 115; x >= 90; x -= 5) QTest::mouseMove(h.view.get(), QPoint(x, 100));
+    QTest::mouseRelease(h.view.get(), Qt::LeftButton, {}, QPoint(90, 100));
+    EXPECT_EQ(h.album.m_panX, 30);
+    EXPECT_FALSE(h.view->HasCapture());
+}
+
+TEST(StripStylus, HidingEndsADrag) {
     StripHarness h(Kind::Film);
     viewtest::AddPicture(h.album, Shape::Decoded, 640, 480, 1, 50, 37);
     h.Render();
-    h.view->OnStylusDown({120, 100});
-    h.view->OnStylusMove({118, 100});
-    ASSERT_TRUE(h.view->HasCapture());
-    // The gesture takes the release, so the view must not stay in the drag.
-    h.view->OnTapAndHold({118, 100});
-    EXPECT_FALSE(h.view->HasCapture());
-    EXPECT_EQ(h.album.m_panX, 2);
     // A view switched away from in the middle of a drag never sees the release.
     h.view->show();
     h.view->OnStylusDown({120, 100});

@@ -112,15 +112,20 @@ void ViewWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     stylusDown_ = true;
     holdFired_ = false;
+    CancelHold();
+    OnStylusDown(p);
+}
+
+void ViewWidget::RecognizeHold(QPoint p) {
+    if (!stylusDown_) return;
     holdPoint_ = p;
     holdTimer_.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-    OnStylusDown(p);
 }
 
 void ViewWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!stylusDown_) return;  // the device only reports moves while the stylus touches
     const QPoint p = event->position().toPoint();
-    if ((p - holdPoint_).manhattanLength() > kHoldSlop) CancelHold();
+    if (holdTimer_.isActive() && (p - holdPoint_).manhattanLength() > kHoldSlop) CancelHold();
     if (holdFired_) return;
     OnStylusMove(p);
     emit activity();

@@ -54,8 +54,11 @@ protected:
     virtual void OnStylusDown(QPoint) {}
     virtual void OnStylusMove(QPoint) {}
     virtual void OnStylusUp(QPoint) {}
-    // The context-menu gesture: the stylus held still on a point, or the right mouse button.
+    // The context-menu gesture: a press handed to RecognizeHold and held still, or the right mouse button.
     virtual void OnTapAndHold(QPoint) {}
+    // From OnStylusDown: asks the gesture recogniser about this press. Only such a press can become a
+    // hold; any other press stays a plain press however long it rests before moving.
+    void RecognizeHold(QPoint p);
     // True when handled; unhandled keys go to the parent window.
     virtual bool OnKeyDown(int /*deviceKey*/) { return false; }
     virtual void OnTimer(int /*id*/) {}
