@@ -35,9 +35,7 @@ StripParams MakeMiniStrip() {
     p.placeholderWidth = 25;
     p.endDistance = 7;
     p.missing = {25, 3, 28, 65112, kCantLoadFormat, kCantLoadColor};
-    // "Loading" is wider than the 25-pixel cell in the small font: let it break rather than clip it on
-    // both sides.
-    p.loading = {25, 3, 28, 65111, kLoadingFormat | platform::TextWordBreak, kLoadingColor};
+    p.loading = {25, 3, 28, 65111, kLoadingFormat, kLoadingColor};
     p.smallPlaceholderFont = true;
     p.tapSpeed = 15;
     p.skipSpeed = 30;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StripHarness.h"
+#include "platform/gdi/TextFormat.h"
 
 using platform::RGB;
 using viewtest::Kind;
@@ -158,6 +159,9 @@ TEST(StripLayout, PlaceholderTextsAreDrawnInTheirCells) {
         viewtest::AddPicture(h.album, Shape::Pending);
         h.Render();
         const auto& p = h.view->Params();
+        // Both strips centre "Loading" both ways on one line; only "Can't load" wraps.
+        EXPECT_EQ(p.loading.format, unsigned(platform::TextCenter | platform::TextVCenter));
+        EXPECT_NE(p.missing.format & platform::TextWordBreak, 0u);
         // Antialiased text on the strip's grey: count the pixels that took the text's colour.
         auto count = [&](int left, const StripParams::Placeholder& ph, auto inked) {
             int n = 0;
