@@ -117,16 +117,17 @@ void CViewerApp::OnOpenRequest() {
         return;
     key.Close();
     if (!m_startupDone) return;
-    if (m_hasAlbum && m_frame)
-        m_frame->HideToolbars();
-    else if (m_closeChooser)
-        m_closeChooser();
+    const bool chooserUp = !(m_hasAlbum && m_frame);
+    if (!chooserUp) m_frame->HideToolbars();
     const StartArgument argument = ReadCommandLine(text);
     if (argument.path.isEmpty()) return;  // nothing to open; the value may come from anywhere
     if (argument.album)
         OpenDocument(argument.path);
     else
         OpenPicturePath(argument.path, false);
+    // The chooser goes only once a window took its place: an album that fails to open must not leave
+    // the program without any window, which would end it.
+    if (chooserUp && m_hasAlbum && m_closeChooser) m_closeChooser();
 }
 
 bool CViewerApp::OnCommand(int command) {

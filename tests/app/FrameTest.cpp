@@ -311,6 +311,31 @@ TEST_F(FrameTest, HandOverWaitsForTheEndOfStartUp) {
     EXPECT_EQ(Album().GetPictureCount(), 2);
 }
 
+TEST_F(FrameTest, AHandOverThatFailsToOpenKeepsTheChooser) {
+    int shown = 0, closed = 0;
+    viewer->SetAlbumChooser([&] { ++shown; }, [&] { ++closed; });
+    ASSERT_TRUE(viewer->StartUp());
+    ASSERT_EQ(shown, 1);
+    ASSERT_EQ(viewer->MainFrame(), nullptr);
+    ASSERT_TRUE(testsupport::WriteFile(box.Host(QStringLiteral("bad.alb")).toStdString(), "not an album"));
+    platform::registry::Key key;
+    ASSERT_TRUE(key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
+    ASSERT_TRUE(key.SetString(Settings::kOpenAlbumParam, QStringLiteral("\"\\bad.alb\"")));
+    viewer->OnOpenRequest();
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(viewer->HasAlbum());
+    const auto boxes = ui.callsOf(ScriptedUi::Kind::MessageBox);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes.back().text.contains(QLatin1String("bad.alb"))) << boxes.back().text.toStdString();
+    // A picture that opens takes the chooser's place.
+    box.WriteJpeg(QStringLiteral("B/b.jpg"), 20, 20);
+    ASSERT_TRUE(key.SetString(Settings::kOpenAlbumParam, QStringLiteral("\"\\B\\b.jpg\"")));
+    viewer->OnOpenRequest();
+    EXPECT_EQ(closed, 1);
+    ASSERT_TRUE(viewer->HasAlbum());
+    EXPECT_TRUE(viewer->MainFrame()->isVisible());
+}
+
 TEST_F(FrameTest, PopupsOpenWhereTheDeviceOpenedThem) {
     CMainFrame& frame = OpenPictures(2);
     ui.QueuePopupCommand(res::ID_VIEW_INFO);  // not offered by the Action menu: nothing runs
