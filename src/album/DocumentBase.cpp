@@ -68,14 +68,15 @@ bool CDocumentBase::OnOpenDocument(const QString& path) {
     std::string bytes;
     QString reason;
     if (!ReadAlbumFile(path, bytes, reason)) {
-        ReportError(QStringLiteral("Cannot open \"%1\": %2.").arg(path, reason));
+        ReportError(QStringLiteral("Cannot open"), path, reason);
         return false;
     }
     AlbumArchive archive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!Serialize(archive)) {
         if (archive.Error().isEmpty()) archive.Fail(QStringLiteral("its contents are not understood"));
-        ReportError(QStringLiteral("Cannot open \"%1\": it is not a valid album file (%2 at byte %3).")
-                        .arg(path, archive.Error())
+        ReportError(QStringLiteral("Cannot open"), path,
+                    QStringLiteral("it is not a valid album file (%1 at byte %2)")
+                        .arg(archive.Error())
                         .arg(archive.Position()));
         return false;
     }
@@ -97,7 +98,7 @@ bool CDocumentBase::OnSaveDocument(const QString& path) {
     }
     ok = ok && save.Commit();  // the previous file stays as it was unless this succeeds
     if (!ok) {
-        ReportError(QStringLiteral("Cannot save \"%1\": %2").arg(path, platform::LastErrorText()));
+        ReportError(QStringLiteral("Cannot save"), path, platform::LastErrorText());
         return false;
     }
     m_pathName = path;
@@ -136,7 +137,10 @@ bool CDocumentBase::DoSave(bool askPath) {
     return OnSaveDocument(path);
 }
 
-void CDocumentBase::ReportError(const QString& message) {
+void CDocumentBase::ReportError(const QString& action, const QString& path, const QString& reason) {
+    // The system's error texts end in a full stop of their own.
+    m_lastReason = reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason;
+    const QString message = QStringLiteral("%1 \"%2\": %3.").arg(action, path, m_lastReason);
     m_lastError = message;
     platform::ui::Ui().MessageBox(message, QString(), platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
 }

@@ -50,13 +50,17 @@ public:
 
     // The text of the last failed open or save, as it was reported.
     const QString& LastErrorMessage() const { return m_lastError; }
+    // The same failure without the action and the path, for callers that name the file their own way.
+    const QString& LastErrorReason() const { return m_lastReason; }
 
 protected:
-    void ReportError(const QString& message);
+    // Reports "ACTION "PATH": REASON." and remembers it.
+    void ReportError(const QString& action, const QString& path, const QString& reason);
 
 private:
     QString m_pathName;
     bool m_modifiedFlag = false;
     std::vector<CDocumentView*> m_views;
     QString m_lastError;
+    QString m_lastReason;
 };

@@ -11,6 +11,7 @@
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 #include "tool/Json.h"
+#include "tool/ToolCommon.h"
 #include "tool/ToolCommands.h"
 
 namespace {
@@ -24,6 +25,7 @@ QString Arg(const std::string& s) {
 void PrintAlbum(const COvViewDoc& album) {
     tool::JsonWriter json;
     json.BeginObject();
+    json.Key("version").Value(tool::kVersion);
     json.Key("title").Value(album.m_title);
     json.Key("description").Value(album.m_albumDescription);
     json.Key("author").Value(album.m_albumAuthor);
@@ -66,7 +68,8 @@ int RunShow(const tool::Args& args) {
     QString path;
     if (!fs::ToDevicePath(args[0], path)) return tool::Fail(2, args[0] + ": outside the device root");
     COvViewDoc album;
-    if (!album.OnOpenDocument(path)) return tool::Fail(2, album.LastErrorMessage().toStdString());
+    if (!album.OnOpenDocument(path))
+        return tool::Fail(2, "cannot open " + args[0] + ": " + album.LastErrorReason().toStdString());
     PrintAlbum(album);
     return 0;
 }
@@ -195,7 +198,8 @@ int RunNew(const tool::Args& args) {
         for (const auto& picture : album.GetPictures()) picture->UpdateFileSize();
         album.SortBySize();
     }
-    if (!album.OnSaveDocument(albumPath)) return tool::Fail(1, album.LastErrorMessage().toStdString());
+    if (!album.OnSaveDocument(albumPath))
+        return tool::Fail(1, "cannot save " + args[0] + ": " + album.LastErrorReason().toStdString());
     PrintAlbum(album);
     return 0;
 }

@@ -6,14 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <cerrno>
 #include <cstring>
 
+#include "ProgramIdentity.h"
+#include "core/JPGImage.h"
+#include "core/TIFImage.h"
 #include "platform/fs/DevicePaths.h"
 #include "tool/Json.h"
 
 namespace tool {
+
+const char* const kVersion = ORVANEL_VERSION;
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find_first_of("xX");
@@ -103,16 +110,32 @@ bool LoadThumbnailAndPicture(Image& image, const Limit& limit) {
     return thumbnail && picture;
 }
 
-std::string RecordJson(const Image& image) {
+std::string LoadFailureReason(const Image& image, const std::string& hostPath) {
+    static const char kDamaged[] = "damaged or unsupported picture data";
+    QFile file(QFile::decodeName(hostPath.c_str()));
+    const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+    if (dynamic_cast<const JPGImage*>(&image))
+        return start.startsWith("\xFF\xD8\xFF") ? kDamaged : "not a JPEG picture";
+    if (dynamic_cast<const TIFImage*>(&image))
+        return start == QByteArray("II*\0", 4) || start == QByteArray("MM\0*", 4) ? kDamaged
+                                                                                : "not a TIFF picture";
+    file.seek(0);
+    QImageReader reader(&file);
+    return reader.format().isEmpty() ? "not a picture" : kDamaged;
+}
+
+std::string RecordJson(const Image& image, const std::string& failure) {
     const PixelBuffer& px = *image.m_pixels;
     JsonWriter json;
     json.BeginObject()
+        .Key("version")
+        .Value(kVersion)
         .Key("class")
         .Value(image.ClassName())
         .Key("type")
         .Value(image.GetType())
         .Key("exists")
-        .Value(image.m_exists)
+        .Value(image.m_exists || !failure.empty())
         .Key("loaded")
         .Value(image.m_loaded)
         .Key("thumbnailLoaded")
@@ -138,8 +161,9 @@ std::string RecordJson(const Image& image) {
         .Key("author")
         .Value(image.GetAuthor())
         .Key("description")
-        .Value(image.GetDescription())
-        .EndObject();
+        .Value(image.GetDescription());
+    if (!failure.empty()) json.Key("reason").Value(failure.c_str());
+    json.EndObject();
     return json.Text();
 }
 

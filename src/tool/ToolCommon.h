@@ -10,11 +10,17 @@
 // path, and the record as JSON.
 namespace tool {
 
-// The "Downscale pictures to" setting as LoadPicture takes it (the decoder gets one more).
+// The program's version, as --version and every JSON result give it.
+extern const char* const kVersion;
+
+// The "Downscale pictures to" setting as LoadPicture takes it (the decoder gets one more). A tool
+// never shrinks a picture unless asked: the default is no limit.
 struct Limit {
-    int width = 800;  // the settings' default
-    int height = 600;
+    int width = 65535;
+    int height = 65535;
 };
+// The viewer's own default, for results that should match what the program shows.
+constexpr Limit kViewerLimit{800, 600};
 
 enum class OptionResult { NotMine, Taken, Bad };
 
@@ -39,7 +45,13 @@ std::unique_ptr<Image> OpenPicture(const std::string& hostPath, std::string& err
 // record marked missing). True when both succeeded.
 bool LoadThumbnailAndPicture(Image& image, const Limit& limit);
 
-// The record's class, type, flags, sizes and texts as the JSON object `info` prints.
-std::string RecordJson(const Image& image);
+// Why a picture file did not load, from its first bytes: "not a picture", "not a JPEG picture", ...,
+// or "damaged or unsupported picture data" when it starts as its type should.
+std::string LoadFailureReason(const Image& image, const std::string& hostPath);
+
+// The record's class, type, flags, sizes and texts as the JSON object `info` prints, after the
+// tool's "version". With a `failure` the file is there but did not load: "exists" is true and
+// "reason" gives the failure.
+std::string RecordJson(const Image& image, const std::string& failure = {});
 
 }  // namespace tool

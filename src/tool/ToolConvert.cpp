@@ -18,16 +18,16 @@ const char kUsage[] =
     "                            [--quality low|normal|best] [--lzw on|off]\n"
     "                            [--author TEXT] [--description TEXT]\n"
     "\n"
-    "Decodes IN as info does (default limit 800x600), applies the operations in order and saves\n"
-    "the picture as OUT, whose extension picks the format: .jpg/.jpeg JPEG, .tif/.tiff TIFF, .bmp\n"
+    "Decodes IN whole as info does (only --limit WxH reduces it), applies the operations in order\n"
+    "and saves the picture as OUT, whose extension picks the format: .jpg/.jpeg JPEG, .tif/.tiff TIFF, .bmp\n"
     "BMP. OUT is replaced only once it is completely written. Without --author/--description a\n"
     "JPEG's own texts carry over. Prints the saved record as JSON.\n"
     "\n"
     "OP: rotate-cw rotate-ccw rotate-180 flip-h flip-v crop=L,T,R,B resize-fast=WxH\n"
     "    resize-bicubic=WxH brightness=D contrast=A channels=R,G,B sharpen blur smooth\n"
     "\n"
-    "Exit status: 0 saved, 1 decoding, an operation or saving failed, 2 bad usage or an input\n"
-    "that cannot be opened.\n";
+    "Exit status: 0 saved, 1 decoding, an operation or saving failed, 2 bad usage (an unknown OP\n"
+    "included) or an input that cannot be opened.\n";
 
 struct Options {
     std::string in, out;
@@ -59,7 +59,11 @@ bool Parse(const tool::Args& args, Options& options, std::string& error) {
             return false;
         }
         if (arg == "--op") {
-            options.ops.push_back(args[++i]);
+            if (!CheckNamedOperation(args[++i], error)) {
+                error = "--op " + error;
+                return false;
+            }
+            options.ops.push_back(args[i]);
         } else if (arg == "--quality") {
             const std::string& v = args[++i];
             options.quality = v == "low" ? 0 : v == "normal" ? 1 : v == "best" ? 2 : -1;
@@ -149,9 +153,10 @@ int tool::RunConvert(const Args& args) {
     if (!target) return Fail(2, error);
     auto image = OpenPicture(options.in, error);
     if (!image) return Fail(2, error);
-    if (!LoadThumbnailAndPicture(*image, options.limit)) return Fail(1, "cannot decode " + options.in);
+    if (!LoadThumbnailAndPicture(*image, options.limit))
+        return Fail(1, "cannot decode " + options.in + ": " + LoadFailureReason(*image, options.in));
     for (const std::string& op : options.ops) {
-        if (!ApplyNamedOperation(*image, op, error)) return Fail(1, "--op " + op + ": " + error);
+        if (!ApplyNamedOperation(*image, op, error)) return Fail(1, "--op " + error);
     }
     if (options.hasAuthor) image->SetAuthor(options.author);
     if (options.hasDescription) image->SetDescription(options.description);

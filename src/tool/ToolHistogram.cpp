@@ -9,26 +9,29 @@ namespace {
 const char kUsage[] =
     "usage: orvanel-tool histogram FILE [--limit WxH | --no-limit]\n"
     "\n"
-    "Decodes the picture, reduced to fit the limit (default 800x600), and prints the mean and the\n"
-    "median of its luminance, red, green and blue values as JSON. Exit status: 0 success, 1 the file\n"
-    "could not be decoded, 2 bad usage or a file that cannot be opened.\n";
+    "Decodes the picture, reduced to fit the limit, and prints the mean and the median of its\n"
+    "luminance, red, green and blue values as JSON. The default limit is the viewer's own, 800x600,\n"
+    "so the figures are those of its histogram dialog; --no-limit measures the whole picture.\n"
+    "Exit status: 0 success, 1 the file could not be decoded, 2 bad usage or a file that cannot be\n"
+    "opened.\n";
 
 }  // namespace
 
 int tool::RunHistogram(const Args& args) {
-    Limit limit;
+    Limit limit = kViewerLimit;
     std::string file, error;
     if (const int status = ParseFileAndLimit(args, "histogram", kUsage, file, limit); status >= 0)
         return status;
     auto image = OpenPicture(file, error);
     if (!image) return Fail(2, error);
     Histogram h;
-    if (!image->LoadPicture(limit.width, limit.height) || !ComputeHistogram(*image, h))
-        return Fail(1, "cannot decode " + file);
+    if (!image->LoadPicture(limit.width, limit.height))
+        return Fail(1, "cannot decode " + file + ": " + LoadFailureReason(*image, file));
+    if (!ComputeHistogram(*image, h)) return Fail(1, "cannot decode " + file + ": no picture was decoded");
 
     static const char* const kNames[4] = {"luminance", "red", "green", "blue"};
     JsonWriter json;
-    json.BeginObject();
+    json.BeginObject().Key("version").Value(kVersion);
     for (int ch = 0; ch < 4; ++ch) {
         // Two decimals, as the histogram dialog shows the mean.
         const double mean = double(int64_t(double(h.mean[size_t(ch)]) * 100.0 + 0.5)) / 100.0;

@@ -7,9 +7,11 @@ namespace {
 const char kUsage[] =
     "usage: orvanel-tool info FILE [--limit WxH | --no-limit]\n"
     "\n"
-    "Loads the thumbnail and then the picture, reduced to fit the limit (default 800x600), and prints\n"
-    "the picture record as JSON. Exit status: 0 both loaded, 1 the file could not be decoded\n"
-    "(\"exists\": false), 2 bad usage or a file that cannot be opened.\n";
+    "Loads the thumbnail and then the whole picture (--limit WxH reduces it while decoding, as the\n"
+    "viewer's \"Downscale pictures to\" setting does) and prints the picture record as JSON.\n"
+    "Exit status: 0 both loaded; 1 the file is there but could not be decoded (\"exists\": true,\n"
+    "\"loaded\": false and a \"reason\" such as \"not a picture\"); 2 bad usage or a file that cannot\n"
+    "be opened.\n";
 
 }  // namespace
 
@@ -19,9 +21,12 @@ int tool::RunInfo(const Args& args) {
     if (const int status = ParseFileAndLimit(args, "info", kUsage, file, limit); status >= 0) return status;
     auto image = OpenPicture(file, error);
     if (!image) return Fail(2, error);
-    const bool loaded = LoadThumbnailAndPicture(*image, limit);
-    std::printf("%s\n", RecordJson(*image).c_str());
+    if (LoadThumbnailAndPicture(*image, limit)) {
+        std::printf("%s\n", RecordJson(*image).c_str());
+        return 0;
+    }
+    const std::string reason = LoadFailureReason(*image, file);
+    std::printf("%s\n", RecordJson(*image, reason).c_str());
     std::fflush(stdout);
-    if (!loaded) return Fail(1, "cannot decode " + file);
-    return 0;
+    return Fail(1, "cannot decode " + file + ": " + reason);
 }

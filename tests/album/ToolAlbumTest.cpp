@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "AlbumTestSupport.h"
+#include "ProgramIdentity.h"
 
 using namespace albumtest;
 
@@ -48,6 +49,7 @@ TEST_F(ToolAlbumTest, NewRunsTheOptionsInOrderAndShowPrintsTheSame) {
                                "two\nlines", "--add-folder", Host("F")});
     ASSERT_EQ(made.status, 0) << made.err.toStdString();
     const QJsonObject album = QJsonDocument::fromJson(made.out).object();
+    EXPECT_EQ(album[QStringLiteral("version")].toString(), QStringLiteral(ORVANEL_VERSION));
     EXPECT_EQ(album[QStringLiteral("title")].toString(), QStringLiteral("Holiday \"2024\""));
     EXPECT_EQ(album[QStringLiteral("description")].toString(), QStringLiteral("two\nlines"));
     EXPECT_EQ(PictureNames(album), (QStringList{"\\G\\Z.tif", "\\F\\b.jpg", "\\F\\c.JPEG", "\\F\\a.gif",
@@ -115,6 +117,9 @@ TEST_F(ToolAlbumTest, BadInputFailsAndWritesNothing) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_FALSE(run.err.isEmpty());
+        // Messages name the files as given, never in the albums' device form.
+        EXPECT_FALSE(run.err.contains('\\')) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("..")) << run.err.toStdString();
         EXPECT_FALSE(std::filesystem::exists(Host("out.alb")));
     }
     EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(m_root.path()), {}), 2);

@@ -10,6 +10,7 @@
 #include "core/JPGImage.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/gdi/Bitmap.h"
+#include "ProgramIdentity.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -75,20 +76,21 @@ TEST_F(ToolPictureTest, InfoPrintsTheRecord) {
     const ToolRun run = Tool({"info", Q(jpeg)});
     ASSERT_EQ(run.status, 0) << run.err;
     const QJsonObject json = run.json();
-    const QStringList keys = {"class",           "type",        "exists",       "loaded",
+    const QStringList keys = {"version",         "class",       "type",         "exists",       "loaded",
                               "thumbnailLoaded", "modified",    "width",        "height",
                               "stride",          "sourceWidth", "sourceHeight", "thumbWidth",
                               "thumbHeight",     "fileSize",    "author",       "description"};
     EXPECT_EQ(json.keys().size(), keys.size());
     for (const QString& key : keys) EXPECT_TRUE(json.contains(key)) << key.toStdString();
+    EXPECT_EQ(json["version"].toString(), ORVANEL_VERSION);
     EXPECT_EQ(json["class"].toString(), "JPGImage");
     EXPECT_EQ(json["type"].toString(), "jpg");
     EXPECT_TRUE(json["exists"].toBool() && json["loaded"].toBool() && json["thumbnailLoaded"].toBool());
     EXPECT_FALSE(json["modified"].toBool());
-    // The default limit is 800 × 600: d = 2, 1/2.
-    EXPECT_EQ(json["width"].toInt(), 800);
-    EXPECT_EQ(json["height"].toInt(), 600);
-    EXPECT_EQ(json["stride"].toInt(), 2400);
+    // No limit unless asked: the whole picture.
+    EXPECT_EQ(json["width"].toInt(), 1600);
+    EXPECT_EQ(json["height"].toInt(), 1200);
+    EXPECT_EQ(json["stride"].toInt(), 4800);
     EXPECT_EQ(json["sourceWidth"].toInt(), 1600);
     EXPECT_EQ(json["thumbWidth"].toInt(), 50);
     EXPECT_EQ(json["thumbHeight"].toInt(), 37);
@@ -104,7 +106,8 @@ TEST_F(ToolPictureTest, InfoLimits) {
     } cases[] = {{{"--limit", "640x480"}, 800, 600},  // d = 3 decodes at 1/2
                  {{"--limit", "320x240"}, 400, 300},  // d = 5: 1/4
                  {{"--limit", "100x100"}, 200, 150},  // 1/8
-                 {{"--no-limit"}, 1600, 1200}};
+                 {{"--no-limit"}, 1600, 1200},
+                 {{}, 1600, 1200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
         const ToolRun run = Tool(QStringList({"info", Q(jpeg)}) + c.options);
@@ -116,12 +119,19 @@ TEST_F(ToolPictureTest, InfoLimits) {
 
 TEST_F(ToolPictureTest, InfoFailures) {
     ASSERT_TRUE(testsupport::WriteFile(dir.file("broken.jpg"), "\xFF\xD8\xFF\xE0 not really"));
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("notes.txt"), "shopping list\n"));
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("notes.jpg"), "shopping list\n"));
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("notes.tif"), "shopping list\n"));
     struct Case {
         const char* name;
         QStringList args;
         int status;
+        const char* reason;  // for status 1
     } cases[] = {
-        {"undecodable", {"info", Q(dir.file("broken.jpg"))}, 1},
+        {"undecodable", {"info", Q(dir.file("broken.jpg"))}, 1, "damaged or unsupported picture data"},
+        {"text file", {"info", Q(dir.file("notes.txt"))}, 1, "not a picture"},
+        {"text named as JPEG", {"info", Q(dir.file("notes.jpg"))}, 1, "not a JPEG picture"},
+        {"text named as TIFF", {"info", Q(dir.file("notes.tif"))}, 1, "not a TIFF picture"},
         {"missing", {"info", Q(dir.file("missing.jpg"))}, 2},
         {"folder", {"info", Q(dir.path())}, 2},
         {"no file", {"info"}, 2},
@@ -137,7 +147,12 @@ TEST_F(ToolPictureTest, InfoFailures) {
         EXPECT_EQ(run.status, c.status);
         ExpectOneLineMessage(run);
         if (c.status == 1) {
-            EXPECT_FALSE(run.json()["exists"].toBool(true));
+            // The file is there; it is the decoding that failed, and the reason says why.
+            const QJsonObject json = run.json();
+            EXPECT_TRUE(json["exists"].toBool(false));
+            EXPECT_FALSE(json["loaded"].toBool(true));
+            EXPECT_EQ(json["reason"].toString(), c.reason);
+            EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         } else {
             EXPECT_TRUE(run.out.empty());
         }
@@ -193,7 +208,9 @@ TEST_F(ToolPictureTest, ConvertFailuresLeaveNoOutput) {
         {"bad lzw", {"convert", Q(jpeg), Q(dir.file("out.tif")), "--lzw", "yes"}, 2},
         {"op without name", {"convert", Q(jpeg), Q(dir.file("out.jpg")), "--op"}, 2},
         {"undecodable", {"convert", Q(dir.file("broken.tif")), Q(dir.file("out.jpg"))}, 1},
-        {"failed operation", {"convert", Q(jpeg), Q(dir.file("out.jpg")), "--op", "no-such-op"}, 1},
+        {"unknown operation", {"convert", Q(jpeg), Q(dir.file("out.jpg")), "--op", "no-such-op"}, 2},
+        {"bad operation argument", {"convert", Q(jpeg), Q(dir.file("out.jpg")), "--op", "brightness=400"}, 2},
+        {"failed operation", {"convert", Q(jpeg), Q(dir.file("out.jpg")), "--op", "crop=5,5,5,5"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +231,25 @@ TEST_F(ToolPictureTest, ConvertDoesNotReplaceAReadOnlyFile) {
     ExpectOneLineMessage(run);
     EXPECT_EQ(testsupport::ReadFile(out), "old");
     EXPECT_EQ(FilesIn(dir.path()), 2u);
+}
+
+TEST_F(ToolPictureTest, ConvertKeepsTheWholePictureUnlessALimitIsAsked) {
+    const std::string whole = dir.file("whole.bmp"), reduced = dir.file("reduced.bmp");
+    ASSERT_EQ(Tool({"convert", Q(jpeg), Q(whole)}).status, 0);
+    const ToolRun run = Tool({"convert", Q(jpeg), Q(reduced), "--limit", "640x480"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.json()["width"].toInt(), 800);
+    EXPECT_EQ(Tool({"info", Q(whole)}).json()["width"].toInt(), 1600);
+    EXPECT_EQ(Tool({"info", Q(reduced)}).json()["width"].toInt(), 800);
+}
+
+TEST(ToolHelpTest, VersionAndHelp) {
+    const ToolRun version = Tool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("orvanel-tool ") + ORVANEL_VERSION + "\n");
+    const ToolRun help = Tool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
 }
 
 TEST(ToolHelpTest, SubcommandHelp) {

@@ -70,30 +70,36 @@ const SimpleOp kSimpleOps[] = {
     {"smooth", Smooth},
 };
 
-}  // namespace
+// An operation line read and checked: its name, its simple operation if it is one, its numbers.
+struct ParsedOp {
+    std::string name;
+    const SimpleOp* simple = nullptr;
+    std::vector<int> v;
+};
 
-bool ApplyNamedOperation(Image& image, const std::string& op, std::string& error) {
+bool Parse(const std::string& op, ParsedOp& parsed, std::string& error) {
     const size_t eq = op.find('=');
     const std::string name = op.substr(0, eq);
     const bool hasArgument = eq != std::string::npos;
     const std::string argument = hasArgument ? op.substr(eq + 1) : std::string();
-
     auto fail = [&](const std::string& why) {
         error = op + ": " + why;
         return false;
     };
-    auto ran = [&](bool ok) { return ok ? true : fail("not enough memory for this operation"); };
 
-    const SimpleOp* simple = nullptr;
+    parsed.name = name;
+    parsed.simple = nullptr;
     for (const SimpleOp& s : kSimpleOps)
-        if (name == s.name) simple = &s;
+        if (name == s.name) parsed.simple = &s;
+    const bool simple = parsed.simple != nullptr;
     const bool known = simple || name == "crop" || name == "resize-fast" || name == "resize-bicubic" ||
                        name == "brightness" || name == "contrast" || name == "channels";
     if (!known) return fail("unknown operation");
     if (simple && hasArgument) return fail("takes no argument");
     if (!simple && !hasArgument) return fail("needs an argument (" + name + "=...)");
 
-    std::vector<int> v;
+    std::vector<int>& v = parsed.v;
+    v.clear();
     if (name == "crop") {
         if (!ParseList(argument, ',', 4, INT_MIN, INT_MAX, v))
             return fail("expected crop=LEFT,TOP,RIGHT,BOTTOM");
@@ -106,6 +112,27 @@ bool ApplyNamedOperation(Image& image, const std::string& op, std::string& error
         if (!ParseList(argument, ',', 3, -255, 255, v))
             return fail("expected RED,GREEN,BLUE, each -255 to 255");
     }
+    return true;
+}
+
+}  // namespace
+
+bool CheckNamedOperation(const std::string& op, std::string& error) {
+    ParsedOp parsed;
+    return Parse(op, parsed, error);
+}
+
+bool ApplyNamedOperation(Image& image, const std::string& op, std::string& error) {
+    ParsedOp parsed;
+    if (!Parse(op, parsed, error)) return false;
+    const std::string& name = parsed.name;
+    const SimpleOp* simple = parsed.simple;
+    const std::vector<int>& v = parsed.v;
+    auto fail = [&](const std::string& why) {
+        error = op + ": " + why;
+        return false;
+    };
+    auto ran = [&](bool ok) { return ok ? true : fail("not enough memory for this operation"); };
 
     if (!image.m_loaded || !ops_detail::HasPicture(image)) return fail("no picture is loaded");
 

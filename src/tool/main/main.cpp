@@ -4,11 +4,13 @@
 
 #include "platform/fs/DevicePaths.h"
 #include "tool/ToolCommands.h"
+#include "tool/ToolCommon.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: orvanel-tool [--device-root DIR] [--storage-card DIR]... COMMAND ...\n"
+    "       orvanel-tool --help | --version\n"
     "\n"
     "commands:\n"
     "  info FILE [--limit WxH | --no-limit]\n"
@@ -25,8 +27,12 @@ const char kUsage[] =
     "OP: rotate-cw rotate-ccw rotate-180 flip-h flip-v crop=L,T,R,B resize-fast=WxH\n"
     "    resize-bicubic=WxH brightness=D contrast=A channels=R,G,B sharpen blur smooth\n"
     "\n"
-    "Results are printed as JSON. Exit status: 0 success, 1 a failed load or operation,\n"
-    "2 bad usage or an input that cannot be opened.\n";
+    "Results are printed as JSON, each with the tool's \"version\". Pictures are decoded whole\n"
+    "unless --limit asks for a reduction (histogram: the viewer's 800x600 unless --no-limit).\n"
+    "Exit status: 0 success, 1 a failed load or operation, 2 bad usage or an input that cannot be\n"
+    "opened.\n"
+    "\n"
+    "environment: ORVANEL_DEVICE_ROOT, ORVANEL_STORAGE_CARDS (DIR1:DIR2), as the options above\n";
 
 }  // namespace
 
@@ -43,6 +49,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("orvanel-tool %s\n", tool::kVersion);
             return 0;
         }
         if ((arg == "--device-root" || arg == "--storage-card") && i + 1 >= argc)
