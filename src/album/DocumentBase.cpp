@@ -49,11 +49,15 @@ void CDocumentBase::RemoveView(CDocumentView* view) {
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
-void CDocumentBase::UpdateAllViews(CDocumentView* sender) {
+void CDocumentBase::UpdateAllViews(CDocumentView* sender, int hint) {
     // A view may detach itself while it updates; walk a copy.
     const std::vector<CDocumentView*> views = m_views;
     for (CDocumentView* view : views) {
-        if (view != sender) view->OnUpdate(sender);
+        if (view == sender) continue;
+        if (hint == kUpdateAll)
+            view->OnUpdate(sender);
+        else
+            view->OnPictureUpdate(sender, hint);
     }
 }
 

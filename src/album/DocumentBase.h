@@ -10,7 +10,15 @@ class CDocumentView {
 public:
     virtual ~CDocumentView() = default;
     virtual void OnUpdate(CDocumentView* sender) = 0;
+    // Only the flags or pixels of picture `index` changed (or of several pictures, kUpdatePictures):
+    // views that keep a per-picture layout mend it here. Nothing else about the document changed, so
+    // views without such a layout ignore it.
+    virtual void OnPictureUpdate(CDocumentView* /*sender*/, int /*index*/) {}
 };
+
+// Hints of UpdateAllViews.
+constexpr int kUpdateAll = -1;       // anything may have changed
+constexpr int kUpdatePictures = -2;  // the flags of several pictures changed
 
 // The document side of the framework: the file path, the modified flag, the views to redraw, and the
 // new, open, save and close steps. Files are read whole through Serialize, which must leave the
@@ -30,7 +38,8 @@ public:
 
     void AddView(CDocumentView* view);
     void RemoveView(CDocumentView* view);
-    void UpdateAllViews(CDocumentView* sender = nullptr);
+    // `hint` is kUpdateAll, kUpdatePictures, or the index of the one picture that changed.
+    void UpdateAllViews(CDocumentView* sender = nullptr, int hint = kUpdateAll);
 
     virtual void DeleteContents() {}
     // Empties the document, clears the path and the modified flag.

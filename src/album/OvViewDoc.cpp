@@ -119,7 +119,21 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
 }
 
 void COvViewDoc::RefreshExists() {
+    std::vector<bool> before;
+    before.reserve(m_pictures.size());
+    for (const auto& picture : m_pictures) before.push_back(picture->m_exists);
     RefreshPictureExistence(m_pictures);
+    // A flag that flipped changes that picture's cell; the views hear of it at once, not at the next
+    // full update. Many at once are announced together, so the views rebuild once.
+    constexpr int kSingleHints = 16;
+    std::vector<int> changed;
+    for (size_t i = 0; i < m_pictures.size() && int(changed.size()) <= kSingleHints; ++i)
+        if (m_pictures[i]->m_exists != before[i]) changed.push_back(int(i));
+    if (int(changed.size()) > kSingleHints) {
+        UpdateAllViews(nullptr, kUpdatePictures);
+        return;
+    }
+    for (int index : changed) UpdateAllViews(nullptr, index);
 }
 
 Image* COvViewDoc::GetCurrentPicture() const {
@@ -389,6 +403,8 @@ bool COvViewDoc::EnsurePictureLoaded(int index) {
         picture.LoadPicture(m_limits ? m_limits->MaxPictureWidth() : kDefaultMaxWidth,
                             m_limits ? m_limits->MaxPictureHeight() : kDefaultMaxHeight);
         platform::ui::Ui().EndWaitCursor();
+        // A file that no longer decodes turns its cell into "Can't load".
+        if (!picture.m_exists) UpdateAllViews(nullptr, index);
     }
     UpdateZoom();
     return true;

@@ -7,7 +7,6 @@
 #include "core/Image.h"
 #include "platform/qt/ViewWidget.h"
 #include "res/CommandIds.h"
-#include "views/StripView.h"
 #include "views/ViewHost.h"
 
 namespace {
@@ -48,7 +47,7 @@ bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeV
         picture.LoadThumbnail();
         // A loader that neither made the thumbnail nor marked the file bad would be asked forever.
         const bool progressed = picture.m_thumbnailLoaded || !picture.m_exists;
-        CStripView::PictureChanged(*album, task.index);
+        album->UpdateAllViews(nullptr, task.index);
         if (auto* view = qobject_cast<platform::ViewWidget*>(activeView))
             view->Invalidate();
         else if (activeView)
@@ -59,7 +58,7 @@ bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeV
     }
     picture.LoadPicture(host->Limits().MaxPictureWidth(), host->Limits().MaxPictureHeight());
     // A picture that fails to decode turns into a "Can't load" cell.
-    CStripView::PictureChanged(*album, task.index);
+    album->UpdateAllViews(nullptr, task.index);
     // Nothing is repainted for a neighbour, so no input would wake the idle work for the other one: ask
     // for the next round now. A decode that neither loaded nor marked the file bad is not retried.
     return picture.m_loaded || !picture.m_exists;

@@ -55,24 +55,15 @@ int StripCells::FirstReaching(const COvViewDoc::Pictures& pictures, int start) {
     return int(it - m_prefix.begin()) - 1;
 }
 
-void StripCells::PictureChanged(const COvViewDoc::Pictures& pictures, int index) {
+bool StripCells::PictureChanged(const COvViewDoc::Pictures& pictures, int index) {
     if (!m_valid || m_prefix.size() != pictures.size() + 1 || m_data != pictures.data()) {
         m_valid = false;
-        return;
+        return true;
     }
-    if (index < 0 || size_t(index) >= pictures.size()) return;
+    if (index < 0 || size_t(index) >= pictures.size()) return false;
     const int delta =
         Pitch(*pictures[size_t(index)]) - (m_prefix[size_t(index) + 1] - m_prefix[size_t(index)]);
-    if (delta == 0) return;
+    if (delta == 0) return false;
     for (size_t i = size_t(index) + 1; i < m_prefix.size(); ++i) m_prefix[i] += delta;
-}
-
-bool StripCells::Verify(const COvViewDoc::Pictures& pictures, int index) {
-    Ensure(pictures);
-    if (index < 0 || size_t(index) >= pictures.size()) return true;
-    const int kept = m_prefix[size_t(index) + 1] - m_prefix[size_t(index)];
-    if (kept == Pitch(*pictures[size_t(index)])) return true;
-    m_valid = false;
-    Ensure(pictures);
-    return false;
+    return true;
 }

@@ -32,10 +32,9 @@ public:
 
     // The album changed in any way.
     void Invalidate() { m_valid = false; }
-    // One picture's flags or thumbnail changed.
-    void PictureChanged(const COvViewDoc::Pictures& pictures, int index);
-    // Rebuilds when `index`'s pitch no longer matches what is kept: a change nobody announced.
-    bool Verify(const COvViewDoc::Pictures& pictures, int index);
+    // One picture's flags or thumbnail changed; true when the layout moved (its pitch changed, or the
+    // layout has to be rebuilt).
+    bool PictureChanged(const COvViewDoc::Pictures& pictures, int index);
 
 private:
     void Ensure(const COvViewDoc::Pictures& pictures);

@@ -29,11 +29,6 @@ constexpr Color kCellFrame = RGB(0, 0, 0);
 constexpr Color kCurrentFrame = RGB(255, 130, 70);
 constexpr int kNoPictureFiles = 65109;
 
-std::vector<CStripView*>& LiveViews() {
-    static std::vector<CStripView*> views;
-    return views;
-}
-
 void OutlineIn(DC& dc, const Rect& r, Color color) {
     dc.SetPen({platform::PenStyle::Solid, color});
     dc.OutlineRect(r);
@@ -48,12 +43,9 @@ CStripView::CStripView(const StripParams& params, COvViewDoc* album, ViewHost* h
       m_cells(params),
       m_font(QStringLiteral("Tahoma"), 14, 800) {
     SetAlbum(album);
-    LiveViews().push_back(this);
 }
 
 CStripView::~CStripView() {
-    auto& views = LiveViews();
-    views.erase(std::remove(views.begin(), views.end(), this), views.end());
     if (m_album) m_album->RemoveView(this);
 }
 
@@ -66,9 +58,14 @@ void CStripView::SetAlbum(COvViewDoc* album) {
     Invalidate();
 }
 
-void CStripView::PictureChanged(const COvViewDoc& album, int index) {
-    for (CStripView* view : LiveViews()) {
-        if (view->m_album == &album) view->m_cells.PictureChanged(album.m_pictures, index);
+void CStripView::OnPictureUpdate(CDocumentView*, int index) {
+    if (!m_album) return;
+    // Only a cell whose pitch moved changes what the strip shows; a neighbour decoded ahead does not.
+    if (index == kUpdatePictures) {
+        m_cells.Invalidate();
+        Invalidate();
+    } else if (m_cells.PictureChanged(m_album->m_pictures, index)) {
+        Invalidate();
     }
 }
 
@@ -247,27 +244,13 @@ void CStripView::DrawCells(DC& dc, int offset) {
     const int current = m_album->m_current;
     const bool currentValid = current >= 0 && current < count;
 
-    int start = 0, first = 0;
-    // A change that came without a redraw request shows up as a visible cell whose pitch moved; the
-    // layout is then rebuilt once and placed again.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (currentValid) m_cells.Verify(pictures, current);
-        const int centre =
-            currentValid ? m_cells.CentreWidth(*pictures[size_t(current)]) : m_params.placeholderWidth;
-        start = (cw - centre) / 2 + offset - CellOffset(current);
-        const int total = CellOffset(count);
-        if (cw - start - total > m_params.endDistance) start = cw - total - m_params.endDistance;
-        if (start > 0) start = m_params.endDistance;
-        first = m_cells.FirstReaching(pictures, start);
-        bool stable = true;
-        for (int i = first; i < count && start + CellOffset(i) < cw; ++i) {
-            if (!m_cells.Verify(pictures, i)) {
-                stable = false;
-                break;
-            }
-        }
-        if (stable) break;
-    }
+    const int centre =
+        currentValid ? m_cells.CentreWidth(*pictures[size_t(current)]) : m_params.placeholderWidth;
+    int start = (cw - centre) / 2 + offset - CellOffset(current);
+    const int total = CellOffset(count);
+    if (cw - start - total > m_params.endDistance) start = cw - total - m_params.endDistance;
+    if (start > 0) start = m_params.endDistance;
+    const int first = m_cells.FirstReaching(pictures, start);
     m_stripStart = start;
 
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);

@@ -47,10 +47,10 @@ public:
 
     // Some picture's thumbnail or flags changed without a redraw request (the idle work): every strip
     // view of that album brings its cell layout up to date.
-    static void PictureChanged(const COvViewDoc& album, int index);
 
     // CDocumentView
     void OnUpdate(CDocumentView* sender) override;
+    void OnPictureUpdate(CDocumentView* sender, int index) override;
 
     // Input and timers, public so that tests can deliver them as the window system does.
     void OnStylusDown(QPoint p) override;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "StripHarness.h"
+#include "platform/fs/DevicePaths.h"
 #include "platform/gdi/TextFormat.h"
+#include "support/TestSupport.h"
 
 using platform::RGB;
 using viewtest::Kind;
@@ -138,17 +140,36 @@ TEST(StripLayout, LayoutFollowsThumbnailsMadeLater) {
     Image& late = *h.album.m_pictures[3];
     late.m_pixels->SetThumbnail(viewtest::MakeSolid(30, 50, kThumb));
     late.m_thumbnailLoaded = true;
-    // Announced, as the idle work does.
-    CStripView::PictureChanged(h.album, 3);
+    // Announced through the album, as the idle work does.
+    h.album.UpdateAllViews(nullptr, 3);
     EXPECT_EQ(h.view->CellOffset(4), 220);
-    // Not announced: a visible cell whose pitch moved is noticed at the next repaint.
-    late.m_exists = false;
-    h.Render();
-    EXPECT_EQ(h.view->CellOffset(4), 240);
     // Any album change through the document.
-    late.m_exists = true;
+    late.m_exists = false;
     h.album.UpdateAllViews();
-    EXPECT_EQ(h.view->CellOffset(4), 220);
+    EXPECT_EQ(h.view->CellOffset(4), 240);
+}
+
+// Saving looks at which files exist; a picture whose file is gone turns into a placeholder cell, and
+// the strip must place its cells by that at once, before any repaint.
+TEST(StripLayout, SavingTheAlbumMovesTheCellsOfPicturesWhoseFilesAreGone) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("here.jpg"), "x"));
+    StripHarness h(Kind::Film);
+    for (Shape shape : {Shape::Decoded, Shape::Thumbnail, Shape::Thumbnail})
+        viewtest::AddPicture(h.album, shape, 160, 120, 1, 30, 50);
+    QString folder;
+    ASSERT_TRUE(platform::fs::ToDevicePath(dir.path(), folder));
+    h.album.m_pictures[0]->m_folder = folder;
+    h.album.m_pictures[0]->m_name = QStringLiteral("here.jpg");
+    h.Render();
+    ASSERT_EQ(h.view->CellOffset(3), 120);
+    QString path;
+    ASSERT_TRUE(platform::fs::ToDevicePath(dir.file("a.alb"), path));
+    ASSERT_TRUE(h.album.OnSaveDocument(path));
+    EXPECT_TRUE(h.album.m_pictures[0]->m_exists);
+    EXPECT_FALSE(h.album.m_pictures[1]->m_exists);
+    EXPECT_EQ(h.view->CellOffset(3), 40 + 60 + 60);
+    EXPECT_EQ(h.view->HitTestStrip(h.view->StripStart() + 40 + 60 + 5), 2);
 }
 
 TEST(StripLayout, PlaceholderTextsAreDrawnInTheirCells) {
