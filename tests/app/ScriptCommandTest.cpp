@@ -46,3 +46,32 @@ TEST(ScriptParser, RejectsBadLinesNamingThem) {
         EXPECT_TRUE(error.startsWith("line 2:")) << error.toStdString();
     }
 }
+
+TEST(ScriptParser, ReadsDialogLinesWithTheirValues) {
+    std::vector<ScriptCommand> c;
+    QString error;
+    ASSERT_TRUE(ParseScript("dialog set 1001 My Documents\\Trip 2\ndialog set 1001\ndialog type 1061 45\n"
+                            "dialog press 1\ndialog focus 1062\ndialog dump d.json\ndialog shot a b.png\n"
+                            "key escape\n",
+                            c, error))
+        << error.toStdString();
+    ASSERT_EQ(c.size(), 8u);
+    using Verb = ScriptCommand::DialogVerb;
+    EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Dialog);
+    EXPECT_EQ(c[0].dialogVerb, Verb::Set);
+    EXPECT_EQ(c[0].number, 1001);
+    EXPECT_EQ(c[0].text, "My Documents\\Trip 2");
+    EXPECT_EQ(c[1].text, "");
+    EXPECT_EQ(c[2].dialogVerb, Verb::Type);
+    EXPECT_EQ(c[2].text, "45");
+    EXPECT_EQ(c[3].dialogVerb, Verb::Press);
+    EXPECT_EQ(c[4].dialogVerb, Verb::Focus);
+    EXPECT_EQ(c[5].dialogVerb, Verb::Dump);
+    EXPECT_EQ(c[6].text, "a b.png");
+    EXPECT_EQ(c[7].key, platform::kKeyEscape);
+    for (const char* line : {"dialog", "dialog press", "dialog press x", "dialog press 1 2", "dialog dump",
+                             "dialog open 1", "dialog set 123456 1"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(ParseScript(line, c, error));
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
+#include "app/HelpLink.h"
 #include "app/frame/MainFrame.h"
 #include "app/script/ScriptCommand.h"
 #include "app/script/ScriptRunner.h"
@@ -13,6 +14,7 @@
 #include "app/startup/ChooserScreen.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/QtUi.h"
+#include "platform/qt/dialog/Dialog.h"
 #include "res/Strings.h"
 
 namespace {
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    platform::SetDialogHelpHandler([](const QString& anchor) { app::LaunchHelp(anchor); });
     app::CViewerApp viewer(path.isEmpty() ? QString() : platform::fs::CommandLineFromArgument(path));
     if (!viewer.CheckRunningInstance()) return 0;  // the running program took the argument
 
@@ -104,8 +107,9 @@ int main(int argc, char** argv) {
             QApplication::exit(code);
         });
         runner.QueueLeadingAnswers();
-        viewer.StartUp();
+        // Started first: its lines run once start-up shows its first modal dialog or finishes.
         runner.Start();
+        viewer.StartUp();
         QApplication::exec();
         // The end of a script closes the program as Exit would, with the save question.
         if (COvViewDoc* album = viewer.Album();

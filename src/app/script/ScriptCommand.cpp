@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "app/script/ScriptDialogLine.h"
 #include "platform/Keys.h"
 
 namespace app {
@@ -55,7 +56,8 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
                                                                {"right", platform::kKeyRight},
                                                                {"up", platform::kKeyUp},
                                                                {"down", platform::kKeyDown},
-                                                               {"enter", platform::kKeyReturn}};
+                                                               {"enter", platform::kKeyReturn},
+                                                               {"escape", platform::kKeyEscape}};
             ok = false;
             if (w.size() == 2)
                 for (const auto& [name, code] : keys)
@@ -77,6 +79,8 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
             c.kind = verb == QLatin1String("shot") ? ScriptCommand::Kind::Shot : ScriptCommand::Kind::State;
             c.text = line.mid(verb.size()).trimmed();
             ok = !c.text.isEmpty();
+        } else if (verb == QLatin1String("dialog")) {
+            ok = ParseDialogLine(line, c);
         } else if (verb == QLatin1String("quit")) {
             c.kind = ScriptCommand::Kind::Quit;
             ok = w.size() == 1;

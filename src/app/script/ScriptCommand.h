@@ -7,7 +7,9 @@ namespace app {
 
 // One line of an automation script (orvanel --script FILE).
 struct ScriptCommand {
-    enum class Kind { Command, Tap, Drag, Hold, Key, Answer, WaitIdle, Wait, Shot, State, Quit };
+    enum class Kind { Command, Tap, Drag, Hold, Key, Answer, WaitIdle, Wait, Shot, State, Quit, Dialog };
+    // What a `dialog` line does to the open dialog (ScriptDialogLine.h).
+    enum class DialogVerb { Set, Type, Press, Focus, Dump, Shot };
 
     Kind kind = Kind::Quit;
     int line = 0;        // 1-based, for messages
@@ -16,7 +18,8 @@ struct ScriptCommand {
     int x2 = 0, y2 = 0;  // drag end
     int steps = 0;       // drag steps
     int key = 0;         // device key code
-    QString text;        // answer text, or the file of shot/state
+    QString text;        // answer text, the file of shot/state, a dialog line's value or file
+    DialogVerb dialogVerb = DialogVerb::Press;  // with number: the control
 };
 
 // Parses a script: blank lines and lines starting with '#' are skipped. False with a message naming

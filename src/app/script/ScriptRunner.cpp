@@ -17,9 +17,12 @@
 #include "app/ViewerApp.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
+#include "app/script/ScriptDialogLine.h"
 #include "app/script/ScriptUi.h"
 #include "app/script/StateJson.h"
 #include "platform/Keys.h"
+#include "platform/qt/dialog/Dialog.h"
+#include "platform/qt/dialog/DialogScript.h"
 #include "res/CommandIds.h"
 
 namespace app {
@@ -46,6 +49,8 @@ int QtKeyOf(int deviceKey) {
             return Qt::Key_Up;
         case platform::kKeyDown:
             return Qt::Key_Down;
+        case platform::kKeyEscape:
+            return Qt::Key_Escape;
         default:
             return Qt::Key_Return;
     }
@@ -69,7 +74,21 @@ void ScriptRunner::Start() {
 void ScriptRunner::Fail(const ScriptCommand& c, const QString& why) {
     m_error = QStringLiteral("script line %1: %2").arg(c.line).arg(why);
     std::fprintf(stderr, "orvanel: %s\n", m_error.toUtf8().constData());
-    emit finished(3);
+    Finish(3);
+}
+
+void ScriptRunner::Finish(int exitCode) {
+    // An open dialog is closed as Cancel first, and start-up is let finish, so that the program
+    // ends from its main loop with nothing modal left.
+    if (platform::CDialog* dialog = platform::OpenDialog()) {
+        dialog->Cancel();
+        if (dialog == platform::OpenDialog() && dialog->IsRunning()) dialog->EndDialog(2);
+    }
+    if (platform::OpenDialog() || !m_app.m_startupDone) {
+        QTimer::singleShot(kIdlePollMs, this, [this, exitCode] { Finish(exitCode); });
+        return;
+    }
+    emit finished(exitCode);
 }
 
 bool ScriptRunner::ViewPoint(const ScriptCommand& c, int x, int y, QWidget*& view, QPoint& p) {
@@ -112,8 +131,13 @@ void ScriptRunner::WaitIdle(const ScriptCommand& c, qint64 deadline) {
 }
 
 void ScriptRunner::Next() {
+    // The lines wait for start-up to finish or to show its first modal dialog.
+    if (!m_app.m_startupDone && !platform::OpenDialog()) {
+        QTimer::singleShot(kIdlePollMs, this, &ScriptRunner::Next);
+        return;
+    }
     if (m_next >= m_commands.size()) {
-        emit finished(0);
+        Finish(0);
         return;
     }
     const ScriptCommand c = m_commands[m_next++];
@@ -161,6 +185,10 @@ void ScriptRunner::Next() {
             return;
         }
         case Kind::Key: {
+            if (platform::CDialog* dialog = platform::OpenDialog()) {
+                platform::dialogscript::Key(*dialog, QtKeyOf(c.key));
+                break;
+            }
             if (!frame || !frame->isVisible()) return Fail(c, QStringLiteral("there is no main window"));
             QWidget* target = frame->ShownView() ? frame->ShownView() : frame;
             QKeyEvent press(QEvent::KeyPress, QtKeyOf(c.key), Qt::NoModifier);
@@ -194,8 +222,13 @@ void ScriptRunner::Next() {
             break;
         }
         case Kind::Quit:
-            emit finished(0);
+            Finish(0);
             return;
+        case Kind::Dialog: {
+            QString why;
+            if (!RunDialogLine(c, why)) return Fail(c, why);
+            break;
+        }
     }
     QTimer::singleShot(0, this, &ScriptRunner::Next);
 }

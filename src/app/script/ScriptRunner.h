@@ -35,6 +35,7 @@ signals:
 private:
     void Next();
     void Fail(const ScriptCommand& c, const QString& why);
+    void Finish(int exitCode);
     bool ViewPoint(const ScriptCommand& c, int x, int y, QWidget*& view, QPoint& p);
     void Mouse(QWidget* view, int type, QPoint p);
     void WaitIdle(const ScriptCommand& c, qint64 deadline);

@@ -5,6 +5,7 @@
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
+#include "app/script/StateJsonDialogs.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 
@@ -67,6 +68,7 @@ QJsonObject ProgramState(const CViewerApp& app) {
         }
     }
     state[QStringLiteral("pictures")] = pictures;
+    AddDialogState(state);
     return state;
 }
 

@@ -1,0 +1,247 @@
+#include "platform/qt/dialog/DialogBuilder.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QVariant>
+
+#include "platform/qt/dialog/DialogControls.h"
+#include "res/Bitmaps.h"
+#include "res/Strings.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kKindProperty[] = "controlKind";
+// Below this the texts stop being readable; a dialog that still does not fit is clipped instead.
+constexpr int kMinPixelSize = 8;
+
+QString TextOf(const res::ControlTemplate& c) {
+    if (c.textId) return res::LoadString(c.textId);
+    return c.literal ? QString::fromUtf8(c.literal) : QString();
+}
+
+QPixmap BitmapOf(const QString& name) {
+    const QByteArray bytes = res::LoadBitmap(name);
+    QImage image;
+    if (bytes.isEmpty() || !image.loadFromData(bytes)) return QPixmap();
+    return QPixmap::fromImage(image);
+}
+
+QWidget* MakeControl(const res::ControlTemplate& c, QWidget& dialog, QButtonGroup*& radioGroup) {
+    using K = res::ControlKind;
+    const QString text = TextOf(c);
+    switch (c.kind) {
+        case K::Static: {
+            QLabel* label =
+                (c.style & res::kNotify) ? new ClickLabel(text, &dialog) : new QLabel(text, &dialog);
+            label->setWordWrap(true);
+            Qt::Alignment align = Qt::AlignTop;
+            align |= (c.style & res::kCenter)  ? Qt::AlignHCenter
+                     : (c.style & res::kRight) ? Qt::AlignRight
+                                               : Qt::AlignLeft;
+            label->setAlignment(align);
+            if (c.style & res::kTitle) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            return label;
+        }
+        case K::Edit: {
+            if (c.style & res::kMultiLine) {
+                auto* edit = new QPlainTextEdit(text, &dialog);
+                edit->setVerticalScrollBarPolicy((c.style & res::kVScroll) ? Qt::ScrollBarAsNeeded
+                                                                           : Qt::ScrollBarAlwaysOff);
+                edit->setReadOnly(c.style & res::kReadOnly);
+                edit->setTabChangesFocus(true);
+                return edit;
+            }
+            auto* edit = new QLineEdit(text, &dialog);
+            edit->setReadOnly(c.style & res::kReadOnly);
+            edit->setTextMargins(0, 0, 0, 0);
+            if (c.style & res::kNumber)
+                edit->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+            return edit;
+        }
+        case K::Button: {
+            auto* button = new QPushButton(text, &dialog);
+            button->setAutoDefault(false);
+            button->setDefault(c.style & res::kDefault);
+            return button;
+        }
+        case K::Check: {
+            auto* box = new WrapCheckBox(&dialog);
+            if (c.style & res::kMultiLine)
+                box->SetWrappedText(text);
+            else
+                box->setText(text);
+            return box;
+        }
+        case K::Radio: {
+            auto* radio = new QRadioButton(text, &dialog);
+            if (!radioGroup || (c.style & res::kGroup)) {
+                radioGroup = new QButtonGroup(&dialog);
+                radioGroup->setExclusive(true);
+            }
+            radioGroup->addButton(radio);
+            return radio;
+        }
+        case K::List: {
+            auto* list = new QListWidget(&dialog);
+            list->setSortingEnabled(c.style & res::kSorted);
+            for (int item : c.itemIds) list->addItem(res::LoadString(item));
+            return list;
+        }
+        case K::Combo: {
+            auto* combo = new QComboBox(&dialog);
+            for (int item : c.itemIds) combo->addItem(res::LoadString(item));
+            combo->setCurrentIndex(-1);
+            return combo;
+        }
+        case K::Tree: {
+            auto* tree = new QTreeWidget(&dialog);
+            tree->setHeaderHidden(true);
+            tree->setColumnCount(1);
+            tree->setRootIsDecorated(true);
+            tree->setSortingEnabled(c.style & res::kSorted);
+            if (c.style & res::kSorted) tree->sortByColumn(0, Qt::AscendingOrder);
+            tree->setDragEnabled(false);
+            tree->setUniformRowHeights(true);
+            return tree;
+        }
+        case K::Spin:
+            return new SpinArrows(&dialog);
+        case K::Slider: {
+            auto* slider = new QSlider((c.style & res::kVertical) ? Qt::Vertical : Qt::Horizontal, &dialog);
+            return slider;
+        }
+        case K::PictureButton: {
+            auto* button = new PictureButton(&dialog);
+            button->SetBitmaps(BitmapOf(text + QLatin1Char('U')), BitmapOf(text + QLatin1Char('F')));
+            button->setAccessibleName(text);
+            return button;
+        }
+        case K::Picture:
+            return new PictureArea(&dialog);
+        case K::Line: {
+            auto* line = new QFrame(&dialog);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            return line;
+        }
+    }
+    return new QWidget(&dialog);
+}
+
+}  // namespace
+
+DialogUnits UnitsOf(const QFont& font) {
+    const QFontMetrics fm(font);
+    const int letters =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    DialogUnits units;
+    units.cx = qMax(1, (letters / 26 + 1) / 2);
+    units.cy = qMax(1, fm.height());
+    return units;
+}
+
+QFont DialogFont(const res::DialogTemplate& tmpl, int maxWidth) {
+    QFont font;
+    const QString face = QString::fromUtf8(tmpl.font ? tmpl.font : "System");
+    if (face.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0 ||
+        face.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0)
+        font.setFamilies(QStringList{QStringLiteral("sans-serif")});
+    else
+        font.setFamilies(QStringList{face, QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
+    int pixels = qMax(kMinPixelSize, (tmpl.pointSize * 96 + 36) / 72);
+    font.setPixelSize(pixels);
+    if (maxWidth <= 0 || UnitsOf(font).X(tmpl.width) <= maxWidth) return font;
+    // A condensed face first: it keeps the height, so texts stay readable.
+    QFont condensed = font;
+    condensed.setFamilies(QStringList{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("sans-serif")});
+    condensed.setStretch(QFont::SemiCondensed);
+    if (UnitsOf(condensed).cx < UnitsOf(font).cx) font = condensed;
+    while (pixels > kMinPixelSize && UnitsOf(font).X(tmpl.width) > maxWidth) font.setPixelSize(--pixels);
+    return font;
+}
+
+const char* KindName(res::ControlKind kind) {
+    using K = res::ControlKind;
+    switch (kind) {
+        case K::Static:
+        case K::Line:
+            return "static";
+        case K::Edit:
+            return "edit";
+        case K::Button:
+        case K::PictureButton:
+            return "button";
+        case K::Check:
+            return "check";
+        case K::Radio:
+            return "radio";
+        case K::List:
+            return "list";
+        case K::Combo:
+            return "combo";
+        case K::Tree:
+            return "tree";
+        case K::Spin:
+            return "spin";
+        case K::Slider:
+            return "slider";
+        case K::Picture:
+            return "other";
+    }
+    return "other";
+}
+
+BuiltDialog BuildDialog(const res::DialogTemplate& tmpl, QWidget& dialog, int maxWidth) {
+    BuiltDialog built;
+    const QFont font = DialogFont(tmpl, maxWidth);
+    dialog.setFont(font);
+    built.units = UnitsOf(font);
+    built.size = QSize(built.units.X(tmpl.width), built.units.Y(tmpl.height));
+    QButtonGroup* radioGroup = nullptr;
+    QWidget* previous = nullptr;
+    for (const res::ControlTemplate& c : tmpl.controls) {
+        QWidget* w = MakeControl(c, dialog, radioGroup);
+        if (c.kind != res::ControlKind::Radio) radioGroup = nullptr;
+        w->setObjectName(QString::number(c.id));
+        w->setProperty(kKindProperty, int(c.kind));
+        const QRect r(built.units.X(c.x), built.units.Y(c.y), built.units.X(c.width),
+                      built.units.Y(c.height));
+        if (c.kind == res::ControlKind::PictureButton)
+            w->move(r.topLeft());  // sized by its bitmap
+        else
+            w->setGeometry(r);
+        if (auto* box = qobject_cast<WrapCheckBox*>(w); box && (c.style & res::kMultiLine))
+            box->SetWrappedText(box->FullText());
+        if (c.kind == res::ControlKind::Spin && (c.style & res::kAutoBuddy))
+            static_cast<SpinArrows*>(w)->SetBuddy(qobject_cast<QLineEdit*>(previous));
+        w->setEnabled(!(c.style & res::kDisabled));
+        if (c.style & res::kHidden) w->setVisible(false);
+        built.controls[c.id] = w;
+        previous = w;
+    }
+    return built;
+}
+
+int ControlKindOf(const QWidget* control) {
+    const QVariant v = control ? control->property(kKindProperty) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
+}  // namespace platform
