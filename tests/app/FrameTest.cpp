@@ -222,8 +222,13 @@ TEST_F(FrameTest, ViewModesAndTheirToolbar) {
     EXPECT_TRUE(frame.IsChecked(res::ID_VIEW_MINI_STRIP));
     EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_MINI_STRIP));
 
-    // Views this build does not have yet leave the mode where it is.
-    for (int mode : {res::ID_VIEW_THUMBNAILS, res::ID_VIEW_ORGANIZER, res::ID_VIEW_EDIT}) {
+    // The list modes show the organizer bar; a view this build does not have yet leaves the mode
+    // where it is.
+    Run(res::ID_VIEW_ORGANIZER);
+    EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_ORGANIZER));
+    EXPECT_EQ(frame.VisibleModeToolbar()->objectName(), QStringLiteral("organizerBar"));
+    Run(res::ID_VIEW_MINI_STRIP);
+    for (int mode : {res::ID_VIEW_THUMBNAILS, res::ID_VIEW_EDIT}) {
         Click(mode);
         EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_MINI_STRIP)) << mode;
         EXPECT_FALSE(frame.IsChecked(mode)) << mode;
@@ -241,8 +246,10 @@ TEST_F(FrameTest, ViewModesAndTheirToolbar) {
     EXPECT_EQ(frame.VisibleModeToolbar()->objectName(), QStringLiteral("stripBar"));
 }
 
-TEST_F(FrameTest, ANewAlbumBringsTheShownViewAndPresentationBack) {
+// Opening an album file resets the view state, and the shown view and presentation follow it.
+TEST_F(FrameTest, OpeningAnAlbumBringsTheShownViewAndPresentationBack) {
     CMainFrame& frame = OpenPictures(2);
+    ASSERT_TRUE(Album().OnSaveDocument(QStringLiteral("\\Pics\\two.alb")));
     QWidget* film = frame.ShownView();
     Run(res::ID_VIEW_MINI_STRIP);
     Run(res::ID_VIEW_FULL_SCREEN);
@@ -251,7 +258,7 @@ TEST_F(FrameTest, ANewAlbumBringsTheShownViewAndPresentationBack) {
     Run(res::ID_VIEW_INFO);
     EXPECT_FALSE(frame.m_showInfo);
 
-    viewer->OpenPicturePath(QStringLiteral("\\Pics\\p1.jpg"), false);
+    ASSERT_TRUE(viewer->OpenDocument(QStringLiteral("\\Pics\\two.alb")));
     EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_FILM_STRIP));
     EXPECT_EQ(frame.ShownView(), film);
     EXPECT_FALSE(frame.isFullScreen());
@@ -259,7 +266,25 @@ TEST_F(FrameTest, ANewAlbumBringsTheShownViewAndPresentationBack) {
     EXPECT_TRUE(frame.m_showInfo);
     EXPECT_FALSE(frame.IsChecked(res::ID_VIEW_FULL_SCREEN));
     EXPECT_FALSE(frame.IsChecked(res::ID_VIEW_MINI_STRIP));
+}
+
+// Once the organizer exists a new album only brings the toolbar back: the mode stays, and in a list
+// mode the bar shown is the mode's own, not the strip bar beside it.
+TEST_F(FrameTest, ANewAlbumKeepsTheViewMode) {
+    CMainFrame& frame = OpenPictures(2);
+    Run(res::ID_VIEW_MINI_STRIP);
+    QWidget* mini = frame.ShownView();
+    viewer->OpenPicturePath(QStringLiteral("\\Pics\\p1.jpg"), false);
+    EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_MINI_STRIP));
+    EXPECT_EQ(frame.ShownView(), mini);
+    EXPECT_TRUE(frame.IsChecked(res::ID_VIEW_MINI_STRIP));
     EXPECT_EQ(Album().m_current, 1);
+
+    Run(res::ID_VIEW_ORGANIZER);
+    viewer->OpenPicturePath(QStringLiteral("\\Pics\\p0.jpg"), false);
+    EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_ORGANIZER));
+    EXPECT_EQ(frame.VisibleModeToolbar()->objectName(), QStringLiteral("organizerBar"));
+    EXPECT_TRUE(frame.findChild<QWidget*>(QStringLiteral("stripBar"))->isHidden());
 }
 
 TEST_F(FrameTest, FullScreenOnAndOff) {

@@ -279,8 +279,13 @@ void CMainFrame::CreateExtraViews(COvViewDoc& album) {
     ShowStripToolbar();
 }
 
+// A new album shows the toolbar again. In a list mode that is the mode's own bar: the strip bar beside
+// it would show two bars at once.
 void CMainFrame::ShowStripToolbar() {
-    m_stripBar->show();
+    CPlainToolBar* own = ToolbarOf(int(m_viewMode));
+    for (CPlainToolBar* bar : {m_stripBar, m_editBar, m_organizerBar})
+        if (bar != own) bar->hide();
+    own->show();
     RecalcLayout();
 }
 

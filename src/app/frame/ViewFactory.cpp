@@ -1,6 +1,7 @@
 #include "app/frame/ViewFactory.h"
 
 #include "res/CommandIds.h"
+#include "views/AlbumListView.h"
 #include "views/FilmStripView.h"
 #include "views/MiniStripView.h"
 
@@ -8,6 +9,10 @@ namespace app {
 
 FrameView CreateFrameView(int mode, COvViewDoc& album, ViewHost& host, QWidget* parent) {
     FrameView view;
+    if (mode == res::ID_VIEW_ORGANIZER) {
+        view.widget = new CAlbumListView(&album, &host, parent);
+        return view;
+    }
     CStripView* strip = nullptr;
     if (mode == res::ID_VIEW_FILM_STRIP)
         strip = new CFilmStripView(&album, &host, parent);

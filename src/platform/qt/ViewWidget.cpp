@@ -6,9 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Keys.h"
 #include "platform/gdi/BitmapImage.h"
+#include "platform/qt/DeviceScrollBar.h"
 
 namespace platform {
 
@@ -54,43 +58,119 @@ ViewWidget::ViewWidget(QWidget* parent) : QWidget(parent) {
 
 ViewWidget::~ViewWidget() = default;
 
+int ViewWidget::ClientWidth() const {
+    const int bar = scrollBar_ && !scrollBar_->isHidden() ? scrollBar_->width() : 0;
+    return std::max(0, width() - bar);
+}
+
 bool ViewWidget::EnsureBuffer() {
-    if (width() <= 0 || height() <= 0) {
+    const int w = ClientWidth(), h = ClientHeight();
+    if (w <= 0 || h <= 0) {
         buffer_.reset();
         return false;
     }
-    if (!buffer_ || buffer_->Width() != width() || buffer_->Height() != height()) {
-        buffer_ = Bitmap::Create(width(), height());
+    if (!buffer_ || buffer_->Width() != w || buffer_->Height() != h) {
+        buffer_ = Bitmap::Create(w, h);
         dirty_ = true;
+        dirtyBox_ = {};
     }
     return buffer_ != nullptr;
 }
 
 void ViewWidget::Invalidate() {
     dirty_ = true;
+    dirtyBox_ = {};
+    update();
+}
+
+void ViewWidget::InvalidateRect(const Rect& rect) {
+    const Rect r = rect.Intersect(ClientRect());
+    if (r.IsEmpty()) return;
+    if (!dirty_) {
+        dirtyBox_ = r;
+    } else if (!dirtyBox_.IsEmpty()) {
+        dirtyBox_ = {std::min(dirtyBox_.left, r.left), std::min(dirtyBox_.top, r.top),
+                     std::max(dirtyBox_.right, r.right), std::max(dirtyBox_.bottom, r.bottom)};
+    }
+    dirty_ = true;
+    update(r.left, r.top, r.Width(), r.Height());
+}
+
+void ViewWidget::ScrollWindow(int dy) {
+    if (dy == 0) return;
+    const int h = ClientHeight();
+    if (!buffer_ || buffer_->Height() != h || std::abs(dy) >= h) {
+        Invalidate();
+        return;
+    }
+    uint8_t* bits = buffer_->Bits();
+    const size_t stride = buffer_->Stride();
+    const size_t moved = size_t(h - std::abs(dy)) * stride;
+    if (dy < 0)
+        std::memmove(bits, bits + size_t(-dy) * stride, moved);
+    else
+        std::memmove(bits + size_t(dy) * stride, bits, moved);
+    // What was scheduled moves with the pixels; the rows the move uncovered join it.
+    if (dirty_ && dirtyBox_.IsEmpty()) {
+        update();
+        return;
+    }
+    const Rect pending = dirty_ ? dirtyBox_.Offset(0, dy) : Rect{};
+    dirty_ = false;
+    dirtyBox_ = {};
+    const int w = ClientWidth();
+    InvalidateRect(dy < 0 ? Rect{0, h + dy, w, h} : Rect{0, 0, w, dy});
+    if (!pending.IsEmpty()) InvalidateRect(pending);
     update();
 }
 
 void ViewWidget::UpdateWindow() {
     dirty_ = true;
+    dirtyBox_ = {};
     repaint();
+}
+
+void ViewWidget::UpdateInvalid() {
+    if (dirty_) repaint();
 }
 
 void ViewWidget::ShowBuffer() {
     repaint();
 }
 
-void ViewWidget::RenderNow() {
-    if (EnsureBuffer()) OnDraw(*buffer_);
+void ViewWidget::Render() {
+    paintBox_ = dirty_ && !dirtyBox_.IsEmpty() ? dirtyBox_.Intersect(ClientRect()) : ClientRect();
+    if (paintBox_.IsEmpty()) paintBox_ = ClientRect();
     dirty_ = false;
+    dirtyBox_ = {};
+    OnDraw(*buffer_);
+    paintBox_ = ClientRect();
+}
+
+void ViewWidget::RenderNow() {
+    if (EnsureBuffer()) Render();
+    dirty_ = false;
+}
+
+DeviceScrollBar* ViewWidget::MakeVerticalScrollBar() {
+    if (!scrollBar_) {
+        scrollBar_ = new DeviceScrollBar(this);
+        scrollBar_->hide();
+    }
+    return scrollBar_;
+}
+
+void ViewWidget::ShowVerticalScrollBar(bool show) {
+    if (!scrollBar_ || scrollBar_->isHidden() == !show) return;
+    scrollBar_->setVisible(show);
+    scrollBar_->setGeometry(width() - scrollBar_->width(), 0, scrollBar_->width(), height());
+    Invalidate();
+    OnSizeChanged();
 }
 
 void ViewWidget::paintEvent(QPaintEvent*) {
     if (!EnsureBuffer()) return;
-    if (dirty_) {
-        OnDraw(*buffer_);
-        dirty_ = false;
-    }
+    if (dirty_) Render();
     // The buffer is shown as it is: a BGR image over the same memory, no conversion copy.
     QPainter painter(this);
     painter.drawImage(0, 0, WrapAsImage(static_cast<const Bitmap&>(*buffer_)));
@@ -98,7 +178,9 @@ void ViewWidget::paintEvent(QPaintEvent*) {
 }
 
 void ViewWidget::resizeEvent(QResizeEvent*) {
+    if (scrollBar_) scrollBar_->setGeometry(width() - scrollBar_->width(), 0, scrollBar_->width(), height());
     dirty_ = true;
+    dirtyBox_ = {};
     OnSizeChanged();
 }
 

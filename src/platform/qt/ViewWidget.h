@@ -8,8 +8,11 @@
 #include <memory>
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Geometry.h"
 
 namespace platform {
+
+class DeviceScrollBar;
 
 // A custom-drawn window of the device: it owns a back buffer of its client size, which is the
 // window's drawing surface. OnDraw renders a whole repaint into it; code outside a paint cycle may
@@ -23,11 +26,19 @@ public:
 
     // Null while the client area is empty or the buffer could not be made.
     Bitmap* BackBuffer() { return buffer_.get(); }
-    int ClientWidth() const { return width(); }
+    // The client area leaves out the vertical scroll bar while it shows.
+    int ClientWidth() const;
     int ClientHeight() const { return height(); }
 
     // Schedules a repaint through OnDraw.
     void Invalidate();
+    // Schedules a repaint of part of the client area; OnDraw then sees the bounding box of every part
+    // asked for since the last repaint as PaintBox().
+    void InvalidateRect(const Rect& rect);
+    // Moves the window's pixels by dy (negative: up) and schedules the uncovered rows.
+    void ScrollWindow(int dy);
+    // Repaints the scheduled part through OnDraw before returning.
+    void UpdateInvalid();
     // Repaints through OnDraw before returning.
     void UpdateWindow();
     // Shows the back buffer as it is now, without OnDraw.
@@ -42,8 +53,15 @@ public:
     int ChildId() const { return childId_; }
     void SetChildId(int id) { childId_ = id; }
 
-    // Renders OnDraw into the back buffer without showing it (offscreen rendering, tests).
+    // Renders OnDraw into the back buffer without showing it (offscreen rendering, tests): the part
+    // scheduled since the last repaint, or all of it.
     void RenderNow();
+
+    // The window style with a vertical scroll bar at the right edge, outside the client area. Null
+    // until made.
+    DeviceScrollBar* MakeVerticalScrollBar();
+    DeviceScrollBar* VerticalScrollBar() const { return scrollBar_; }
+    void ShowVerticalScrollBar(bool show);
 
 signals:
     // Any input, timer or repaint: the application's idle work may have something to do again.
@@ -51,6 +69,8 @@ signals:
 
 protected:
     virtual void OnDraw(Bitmap& surface) = 0;
+    // During OnDraw: the part of the client area being repainted (all of it unless a part was asked).
+    const Rect& PaintBox() const { return paintBox_; }
     virtual void OnStylusDown(QPoint) {}
     virtual void OnStylusMove(QPoint) {}
     virtual void OnStylusUp(QPoint) {}
@@ -75,9 +95,14 @@ protected:
 private:
     bool EnsureBuffer();
     void CancelHold();
+    void Render();
+    Rect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 
     std::unique_ptr<Bitmap> buffer_;
     bool dirty_ = true;
+    Rect dirtyBox_;  // empty: all of it
+    Rect paintBox_;
+    DeviceScrollBar* scrollBar_ = nullptr;
     int childId_ = 0;
     std::map<int, std::unique_ptr<QBasicTimer>> timers_;
     QTimer holdTimer_;

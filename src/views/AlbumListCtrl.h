@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QPoint>
+
+#include "album/AlbumSelection.h"
+#include "platform/qt/ListCtrl.h"
+
+class COvViewDoc;
+
+// The organizer's list: row i is picture i of the album, and the rows' selected states are the
+// album's selection. Names, folders and the "Sel" marks are read from the album when a row is drawn.
+// A press on "Sel" toggles the row; a press elsewhere anchors a range that a drag extends (past the
+// edges one row per move); the release makes the anchor row current through `pick`.
+class CAlbumListCtrl : public platform::ListCtrl, public AlbumSelection {
+    Q_OBJECT
+public:
+    static constexpr int kControlId = 17733;
+    static constexpr int kNameColumn = 0;
+    static constexpr int kPathColumn = 1;
+    static constexpr int kSelColumn = 2;
+
+    explicit CAlbumListCtrl(COvViewDoc* album, QWidget* parent = nullptr);
+
+    // Selects the rows from `from` to `to` (either order) and clears every other one.
+    void SelectRange(int from, int to);
+
+    // AlbumSelection
+    int GetItemCount() const override { return ListCtrl::GetItemCount(); }
+    void SetItemCount(int count) override { SetItemCountEx(count); }
+    bool IsSelected(int row) const override { return IsItemSelected(row); }
+    void SetSelected(int row, bool selected) override { SetItemSelected(row, selected); }
+    void ClearSelection() override { ClearAllSelected(); }
+    void EnsureVisible(int row) override { ListCtrl::EnsureVisible(row); }
+
+    // Stylus input, public so that tests can deliver it as the window system does.
+    void OnStylusDown(QPoint p) override;
+    void OnStylusMove(QPoint p) override;
+    void OnStylusUp(QPoint p) override;
+
+    int Anchor() const { return m_anchor; }
+    int LastRow() const { return m_lastRow; }
+    bool HasCapture() const { return m_capture; }
+    // The heading last clicked, -1 before any.
+    int SortColumn() const { return m_sortColumn; }
+
+signals:
+    // The device's WM_ALBUMLIST_PICK: the row where the stylus went down, and the last row it reached.
+    void pick(int row, int lastRow);
+
+protected:
+    QString ItemText(int row, int column) const override;
+    int ItemImage(int row) const override;
+    void OnColumnClick(int column) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    COvViewDoc* m_album;
+    int m_anchor = 0;
+    int m_lastRow = 0;
+    int m_sortColumn = -1;
+    bool m_capture = false;
+    bool m_pressOnRow = false;
+};

@@ -1,0 +1,93 @@
+#include "views/AlbumListView.h"
+
+#include <QFocusEvent>
+#include <algorithm>
+
+#include "album/OvViewDoc.h"
+#include "platform/gdi/DC.h"
+#include "res/Strings.h"
+#include "views/TypeIcons.h"
+
+namespace {
+
+constexpr int kNameHeading = 65106;
+constexpr int kPathHeading = 65107;
+constexpr int kSelHeading = 65108;
+constexpr int kColumnWidths[] = {100, 97, 29};
+constexpr platform::Color kListBackground = platform::RGB(160, 160, 180);
+
+}  // namespace
+
+CAlbumListView::CAlbumListView(COvViewDoc* album, ViewHost*, QWidget* parent)
+    : platform::ViewWidget(parent), m_album(album), m_font(QStringLiteral("Tahoma"), -11, 600) {
+    setObjectName(QStringLiteral("organizer"));
+    m_list = new CAlbumListCtrl(album, this);
+    m_list->SetFont(m_font);
+    m_list->SetBackgroundColor(kListBackground);
+    using Align = platform::ListCtrl::Align;
+    m_list->InsertColumn({res::LoadString(kNameHeading), Align::Left, kColumnWidths[0]});
+    m_list->InsertColumn({res::LoadString(kPathHeading), Align::Left, kColumnWidths[1]});
+    m_list->InsertColumn({res::LoadString(kSelHeading), Align::Center, kColumnWidths[2]});
+    // Without icons the list still works; rows then show none.
+    m_icons = MakeTypeIcons();
+    m_list->SetSmallImageList(m_icons.get());
+    QObject::connect(m_list, &CAlbumListCtrl::pick, this, [this](int row, int) {
+        if (m_album) m_album->SetCurrent(row, false);
+    });
+    if (m_album) {
+        // The selection made so far moves into the list, which holds it from now on.
+        const AlbumSelection& before = m_album->GetSelectionList();
+        m_list->SetItemCountEx(before.GetItemCount());
+        for (int i = 0; i < before.GetItemCount(); ++i)
+            if (before.IsSelected(i)) m_list->SetItemSelected(i, true);
+        m_album->SetSelectionList(m_list);
+        m_album->AddView(this);
+        OnUpdate(nullptr);
+    }
+}
+
+CAlbumListView::~CAlbumListView() {
+    if (!m_album) return;
+    m_album->RemoveView(this);
+    if (&m_album->GetSelectionList() != m_list) return;
+    m_album->SetSelectionList(nullptr);
+    AlbumSelection& after = m_album->GetSelectionList();
+    after.SetItemCount(m_list->GetItemCount());
+    after.ClearSelection();
+    for (int i = 0; i < m_list->GetItemCount(); ++i)
+        if (m_list->IsItemSelected(i)) after.SetSelected(i, true);
+}
+
+InfoPanelLines CAlbumListView::PanelLines() const {
+    return m_album ? InfoPanelFor(*m_album, *m_list) : InfoPanelLines{};
+}
+
+void CAlbumListView::OnUpdate(CDocumentView*) {
+    if (m_album && m_list->GetItemCount() != m_album->GetPictureCount())
+        m_list->SetItemCountEx(m_album->GetPictureCount());
+    m_list->Invalidate();
+    Invalidate();
+}
+
+void CAlbumListView::OnSizeChanged() {
+    m_list->setGeometry(0, 0, width(), std::max(0, height() - kInfoPanelHeight));
+    for (int c = 0; c < 3; ++c) m_list->SetColumnWidth(c, kColumnWidths[c]);
+}
+
+void CAlbumListView::focusInEvent(QFocusEvent* event) {
+    platform::ViewWidget::focusInEvent(event);
+    m_list->setFocus();
+}
+
+void CAlbumListView::OnDraw(platform::Bitmap& surface) {
+    const int width = surface.Width();
+    if (!m_panel || m_panel->Width() != width) m_panel = platform::Bitmap::Create(width, kInfoPanelHeight);
+    platform::DC dc(surface);
+    // The rows above the panel lie under the list; only the panel is this view's to draw.
+    if (!m_panel || !m_album) {
+        dc.FillRect({0, surface.Height() - kInfoPanelHeight, width, surface.Height()}, platform::RGB(70, 70, 100));
+        return;
+    }
+    DrawInfoPanel(*m_panel, *m_album, *m_list, m_font);
+    dc.BitBlt(0, surface.Height() - kInfoPanelHeight, width, kInfoPanelHeight, *m_panel, 0, 0);
+}
