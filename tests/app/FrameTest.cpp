@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cstring>
+#include <set>
 
 #include "AppFixture.h"
 #include "album/OvViewDoc.h"
@@ -13,10 +14,12 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/frame/StripJump.h"
+#include "app/frame/ViewModes.h"
 #include "app/frame/Zoom.h"
 #include "app/startup/CommandLine.h"
 #include "core/Image.h"
 #include "platform/Keys.h"
+#include "platform/qt/ViewWidget.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ScriptedUi.h"
 #include "res/CommandIds.h"
@@ -298,6 +301,39 @@ TEST_F(FrameTest, FullScreenOnAndOff) {
     EXPECT_FALSE(frame.isFullScreen());
     EXPECT_FALSE(frame.IsChecked(res::ID_VIEW_FULL_SCREEN));
     EXPECT_EQ(frame.size(), normal);
+}
+
+TEST_F(FrameTest, FullScreenFollowsTheWindowWhenTheWindowManagerLeavesIt) {
+    CMainFrame& frame = OpenPictures(1);
+    Run(res::ID_VIEW_FULL_SCREEN);
+    ASSERT_TRUE(frame.isFullScreen());
+    frame.showNormal();  // as the window manager does
+    EXPECT_FALSE(frame.m_fullScreen);
+    EXPECT_FALSE(frame.IsChecked(res::ID_VIEW_FULL_SCREEN));
+    Run(res::ID_VIEW_FULL_SCREEN);  // one command brings it back, not two
+    EXPECT_TRUE(frame.isFullScreen());
+    EXPECT_TRUE(frame.IsChecked(res::ID_VIEW_FULL_SCREEN));
+}
+
+// The shown view carries the main pane id and every hidden view an id of its own, whatever the path of
+// switches and resets that led there.
+TEST_F(FrameTest, ViewIdsStayUniqueThroughSwitchesAndResets) {
+    CMainFrame& frame = OpenPictures(2);
+    const int modes[] = {res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS, res::ID_VIEW_EDIT,
+                         res::ID_VIEW_ORGANIZER, 0, res::ID_VIEW_EDIT, 0, res::ID_VIEW_THUMBNAILS,
+                         res::ID_VIEW_MINI_STRIP, 0, res::ID_VIEW_ORGANIZER, res::ID_VIEW_FILM_STRIP};
+    for (int mode : modes) {
+        if (mode == 0)
+            frame.ResetViewState();
+        else
+            Run(mode);
+        std::set<int> ids;
+        const auto views = frame.findChildren<platform::ViewWidget*>();
+        for (platform::ViewWidget* view : views) {
+            EXPECT_TRUE(ids.insert(view->ChildId()).second) << "id " << view->ChildId() << " twice";
+            EXPECT_EQ(view->ChildId() == kMainPaneId, view == frame.ShownView());
+        }
+    }
 }
 
 TEST_F(FrameTest, PicturePathTakesItsFolderOnlyAndExactName) {

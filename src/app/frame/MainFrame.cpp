@@ -315,14 +315,12 @@ void CMainFrame::ResetViewState() {
     // The shown view and the presentation follow the reset state, so that "Film Strip" afterwards is
     // not a no-op on another view and the window does not stay full screen unchecked.
     if (m_viewMode != res::ID_VIEW_FILM_STRIP && m_filmStripView) {
-        QWidget* shown = ShownView();
-        for (int mode :
-             {res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS, res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
-            FrameView& view = ViewOfMode(mode);
-            if (view && view.widget == shown) {
-                view.widget->SetChildId(HiddenChildIdOfMode(mode));
-                view.widget->hide();
-            }
+        // The same swap as a switch of modes: the shown view takes the id the film strip held, so no
+        // two hidden views ever share one.
+        if (auto* shown = static_cast<platform::ViewWidget*>(ShownView());
+            shown && shown != m_filmStripView.widget) {
+            shown->SetChildId(m_filmStripView.widget->ChildId());
+            shown->hide();
         }
         m_filmStripView.widget->SetChildId(kMainPaneId);
         m_filmStripView.widget->show();
@@ -408,7 +406,12 @@ void CMainFrame::RecalcLayout() {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) RecalcLayout();
+    if (event->type() != QEvent::WindowStateChange) return;
+    // The window manager may leave full screen by itself (its own key, a title bar): the state and the
+    // check mark follow the window, not only our own command.
+    m_fullScreen = isFullScreen();
+    m_actions->SetChecked(res::ID_VIEW_FULL_SCREEN, m_fullScreen);
+    RecalcLayout();
 }
 
 // --- slide show ---
