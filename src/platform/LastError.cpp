@@ -1,15 +1,23 @@
 #include "platform/LastError.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 thread_local ErrorCode t_lastError = ErrorCode::None;
-}
+thread_local int t_lastErrno = 0;
+
+QString DeviceText(ErrorCode code);
+}  // namespace
 
 void SetLastError(ErrorCode code) {
     t_lastError = code;
+    t_lastErrno = 0;
+}
+int LastErrno() {
+    return t_lastErrno;
 }
 ErrorCode LastError() {
     return t_lastError;
@@ -31,8 +39,15 @@ void SetLastErrorFromErrno(int err) {
         case EACCES:
         case EISDIR:
         case EPERM:
-        case EROFS:
             SetLastError(ErrorCode::AccessDenied);
+            break;
+        case EROFS:
+            SetLastError(ErrorCode::WriteProtect);
+            break;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            SetLastError(ErrorCode::DiskFull);
             break;
         case EEXIST:
             SetLastError(ErrorCode::FileExists);
@@ -47,10 +62,23 @@ void SetLastErrorFromErrno(int err) {
             SetLastError(ErrorCode::WriteFault);
             break;
     }
+    t_lastErrno = err;
 }
 
 QString LastErrorText() {
-    switch (t_lastError) {
+    QString text = DeviceText(t_lastError);
+    if (t_lastErrno) {
+        const char* name = ::strerrorname_np(t_lastErrno);
+        text += QStringLiteral(" (%1: %2)")
+                    .arg(QString::fromLatin1(name ? name : "errno"), QString::fromLocal8Bit(std::strerror(t_lastErrno)));
+    }
+    return text;
+}
+
+namespace {
+
+QString DeviceText(ErrorCode code) {
+    switch (code) {
         case ErrorCode::None:
             return QStringLiteral("The operation completed successfully.");
         case ErrorCode::InvalidParameter:
@@ -69,8 +97,14 @@ QString LastErrorText() {
             return QStringLiteral("The system cannot write to the specified device.");
         case ErrorCode::NotSupported:
             return QStringLiteral("The request is not supported.");
+        case ErrorCode::DiskFull:
+            return QStringLiteral("There is not enough space on the disk.");
+        case ErrorCode::WriteProtect:
+            return QStringLiteral("The media is write protected.");
     }
     return QString();
 }
+
+}  // namespace
 
 }  // namespace platform

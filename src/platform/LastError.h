@@ -15,13 +15,18 @@ enum class ErrorCode {
     FileExists,
     WriteFault,
     NotSupported,
+    DiskFull,
+    WriteProtect,
 };
 
 void SetLastError(ErrorCode code);
 ErrorCode LastError();
-// The system's text for the last error ("Not enough storage is available to process this command.").
+// The system's text for the last error ("Not enough storage is available to process this command.");
+// when a host call set it, the host's own cause follows: "... (ENOSPC: No space left on device)".
 QString LastErrorText();
-// The same for errno values from host calls.
+// The same for errno values from host calls; the errno is kept for the text.
 void SetLastErrorFromErrno(int err);
+// The errno behind the last error, 0 when none is.
+int LastErrno();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/registry/Registry.h"
+#include "platform/registry/StoreFile.h"
 
 using platform::registry::Key;
 using platform::registry::Root;
@@ -72,6 +73,8 @@ void Settings::LoadSettings() {
 }
 
 void Settings::SaveSettings() {
+    // One write of the store for all of them, however large it is.
+    platform::registry::store::Batch batch;
     Key key;
     if (!key.Create(Root::HKEY_LOCAL_MACHINE, kKeyPath)) return;
     for (const NumberValue& v : kNumbers)

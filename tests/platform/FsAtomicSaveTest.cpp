@@ -91,7 +91,6 @@ TEST_F(AtomicSaving, InterruptedSaveLeavesTheOldFileAndNoTemporaryFile) {
         const std::string half(50000, 'n');
         std::fwrite(half.data(), 1, half.size(), save.File());
         std::fflush(save.File());
-        EXPECT_TRUE(std::filesystem::exists(save.TempHostPath()));
         EXPECT_EQ(testsupport::ReadFile(Host("a.jpg")), old);
     }
     EXPECT_EQ(testsupport::ReadFile(Host("a.jpg")), old);
@@ -150,15 +149,17 @@ TEST_F(AtomicSaving, SavingThroughASymlinkReplacesItsTarget) {
     EXPECT_FALSE(Save("\\links\\loop1", "x"));
 }
 
-TEST_F(AtomicSaving, LibraryThatOpensThePathItselfWritesTheTemporaryFile) {
+TEST_F(AtomicSaving, LibraryWritingThroughItsOwnDescriptorWritesTheTemporaryFile) {
     Make("a.tif", "old");
     AtomicSave save;
     ASSERT_TRUE(save.Begin("\\a.tif"));
-    ASSERT_TRUE(save.CloseFile());
     EXPECT_EQ(save.TargetHostPath(), Host("a.tif"));
-    ASSERT_TRUE(testsupport::WriteFile(save.TempHostPath(), "written by a library"));
+    const int fd = ::dup(save.Descriptor());
+    const std::string bytes = "written by a library";
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
     EXPECT_TRUE(save.Commit());
-    EXPECT_EQ(testsupport::ReadFile(Host("a.tif")), "written by a library");
+    EXPECT_EQ(testsupport::ReadFile(Host("a.tif")), bytes);
     EXPECT_EQ(HostNames(root_.path()), std::set<std::string>{"a.tif"});
 }
 

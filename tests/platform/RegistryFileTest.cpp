@@ -32,11 +32,11 @@ TEST(RegistryFile, EveryStringSurvivesTheTextForm) {
         tree.Make(Root::HKEY_CLASSES_ROOT, {QStringLiteral("k]ey"), QStringLiteral("\u00c9t\u00e9")});
     uint32_t i = 0;
     for (const QString& s : samples) {
-        key.values.push_back(Text(s.isEmpty() ? QStringLiteral("empty") : s, s));
-        key.values.push_back(Number(QStringLiteral("n%1").arg(i), 0xfffffff0u + i));
+        key.AddValue(Text(s.isEmpty() ? QStringLiteral("empty") : s, s));
+        key.AddValue(Number(QStringLiteral("n%1").arg(i), 0xfffffff0u + i));
         ++i;
     }
-    key.values.push_back(Text(QString(), QStringLiteral("default")));
+    key.AddValue(Text(QString(), QStringLiteral("default")));
     tree.Make(Root::HKEY_LOCAL_MACHINE, {QStringLiteral("Empty Key")});
 
     const QByteArray text = FormatRegistry(tree);

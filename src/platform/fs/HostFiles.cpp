@@ -1,11 +1,17 @@
 #include "platform/fs/HostFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -14,12 +20,46 @@
 
 namespace platform::fs::host {
 
-namespace {
 std::string FolderPart(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+namespace {
+
+constexpr char kTempMarker[] = ".tmp-";
+constexpr size_t kTempSuffixChars = 6;
+
+std::string TempPrefixFor(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    // Stay within the host's name length for long names; the temporary name is never shown.
+    if (name.size() > 200) name.resize(200);
+    return folder + "." + name + kTempMarker;
+}
+
+// True when `fd` is still the file named `path`: a sweeper may have taken the name between its
+// creation and our lock.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat mine, named;
+    return ::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &named) == 0 && mine.st_ino == named.st_ino &&
+           mine.st_dev == named.st_dev;
+}
+
+std::string RandomSuffix() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[kTempSuffixChars];
+    if (::getentropy(bytes, sizeof bytes) != 0) {
+        const uint64_t seed = uint64_t(::getpid()) * 0x9E3779B97F4A7C15ull ^ uint64_t(std::time(nullptr));
+        for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = uint8_t(seed >> (8 * i));
+    }
+    std::string out;
+    for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
+    return out;
+}
+
 }  // namespace
 
 bool ResolveLinks(const std::string& path, std::string& resolved) {
@@ -41,15 +81,76 @@ bool ResolveLinks(const std::string& path, std::string& resolved) {
 }
 
 int CreateTempBeside(const std::string& target, std::string& tempPath) {
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    // Stay within the host's name length for long names; the temporary name is never shown.
-    if (name.size() > 200) name.resize(200);
-    std::string temp = folder + "." + name + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd >= 0) tempPath = temp;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string temp = TempPrefixFor(target) + std::string(kTempSuffixChars, 'X');
+        const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, temp)) {
+            tempPath = temp;
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+int CreateUnnamedTempBeside(const std::string& target) {
+    // Naming it later goes through /proc; without /proc the file could never be put in place.
+    if (::access("/proc/self/fd", X_OK) != 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const int fd = ::open(FolderPart(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
     return fd;
+}
+
+bool NameUnnamedTemp(int fd, const std::string& target, std::string& tempPath) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string temp = TempPrefixFor(target) + RandomSuffix();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            tempPath = temp;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool IsTempName(const std::string& name) {
+    const size_t marker = name.rfind(kTempMarker);
+    if (name.size() < 2 || name[0] != '.' || marker == std::string::npos || marker < 2) return false;
+    const size_t suffix = marker + sizeof kTempMarker - 1;
+    if (name.size() - suffix != kTempSuffixChars) return false;
+    return std::all_of(name.begin() + long(suffix), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void SweepStaleTemps(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const struct dirent* entry = ::readdir(dir)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
+        if (!IsTempName(entry->d_name)) continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        // Holding the lock means no writer holds it: the file is ours to remove.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, folder + "/" + entry->d_name))
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void SyncFolderOf(const std::string& path) {

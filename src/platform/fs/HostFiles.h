@@ -18,9 +18,24 @@ inline bool IsReadOnlyMode(mode_t mode) {
 // Follows symlinks to the file they finally name, which need not exist yet. False for a loop.
 bool ResolveLinks(const std::string& path, std::string& resolved);
 
-// A fresh temporary file beside `target` (same folder, so renaming it over the target is atomic),
-// created with mode 0600. Returns the descriptor, or -1 with errno set.
+// Temporary files of a save are named ".NAME.tmp-XXXXXX" beside their target (same folder, so a
+// rename over the target is atomic). Their writer holds an exclusive flock() on them for as long as
+// it lives, so one that is not locked was left by a writer that died, and SweepStaleTemps() removes
+// it.
+
+// A fresh named temporary file beside `target`, created with mode 0600 and locked. Returns the
+// descriptor, or -1 with errno set.
 int CreateTempBeside(const std::string& target, std::string& tempPath);
+// A temporary file without a name in the folder of `target` (O_TMPFILE), locked: a writer that dies
+// leaves nothing. -1 with errno set where the file system or the kernel cannot make one.
+int CreateUnnamedTempBeside(const std::string& target);
+// Gives an unnamed temporary file a temporary name beside `target`, ready to be renamed over it.
+// False with errno set.
+bool NameUnnamedTemp(int fd, const std::string& target, std::string& tempPath);
+// Removes the temporary files in `folder` whose writer has gone (no lock held), of this user only.
+void SweepStaleTemps(const std::string& folder);
+// True for a name of the form above.
+bool IsTempName(const std::string& name);
 
 // Writes all of `size` bytes, retrying after interruptions; false on any write error.
 bool WriteAll(int fd, const void* data, size_t size);
@@ -35,6 +50,9 @@ bool ReadAll(int fd, size_t limit, std::string& bytes);
 
 // The user's home folder: $HOME when it is absolute, else the password database's entry; "" if none.
 std::string HomeFolder();
+
+// The folder part of a host path: "." for a bare name, "/" for a name in the root.
+std::string FolderPart(const std::string& path);
 
 // Makes a rename in `folder` durable; failures are ignored (not every file system can).
 void SyncFolderOf(const std::string& path);

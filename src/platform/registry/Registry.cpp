@@ -20,6 +20,7 @@
 
 #include "platform/fs/DevicePaths.h"
 #include "platform/registry/RegistryFile.h"
+#include "platform/registry/StoreFile.h"
 
 namespace platform::registry {
 
@@ -30,172 +31,11 @@ const QString kSettingsKey = QStringLiteral("Software\\Belvaresco Digital\\Belva
 const QString kInstallPath = QStringLiteral("InstallPath");
 
 constexpr uint32_t kMaxValueNameChars = 16383;
-// A writer holds the lock for one read-modify-write; waiting longer than this means it is stuck.
-constexpr int kLockAttempts = 2000;
-constexpr useconds_t kLockPauseMicros = 5000;
+
+using store::Change;
 
 std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates the folder and its missing parents, private to the user.
-bool EnsureFolder(const std::string& folder) {
-    struct stat st;
-    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    const std::string parent = FolderOf(folder);
-    if (parent != folder && !EnsureFolder(parent)) return false;
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-class StoreLock {
-public:
-    ~StoreLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    bool Acquire(const std::string& storePath) {
-        const std::string lockPath = storePath + ".lock";
-        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ < 0) return false;
-        for (int i = 0; i < kLockAttempts; ++i) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-            if (errno != EWOULDBLOCK && errno != EINTR) break;
-            ::usleep(kLockPauseMicros);
-        }
-        ::close(fd_);
-        fd_ = -1;
-        return false;
-    }
-
-private:
-    int fd_ = -1;
-};
-
-enum class ReadResult { Ok, Missing, TooLarge, Failed };
-
-ReadResult ReadStoreFile(const std::string& path, QByteArray& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
-    struct stat st;
-    ReadResult result = ReadResult::Ok;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result = ReadResult::Failed;
-    } else if (st.st_size > kMaxFileBytes) {
-        result = ReadResult::TooLarge;
-    } else {
-        bytes.clear();
-        char chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                result = ReadResult::Failed;
-                break;
-            }
-            if (n == 0) break;
-            bytes.append(chunk, n);
-            if (bytes.size() > kMaxFileBytes) {
-                result = ReadResult::TooLarge;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
-// Keeps an unreadable store for the user to look at, under a name no other file has. When it cannot be
-// kept it stays where it is: the store then reads as empty and refuses writes, but nothing is lost.
-bool MoveAside(const std::string& path) {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    struct tm tm;
-    ::gmtime_r(&now, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-    for (int n = 1; n <= 100; ++n) {
-        std::string target = path + ".bad-" + stamp;
-        if (n > 1) target += "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-        if (errno == EEXIST) continue;
-        if (errno != EINVAL && errno != ENOSYS) return false;
-        // A file system without the flag: looking first leaves a small window, which the lock covers
-        // for everything but another program.
-        struct stat st;
-        if (::lstat(target.c_str(), &st) == 0) continue;
-        return ::rename(path.c_str(), target.c_str()) == 0;
-    }
-    return false;
-}
-
-// Reads the store. A missing file is an empty store; a file that is not a store is moved aside, which
-// needs the lock, so an unlocked reader takes it first and looks again.
-bool LoadStore(const std::string& path, RegTree& tree, bool locked) {
-    QByteArray bytes;
-    const ReadResult read = ReadStoreFile(path, bytes);
-    tree = RegTree{};
-    if (read == ReadResult::Missing) return true;
-    if (read == ReadResult::Failed) return false;
-    if (read == ReadResult::Ok && ParseRegistry(bytes, tree)) return true;
-    if (locked) return MoveAside(path);
-    // A reader sees an unusable store as empty; a writer will mend it or fail.
-    StoreLock lock;
-    if (lock.Acquire(path)) LoadStore(path, tree, true);
-    return true;
-}
-
-bool WriteAll(int fd, const QByteArray& bytes) {
-    return fs::host::WriteAll(fd, bytes.constData(), size_t(bytes.size()));
-}
-
-// Temporary file beside the store, then a rename over it: readers see the old or the new store, never
-// a half-written one. A symlinked store is replaced by a file, so nothing outside its folder changes.
-bool WriteStore(const std::string& path, const RegTree& tree) {
-    const std::string folder = FolderOf(path);
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "/." + name + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, FormatRegistry(tree)) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-enum class Change { Failed, Unchanged, Changed };
-
-// One read-modify-write under the lock; an unchanged store is not rewritten.
-bool UpdateStore(const std::function<Change(RegTree&)>& change) {
-    const std::string path = StorePath();
-    if (path.empty() || !EnsureFolder(FolderOf(path))) return false;
-    StoreLock lock;
-    if (!lock.Acquire(path)) return false;
-    RegTree tree;
-    if (!LoadStore(path, tree, true)) return false;
-    switch (change(tree)) {
-        case Change::Failed:
-            return false;
-        case Change::Unchanged:
-            return true;
-        case Change::Changed:
-            break;
-    }
-    return WriteStore(path, tree);
-}
-
-bool LoadCurrent(RegTree& tree) {
-    const std::string path = StorePath();
-    return !path.empty() && LoadStore(path, tree, false);
+    return fs::host::FolderPart(path);
 }
 
 bool IsSettingsKey(Root root, const QStringList& parts) {
@@ -286,15 +126,15 @@ void Key::Close() {
 bool Key::OpenPath(Root root, const QStringList& parts, bool create) {
     Close();
     if (create) {
-        const bool ok = UpdateStore([&](RegTree& tree) {
+        const bool ok = store::Update([&](RegTree& tree) {
             if (tree.Find(root, parts)) return Change::Unchanged;
             tree.Make(root, parts);
             return Change::Changed;
         });
         if (!ok) return false;
     } else {
-        RegTree tree;
-        if (!LoadCurrent(tree) || !tree.Find(root, parts)) return false;
+        const RegTree* tree = store::Current();
+        if (!tree || !tree->Find(root, parts)) return false;
     }
     root_ = root;
     parts_ = parts;
@@ -333,9 +173,9 @@ bool Key::Open(const Key& parent, const QString& subPath) {
 
 bool Key::QueryValue(const QString& name, ValueType* type, void* data, uint32_t* size) const {
     if (!open_ || !size) return false;
-    RegTree tree;
-    if (!LoadCurrent(tree)) return false;
-    const RegKey* key = tree.Find(root_, parts_);
+    const RegTree* tree = store::Current();
+    if (!tree) return false;
+    const RegKey* key = tree->Find(root_, parts_);
     if (!key) return false;  // removed since it was opened
     RegValue supplied;
     const RegValue* value = key->Value(name);
@@ -375,7 +215,7 @@ bool Key::SetValue(const QString& name, ValueType type, const void* data, uint32
     } else {
         value.text = FromUtf16Bytes(bytes, size);
     }
-    return UpdateStore([&](RegTree& tree) {
+    return store::Update([&](RegTree& tree) {
         RegKey* key = tree.Find(root_, parts_);
         if (!key) return Change::Failed;
         if (RegValue* existing = key->Value(name)) {
@@ -383,7 +223,7 @@ bool Key::SetValue(const QString& name, ValueType type, const void* data, uint32
             value.name = existing->name;
             *existing = value;
         } else {
-            key->values.push_back(value);
+            key->AddValue(value);
         }
         return Change::Changed;
     });
@@ -391,11 +231,11 @@ bool Key::SetValue(const QString& name, ValueType type, const void* data, uint32
 
 bool Key::DeleteValue(const QString& name) {
     if (!open_ || !writable_) return false;
-    return UpdateStore([&](RegTree& tree) {
+    return store::Update([&](RegTree& tree) {
         RegKey* key = tree.Find(root_, parts_);
         const RegValue* value = key ? key->Value(name) : nullptr;
         if (!value) return Change::Failed;
-        key->values.erase(key->values.begin() + (value - key->values.data()));
+        key->RemoveValue(value);
         return Change::Changed;
     });
 }
@@ -436,11 +276,11 @@ bool DeleteKey(Root root, const QString& path) {
     QStringList parts;
     if (!SplitKeyPath(path, parts) || parts.isEmpty()) return false;
     const QString last = parts.takeLast();
-    return UpdateStore([&](RegTree& tree) {
+    return store::Update([&](RegTree& tree) {
         RegKey* parent = tree.Find(root, parts);
         const RegKey* key = parent ? parent->Child(last) : nullptr;
         if (!key) return Change::Failed;
-        parent->children.erase(parent->children.begin() + (key - parent->children.data()));
+        parent->RemoveChild(key);
         return Change::Changed;
     });
 }

@@ -19,8 +19,9 @@ constexpr uint32_t kMaxValueBytes = 1u << 20;
 
 // An open key of the per-user store. Key names compare without regard to letter case; a path is
 // backslash-separated ("Software\Belvaresco Digital\Belvaresco View"), the empty path is the root.
-// The store file is read afresh by every call and written through by every change, so two processes
-// see each other's values. The key is closed when the object goes away.
+// The store file is read once and again only when it changed on disk, and every change is written
+// through (store::Batch gathers a run of them into one write), so two processes see each other's
+// values. The key is closed when the object goes away.
 class Key {
 public:
     Key() = default;

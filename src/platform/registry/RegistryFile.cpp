@@ -13,10 +13,14 @@ bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-template <typename Node, typename Vec>
-Node* FindByName(Vec& items, const QString& name) {
-    auto it = std::find_if(items.begin(), items.end(), [&](const auto& n) { return SameName(n.name, name); });
-    return it == items.end() ? nullptr : &*it;
+QString IndexName(const QString& name) {
+    return name.toCaseFolded();
+}
+
+template <typename Item>
+void Reindex(const std::vector<Item>& items, QHash<QString, uint32_t>& index) {
+    index.clear();
+    for (size_t i = 0; i < items.size(); ++i) index.insert(IndexName(items[i].name), uint32_t(i));
 }
 
 int HexValue(QChar c) {
@@ -136,7 +140,7 @@ bool ParseValueLine(const QString& line, RegKey& key) {
     if (RegValue* existing = key.Value(value.name)) {
         *existing = value;
     } else {
-        key.values.push_back(value);
+        key.AddValue(value);
     }
     return true;
 }
@@ -181,16 +185,40 @@ void FormatKey(QString& out, const QString& path, const RegKey& key, bool isRoot
 }  // namespace
 
 RegKey* RegKey::Child(const QString& childName) {
-    return FindByName<RegKey>(children, childName);
+    return const_cast<RegKey*>(static_cast<const RegKey*>(this)->Child(childName));
 }
 const RegKey* RegKey::Child(const QString& childName) const {
-    return FindByName<const RegKey>(children, childName);
+    const auto it = childIndex_.constFind(IndexName(childName));
+    return it == childIndex_.cend() ? nullptr : &children[*it];
 }
 RegValue* RegKey::Value(const QString& valueName) {
-    return FindByName<RegValue>(values, valueName);
+    return const_cast<RegValue*>(static_cast<const RegKey*>(this)->Value(valueName));
 }
 const RegValue* RegKey::Value(const QString& valueName) const {
-    return FindByName<const RegValue>(values, valueName);
+    const auto it = valueIndex_.constFind(IndexName(valueName));
+    return it == valueIndex_.cend() ? nullptr : &values[*it];
+}
+
+RegKey& RegKey::AddChild(const QString& childName) {
+    childIndex_.insert(IndexName(childName), uint32_t(children.size()));
+    children.emplace_back(childName);
+    return children.back();
+}
+
+RegValue& RegKey::AddValue(const RegValue& value) {
+    valueIndex_.insert(IndexName(value.name), uint32_t(values.size()));
+    values.push_back(value);
+    return values.back();
+}
+
+void RegKey::RemoveChild(const RegKey* child) {
+    children.erase(children.begin() + (child - children.data()));
+    Reindex(children, childIndex_);
+}
+
+void RegKey::RemoveValue(const RegValue* value) {
+    values.erase(values.begin() + (value - values.data()));
+    Reindex(values, valueIndex_);
 }
 
 const RegKey* RegTree::Find(Root root, const QStringList& parts) const {
@@ -210,11 +238,7 @@ RegKey& RegTree::Make(Root root, const QStringList& parts) {
     RegKey* key = &RootKey(root);
     for (const QString& part : parts) {
         RegKey* child = key->Child(part);
-        if (!child) {
-            key->children.push_back(RegKey{part, {}, {}});
-            child = &key->children.back();
-        }
-        key = child;
+        key = child ? child : &key->AddChild(part);
     }
     return *key;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -19,7 +20,13 @@ struct RegValue {
     QString text;
 };
 
+// A key indexes its children and values by case-folded name, so a lookup costs the same in a store
+// of a few values as in one of hundreds of thousands. Add and remove through the members below, which
+// keep the index; the vectors are for reading.
 struct RegKey {
+    RegKey() = default;
+    explicit RegKey(const QString& keyName) : name(keyName) {}
+
     QString name;
     std::vector<RegKey> children;
     std::vector<RegValue> values;
@@ -28,6 +35,15 @@ struct RegKey {
     const RegKey* Child(const QString& childName) const;
     RegValue* Value(const QString& valueName);
     const RegValue* Value(const QString& valueName) const;
+    // The name must not be there yet.
+    RegKey& AddChild(const QString& childName);
+    RegValue& AddValue(const RegValue& value);
+    void RemoveChild(const RegKey* child);
+    void RemoveValue(const RegValue* value);
+
+private:
+    QHash<QString, uint32_t> childIndex_;
+    QHash<QString, uint32_t> valueIndex_;
 };
 
 struct RegTree {

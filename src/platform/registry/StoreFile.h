@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/registry/RegistryFile.h"
+
+// The store file as the process sees it: read once and kept, read again only when the file on disk is
+// another (inode, size or modification time differ), changed under the store's lock and written
+// through atomically, so two processes see each other's values.
+namespace platform::registry::store {
+
+enum class Change { Failed, Unchanged, Changed };
+
+// The store as it is now; null when it cannot be read (nor be made).
+const RegTree* Current();
+
+// One read-modify-write under the lock; an unchanged store is not rewritten. Inside a Batch the
+// writing waits for the batch's end.
+bool Update(const std::function<Change(RegTree&)>& change);
+
+// Holds the lock from here to its end and writes the store once then, for a run of changes.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+};
+
+}  // namespace platform::registry::store
