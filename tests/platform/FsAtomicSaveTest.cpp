@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -9,6 +14,7 @@
 #include "FsFixture.h"
 #include "platform/LastError.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/HostFiles.h"
 
 using namespace platform::fs;
 
@@ -173,4 +179,123 @@ TEST_F(AtomicSaving, LongNamesAndHostPaths) {
     EXPECT_TRUE(save.Commit());
     EXPECT_EQ(testsupport::ReadFile(outside_.file("registry.reg")), "REGEDIT4\n");
     EXPECT_EQ(HostNames(outside_.path()), std::set<std::string>{"registry.reg"});
+}
+
+TEST_F(AtomicSaving, AWriterKilledMidwayLeavesTheOldFileWholeAndNothingElse) {
+    const std::string old(300000, 'o');
+    Make("a.bmp", old);
+    for (int round = 0; round < 2; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            AtomicSave save;
+            if (!save.Begin("\\a.bmp")) ::_exit(1);
+            const std::string part(100000, 'n');
+            std::fwrite(part.data(), 1, part.size(), save.File());
+            std::fflush(save.File());
+            // The second round dies after the file was named, just before it would replace the old one.
+            std::string named;
+            if (round == 1 && !platform::fs::host::NameUnnamedTemp(save.Descriptor(), save.TargetHostPath(), named))
+                ::_exit(1);
+            ::write(ready[1], "x", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        EXPECT_EQ(testsupport::ReadFile(Host("a.bmp")), old);
+    }
+    // The named leftover of the second round goes with the next save into that folder; a temporary file
+    // whose writer still lives stays.
+    EXPECT_EQ(HostNames(root_.path()).size(), 2u);
+    std::string live;
+    const int liveFd = platform::fs::host::CreateTempBeside(Host("b.bmp"), live);
+    ASSERT_GE(liveFd, 0);
+    EXPECT_TRUE(Save("\\c.bmp", "new"));
+    EXPECT_EQ(HostNames(root_.path()),
+              (std::set<std::string>{"a.bmp", "c.bmp", std::filesystem::path(live).filename().string()}));
+    ::close(liveFd);
+}
+
+TEST(AtomicSaveNames, OnlyOurTemporaryNamesAreSwept) {
+    using platform::fs::host::IsTempName;
+    for (const char* name : {".a.jpg.tmp-AbC123", ".registry.reg.tmp-XXXXXX", ".x.tmp-000000"})
+        EXPECT_TRUE(IsTempName(name)) << name;
+    for (const char* name : {"a.jpg.tmp-AbC123", ".a.jpg.tmp-AbC12", ".a.jpg.tmp-AbC1234", ".a.jpg.tmp-AbC12.",
+                             "..tmp-AbC123", ".a.jpg", ".tmp-AbC123"})
+        EXPECT_FALSE(IsTempName(name)) << name;
+}
+
+namespace {
+
+// A 1 MiB tmpfs of our own, where root may mount one.
+class SmallFileSystem {
+public:
+    SmallFileSystem() {
+        if (::geteuid() != 0) return;
+        const std::string options = "size=1m,mode=0700";
+        mounted_ = ::mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() const {
+        return ::mount(nullptr, dir_.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    const std::string& Path() const { return dir_.path(); }
+
+private:
+    testsupport::TempDir dir_;
+    bool mounted_ = false;
+};
+
+// Saves `bytes` as `host` the way the picture writers do: whatever write fails, they stop and return.
+bool SaveLikeAWriter(const std::string& host, const std::string& bytes) {
+    AtomicSave save;
+    if (!save.BeginHost(host)) return false;
+    for (size_t done = 0; done < bytes.size(); done += 4096)
+        if (std::fwrite(bytes.data() + done, 1, std::min<size_t>(4096, bytes.size() - done), save.File()) == 0)
+            return false;
+    return save.Commit();
+}
+
+}  // namespace
+
+TEST(AtomicSaveFailures, AFullOrReadOnlyDiskSaysSoAndKeepsTheOldFile) {
+    SmallFileSystem fs;
+    if (!fs.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string target = fs.Path() + "/a.jpg";
+    const std::string old(300000, 'o');
+    ASSERT_TRUE(testsupport::WriteFile(target, old));
+    EXPECT_FALSE(SaveLikeAWriter(target, std::string(2 << 20, 'n')));
+    EXPECT_EQ(platform::LastError(), platform::ErrorCode::DiskFull);
+    EXPECT_EQ(platform::LastErrno(), ENOSPC);
+    EXPECT_NE(platform::LastErrorText().indexOf(QStringLiteral("ENOSPC")), -1)
+        << platform::LastErrorText().toStdString();
+    EXPECT_EQ(testsupport::ReadFile(target), old);
+    // A writer that does not look at its writes hears of it at Commit().
+    {
+        AtomicSave save;
+        ASSERT_TRUE(save.BeginHost(target));
+        const std::string big(2 << 20, 'n');
+        std::fwrite(big.data(), 1, big.size(), save.File());
+        EXPECT_FALSE(save.Commit());
+        EXPECT_EQ(platform::LastErrno(), ENOSPC);
+    }
+    EXPECT_EQ(testsupport::ReadFile(target), old);
+
+    ASSERT_TRUE(fs.MakeReadOnly());
+    EXPECT_FALSE(SaveLikeAWriter(target, "new"));
+    EXPECT_EQ(platform::LastErrno(), EROFS);
+    EXPECT_NE(platform::LastErrorText().indexOf(QStringLiteral("EROFS")), -1);
+    EXPECT_EQ(testsupport::ReadFile(target), old);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(fs.Path())) names.insert(e.path().filename());
+    EXPECT_EQ(names, std::set<std::string>{"a.jpg"});
 }
