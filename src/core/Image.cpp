@@ -1,5 +1,7 @@
 #include "core/Image.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -107,13 +109,10 @@ void Image::ReleasePicture() {
 void Image::UpdateFileSize() {
     std::string host;
     if (!HostPath(host)) return;
-    FILE* file = std::fopen(host.c_str(), "rb");
-    if (!file) return;
-    if (fseeko(file, 0, SEEK_END) == 0) {
-        const off_t end = ftello(file);
-        if (end >= 0) m_fileSize = int32_t(end > INT32_MAX ? INT32_MAX : end);
-    }
-    std::fclose(file);
+    // Asked of the folder, not the file: opening a pipe named like a picture would wait for a writer.
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    m_fileSize = int32_t(st.st_size > INT32_MAX ? INT32_MAX : st.st_size);
 }
 
 void Image::FitThumbnail() {

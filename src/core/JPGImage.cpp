@@ -6,6 +6,7 @@
 #include "core/codec/JpegCodec.h"
 #include "platform/LastError.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/HostFiles.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/ui/UiServices.h"
 
@@ -39,7 +40,7 @@ void ShowBitmapError() {
 
 // Runs one decode on the record's file; the bitmap is left in ctx on success.
 bool RunDecode(const std::string& host, jpegcodec::DecodeJob& job, DecodeContext& ctx, int32_t* fileSize) {
-    FILE* file = std::fopen(host.c_str(), "rb");
+    FILE* file = platform::fs::host::OpenPlainStream(host);
     if (!file) return false;
     if (fileSize && fseeko(file, 0, SEEK_END) == 0) {
         const off_t end = ftello(file);

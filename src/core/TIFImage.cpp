@@ -10,6 +10,7 @@
 #include "core/CodecSettings.h"
 #include "core/Reduction.h"
 #include "platform/fs/AtomicSave.h"
+#include "platform/fs/HostFiles.h"
 #include "platform/gdi/Bitmap.h"
 
 namespace {
@@ -37,7 +38,10 @@ TIFFOpenOptions* MakeOptions(bool& failed) {
 TIFF* OpenForReading(const char* path, bool& failed) {
     TIFFOpenOptions* options = MakeOptions(failed);
     if (!options) return nullptr;
-    TIFF* tif = TIFFOpenExt(path, "r", options);
+    // Our own descriptor, opened without waiting and refused unless it is a plain file.
+    const int fd = platform::fs::host::OpenPlainFile(path);
+    TIFF* tif = fd >= 0 ? TIFFFdOpenExt(fd, path, "r", options) : nullptr;
+    if (!tif && fd >= 0) ::close(fd);
     TIFFOpenOptionsFree(options);
     return tif;
 }

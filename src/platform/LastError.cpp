@@ -101,6 +101,8 @@ QString DeviceText(ErrorCode code) {
             return QStringLiteral("There is not enough space on the disk.");
         case ErrorCode::WriteProtect:
             return QStringLiteral("The media is write protected.");
+        case ErrorCode::NotPlainFile:
+            return QStringLiteral("The file is not a regular file (a pipe, device or socket).");
     }
     return QString();
 }

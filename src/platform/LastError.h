@@ -17,6 +17,7 @@ enum class ErrorCode {
     NotSupported,
     DiskFull,
     WriteProtect,
+    NotPlainFile,
 };
 
 void SetLastError(ErrorCode code);

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QString>
@@ -10,6 +11,7 @@
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/fs/HostFiles.h"
 #include "tool/Json.h"
 #include "tool/ToolCommon.h"
 #include "tool/ToolCommands.h"
@@ -87,8 +89,10 @@ struct Step {
 // "file<TAB>description<TAB>author" lines after a header line; "\n" in a text is a line break.
 bool ReadPictureTexts(const std::string& host, std::map<QString, std::pair<QString, QString>>& texts,
                       std::string& error) {
-    QFile file(QString::fromLocal8Bit(host.c_str()));
-    if (file.size() > (16 << 20) || !file.open(QIODevice::ReadOnly)) {
+    const int fd = platform::fs::host::OpenPlainFile(host);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) || file.size() > (16 << 20)) {
+        if (fd >= 0 && !file.isOpen()) ::close(fd);
         error = host + ": cannot read the picture texts";
         return false;
     }

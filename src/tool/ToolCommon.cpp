@@ -63,7 +63,8 @@ std::unique_ptr<Image> OpenPicture(const std::string& hostPath, std::string& err
         error = "cannot open " + hostPath + ": not a regular file";
         return nullptr;
     }
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: the file may have become a pipe since it was looked at.
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = "cannot open " + hostPath + ": " + std::strerror(errno);
         return nullptr;

@@ -293,14 +293,7 @@ bool SetReadOnly(const QString& devicePath, bool readOnly) {
 FILE* OpenForReading(const QString& devicePath) {
     std::string path;
     if (!MapPath(devicePath, path)) return nullptr;
-    const int fd = host::OpenPlainFile(path);
-    if (fd < 0) return nullptr;
-    FILE* file = ::fdopen(fd, "rb");
-    if (!file) {
-        SetLastErrorFromErrno(errno);
-        ::close(fd);
-    }
-    return file;
+    return host::OpenPlainStream(path);
 }
 
 bool CopyFile(const QString& from, const QString& to, bool failIfExists) {

@@ -177,12 +177,18 @@ bool WriteAll(int fd, const void* data, size_t size) {
 int OpenPlainFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        SetLastErrorFromErrno(errno);
+        const int err = errno;
+        // A socket cannot be opened at all (ENXIO); say what it is rather than what open() thought.
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            SetLastError(ErrorCode::NotPlainFile);
+        else
+            SetLastErrorFromErrno(err);
         return -1;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        SetLastError(ErrorCode::AccessDenied);
+        SetLastError(S_ISDIR(st.st_mode) ? ErrorCode::AccessDenied : ErrorCode::NotPlainFile);
         ::close(fd);
         return -1;
     }
@@ -208,6 +214,17 @@ bool ReadAll(int fd, size_t limit, std::string& bytes) {
         }
         bytes.append(buffer, size_t(n));
     }
+}
+
+FILE* OpenPlainStream(const std::string& path) {
+    const int fd = OpenPlainFile(path);
+    if (fd < 0) return nullptr;
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        SetLastErrorFromErrno(errno);
+        ::close(fd);
+    }
+    return file;
 }
 
 std::string HomeFolder() {

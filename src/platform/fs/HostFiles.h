@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 // Host-side helpers shared by the file operations and the atomic save.
@@ -43,6 +44,8 @@ bool WriteAll(int fd, const void* data, size_t size);
 // Opens a plain file for reading without ever blocking on it (a pipe named like a picture would hang a
 // reader), then makes the descriptor blocking. -1 with the last error set for anything else.
 int OpenPlainFile(const std::string& path);
+// The same as a binary stream; null with the last error set.
+FILE* OpenPlainStream(const std::string& path);
 
 // Reads from `fd` to its end into `bytes`, retrying after interruptions. False with errno set on a read
 // error, or EFBIG when more than `limit` bytes come.

@@ -68,7 +68,7 @@ bool FolderInside(const std::string& base, const std::string& relative, std::str
 }
 
 bool ReadSmallFile(const std::string& path, QByteArray& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = fs::host::OpenPlainFile(path);
     if (fd < 0) return false;
     bytes.clear();
     char chunk[65536];
