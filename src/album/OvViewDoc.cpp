@@ -25,7 +25,7 @@ struct COvViewDoc::FolderId {
 namespace {
 
 // Folder scans look for these, in this order: all JPEG files of a folder come before its TIFF files.
-const char* const kScanTypes[] = {"jpg", "jpeg", "tif", "tiff", "gif", "bmp"};
+const char* const kScanTypes[] = {"jpg", "jpeg", "tif", "tiff", "gif", "bmp", "png", "webp"};
 constexpr int kScanTypeCount = int(sizeof kScanTypes / sizeof kScanTypes[0]);
 
 // "Downscale pictures to" as the settings start out, for an album that was given no limits.

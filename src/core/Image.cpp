@@ -71,6 +71,7 @@ bool Image::Serialize(TextArchive& archive) {
 
 bool Image::LoadPicture(int maxWidth, int maxHeight) {
     if (!m_exists) return false;
+    m_pixels->metadata = PictureMetadata();
     if (!DecodePicture(maxWidth + 1, maxHeight + 1)) {
         m_pixels->SetPicture(nullptr);
         m_exists = false;
@@ -158,6 +159,7 @@ bool Image::SaveAs(Image& old, Image& target) {
     PixelBuffer& to = *target.m_pixels;
     to.sourceWidth = from.sourceWidth;
     to.sourceHeight = from.sourceHeight;
+    to.metadata = from.metadata;
     to.SetPicture(std::move(from.bitmap));
     from.SetPicture(nullptr);
     if (target.SavePicture()) return true;

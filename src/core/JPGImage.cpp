@@ -4,6 +4,8 @@
 
 #include "core/CodecSettings.h"
 #include "core/codec/JpegCodec.h"
+#include "core/meta/ExifBlock.h"
+#include "core/ops/Orient.h"
 #include "platform/LastError.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/HostFiles.h"
@@ -19,6 +21,7 @@ const QString kAuthorTag = QStringLiteral("AUTHOR");
 struct DecodeContext {
     JPGImage* image = nullptr;
     std::unique_ptr<platform::Bitmap> bitmap;
+    PictureMetadata metadata;
 };
 
 uint8_t* AllocateBitmap(void* context, unsigned width, unsigned height, size_t* stride) {
@@ -31,6 +34,32 @@ uint8_t* AllocateBitmap(void* context, unsigned width, unsigned height, size_t* 
 
 void TextMarker(void* context, const uint8_t* data, unsigned length) {
     static_cast<DecodeContext*>(context)->image->ReadJpegTexts(data, length);
+}
+
+void ExifMarker(void* context, const uint8_t* data, unsigned length) {
+    PictureMetadata& meta = static_cast<DecodeContext*>(context)->metadata;
+    meta.exif = QByteArray(reinterpret_cast<const char*>(data), qsizetype(length));
+    const int orientation = exif::ReadOrientation(data, length);
+    meta.orientation = orientation ? orientation : 1;
+}
+
+void IccProfile(void* context, const uint8_t* data, unsigned length) {
+    static_cast<DecodeContext*>(context)->metadata.icc =
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+void KeepDensity(const jpegcodec::DecodeJob& job, PictureMetadata& meta) {
+    meta.hasResolution = job.hasDensity;
+    meta.resolutionUnit = job.densityUnit;
+    meta.xResolution = float(job.xDensity);
+    meta.yResolution = float(job.yDensity);
+}
+
+// The picture's size as shown, after the stored orientation.
+void SetSourceSize(PixelBuffer& px, const jpegcodec::DecodeJob& job, int orientation) {
+    const bool swap = OrientationTransposes(orientation);
+    px.sourceWidth = uint16_t(swap ? job.imageHeight : job.imageWidth);
+    px.sourceHeight = uint16_t(swap ? job.imageWidth : job.imageHeight);
 }
 
 void ShowBitmapError() {
@@ -58,6 +87,17 @@ bool RunDecode(const std::string& host, jpegcodec::DecodeJob& job, DecodeContext
         if (job.allocationFailed) ShowBitmapError();
     }
     return ok;
+}
+
+// JFIF holds whole dots per inch or centimetre up to 65535; a TIFF's resolution is rounded into it.
+void JpegDensity(const PictureMetadata& meta, jpegcodec::EncodeJob& job) {
+    if (!meta.hasResolution || meta.resolutionUnit < 0 || meta.resolutionUnit > 2) return;
+    const float x = meta.xResolution + 0.5f, y = meta.yResolution + 0.5f;
+    if (!(x >= 1.0f && x < 65536.0f && y >= 1.0f && y < 65536.0f)) return;
+    job.hasDensity = true;
+    job.densityUnit = meta.resolutionUnit;
+    job.xDensity = unsigned(x);
+    job.yDensity = unsigned(y);
 }
 
 int QualityFor(int32_t index) {
@@ -105,10 +145,16 @@ bool JPGImage::DecodePicture(int limitWidth, int limitHeight) {
     jpegcodec::DecodeJob job;
     job.limitWidth = uint32_t(std::max(limitWidth, 1));
     job.limitHeight = uint32_t(std::max(limitHeight, 1));
+    job.exif = ExifMarker;
+    job.icc = IccProfile;
     DecodeContext ctx;
     ctx.image = this;
     if (!RunDecode(host, job, ctx, nullptr)) return false;
+    KeepDensity(job, ctx.metadata);
     m_pixels->SetPicture(std::move(ctx.bitmap));
+    m_pixels->metadata = std::move(ctx.metadata);
+    OrientPicture(*this, m_pixels->metadata.orientation);
+    SetSourceSize(*m_pixels, job, m_pixels->metadata.orientation);
     return true;
 }
 
@@ -119,13 +165,14 @@ bool JPGImage::DecodeThumbnail() {
     jpegcodec::DecodeJob job;
     job.thumbnail = true;
     job.marker = TextMarker;
+    job.exif = ExifMarker;
     DecodeContext ctx;
     ctx.image = this;
     if (!RunDecode(host, job, ctx, &m_fileSize)) return false;
-    m_pixels->sourceWidth = uint16_t(job.imageWidth);
-    m_pixels->sourceHeight = uint16_t(job.imageHeight);
+    SetSourceSize(*m_pixels, job, ctx.metadata.orientation);
     m_pixels->SetThumbnail(std::move(ctx.bitmap));
     FitThumbnail();
+    OrientThumbnail(*this, ctx.metadata.orientation);
     return true;
 }
 
@@ -147,6 +194,13 @@ bool JPGImage::EncodePicture() {
     job.descriptionLength = unsigned(description.size());
     job.author = reinterpret_cast<const uint8_t*>(author.constData());
     job.authorLength = unsigned(author.size());
+    const PictureMetadata& meta = px.metadata;
+    const QByteArray exifData = meta.ExifToSave();
+    job.exif = reinterpret_cast<const uint8_t*>(exifData.constData());
+    job.exifLength = unsigned(exifData.size());
+    job.icc = reinterpret_cast<const uint8_t*>(meta.icc.constData());
+    job.iccLength = unsigned(meta.icc.size());
+    JpegDensity(meta, job);
     if (!jpegcodec::Encode(job)) return false;
     return save.Commit();
 }

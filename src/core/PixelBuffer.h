@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/meta/PictureMetadata.h"
 #include "platform/gdi/Bitmap.h"
 
 // The decoded full picture and its thumbnail of one picture record: 24-bit blue-green-red, top row
@@ -20,6 +21,8 @@ struct PixelBuffer {
     uint16_t thumbWidth = 0;
     uint16_t thumbHeight = 0;
     uint32_t thumbStride = 0;
+    // From the last full-picture decode; saves carry it over.
+    PictureMetadata metadata;
 
     // Takes a new full picture (null releases it) and keeps the size fields in step.
     void SetPicture(std::unique_ptr<platform::Bitmap> picture);

@@ -9,6 +9,7 @@
 
 #include "core/CodecSettings.h"
 #include "core/Reduction.h"
+#include "core/ops/Orient.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/HostFiles.h"
 #include "platform/gdi/Bitmap.h"
@@ -98,6 +99,58 @@ void ReduceRows(const uint32_t* const* rows, uint32_t factor, uint32_t width, ui
     for (uint32_t i = 0; i < 3 * width; ++i) out[i] = uint8_t(sums[i] >> shift);
 }
 
+// The RGBA reader's wanted orientation that makes it deliver every block as stored, bottom row
+// first: it then mirrors top-bottom only, and the stored orientation is applied afterwards like a
+// JPEG's. Otherwise it would mirror left-right itself and turn rows within each block only.
+uint16_t AsStoredBottomFirst(uint16_t stored) {
+    switch (stored) {
+        case ORIENTATION_TOPRIGHT:
+        case ORIENTATION_RIGHTTOP:
+            return ORIENTATION_BOTRIGHT;
+        case ORIENTATION_BOTRIGHT:
+        case ORIENTATION_RIGHTBOT:
+            return ORIENTATION_TOPRIGHT;
+        case ORIENTATION_BOTLEFT:
+        case ORIENTATION_LEFTBOT:
+            return ORIENTATION_TOPLEFT;
+        default:
+            return ORIENTATION_BOTLEFT;
+    }
+}
+
+void ReadMetadata(TIFF* tif, PictureMetadata& meta) {
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    meta.orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
+    uint32_t length = 0;
+    void* profile = nullptr;
+    if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &length, &profile) && profile && length)
+        meta.icc = QByteArray(static_cast<const char*>(profile), qsizetype(length));
+    float x = 0, y = 0;
+    uint16_t unit = RESUNIT_INCH;
+    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y) && x > 0 &&
+        y > 0) {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+        meta.hasResolution = true;
+        meta.xResolution = x;
+        meta.yResolution = y;
+        meta.resolutionUnit = unit == RESUNIT_CENTIMETER ? 2 : unit == RESUNIT_NONE ? 0 : 1;
+    }
+}
+
+void WriteMetadata(TIFF* tif, const PictureMetadata& meta) {
+    if (!meta.icc.isEmpty())
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(meta.icc.size()), meta.icc.constData());
+    if (meta.hasResolution && meta.xResolution > 0 && meta.yResolution > 0) {
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, meta.xResolution);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, meta.yResolution);
+        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT,
+                     uint16_t(meta.resolutionUnit == 2   ? RESUNIT_CENTIMETER
+                              : meta.resolutionUnit == 0 ? RESUNIT_NONE
+                                                         : RESUNIT_INCH));
+    }
+}
+
 }  // namespace
 
 bool TIFImage::ReadTiffReduced(uint32_t w, uint32_t h, uint32_t factor, uint8_t* bits, uint32_t destWidth,
@@ -116,6 +169,7 @@ bool TIFImage::ReadTiffReduced(uint32_t w, uint32_t h, uint32_t factor, uint8_t*
     char message[1024];
     if (!TIFFRGBAImageBegin(&reader.img, m_tiff, 1, message)) return false;
     reader.begun = true;
+    reader.img.req_orientation = AsStoredBottomFirst(reader.img.orientation);
     if (reader.img.width != w || reader.img.height != h) return false;
     auto block = AllocatePixels(w, m_rowsPerBlock);
     auto band = AllocatePixels(w, 8);
@@ -156,7 +210,8 @@ bool TIFImage::ReadTiffReduced(uint32_t w, uint32_t h, uint32_t factor, uint8_t*
 }
 
 std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limitWidth, uint32_t limitHeight,
-                                                   uint32_t& sourceWidth, uint32_t& sourceHeight) {
+                                                   uint32_t& sourceWidth, uint32_t& sourceHeight,
+                                                   PictureMetadata& meta) {
     std::string host;
     if (!HostPath(host)) return nullptr;
     m_tiffError = false;
@@ -170,6 +225,7 @@ std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limi
         w > 0 && h > 0 && w <= 65535 && h <= 65535 && TIFFRGBAImageOK(m_tiff, message)) {
         sourceWidth = w;
         sourceHeight = h;
+        ReadMetadata(m_tiff, meta);
         const uint32_t factor =
             thumbnail ? reduction::TiffThumbnailFactor(w, h)
                       : reduction::TiffFactor(reduction::Divisor(w, h, limitWidth, limitHeight));
@@ -194,23 +250,33 @@ std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limi
 bool TIFImage::DecodePicture(int limitWidth, int limitHeight) {
     m_pixels->SetPicture(nullptr);
     uint32_t w = 0, h = 0;
-    auto bitmap = Decode(false, uint32_t(std::max(limitWidth, 1)), uint32_t(std::max(limitHeight, 1)), w, h);
+    PictureMetadata meta;
+    auto bitmap =
+        Decode(false, uint32_t(std::max(limitWidth, 1)), uint32_t(std::max(limitHeight, 1)), w, h, meta);
     if (!bitmap) return false;
     m_pixels->SetPicture(std::move(bitmap));
-    m_pixels->sourceWidth = uint16_t(w);
-    m_pixels->sourceHeight = uint16_t(h);
+    OrientPicture(*this, meta.orientation);
+    // Saved TIFF files carry no orientation tag, so the applied one needs no further note.
+    const bool swap = OrientationTransposes(meta.orientation);
+    meta.orientation = 1;
+    m_pixels->metadata = std::move(meta);
+    m_pixels->sourceWidth = uint16_t(swap ? h : w);
+    m_pixels->sourceHeight = uint16_t(swap ? w : h);
     return true;
 }
 
 bool TIFImage::DecodeThumbnail() {
     m_pixels->SetThumbnail(nullptr);
     uint32_t w = 0, h = 0;
-    auto bitmap = Decode(true, 0, 0, w, h);
+    PictureMetadata meta;
+    auto bitmap = Decode(true, 0, 0, w, h, meta);
     if (!bitmap) return false;
     m_pixels->SetThumbnail(std::move(bitmap));
-    m_pixels->sourceWidth = uint16_t(w);
-    m_pixels->sourceHeight = uint16_t(h);
+    const bool swap = OrientationTransposes(meta.orientation);
+    m_pixels->sourceWidth = uint16_t(swap ? h : w);
+    m_pixels->sourceHeight = uint16_t(swap ? w : h);
     FitThumbnail();
+    OrientThumbnail(*this, meta.orientation);
     return true;
 }
 
@@ -253,6 +319,7 @@ bool TIFImage::EncodePicture() {
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    WriteMetadata(tif, px.metadata);
     const bool written = TIFFWriteEncodedStrip(tif, 0, strip.get(), tmsize_t(size)) == tmsize_t(size);
     const bool flushed = written && TIFFFlush(tif);
     TIFFClose(tif);

@@ -33,6 +33,8 @@ protected:
 private:
     // Opens the file and reads it reduced into a new bitmap: the full picture within the limits, or
     // the thumbnail's first step.
+    // `meta` gets the file's profile, resolution and the orientation still to apply.
     std::unique_ptr<platform::Bitmap> Decode(bool thumbnail, uint32_t limitWidth, uint32_t limitHeight,
-                                             uint32_t& sourceWidth, uint32_t& sourceHeight);
+                                             uint32_t& sourceWidth, uint32_t& sourceHeight,
+                                             PictureMetadata& meta);
 };

@@ -48,7 +48,7 @@ void Settings::SetDefaults() {
     prebufferImages = 1;
     showOnScreenInfo = 1;
     showToolbar = 1;
-    rescaleType = 3;
+    rescaleType = 0;
     slideShowDelay = 5;
     jpegQuality = 1;
     lzwCompression = 1;

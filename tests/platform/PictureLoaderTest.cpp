@@ -173,7 +173,7 @@ TEST_F(PictureLoader, FormatFollowsTheContentNotTheName) {
     }
 }
 
-TEST_F(PictureLoader, OrientationMetadataIsIgnored) {
+TEST_F(PictureLoader, OrientationMetadataIsApplied) {
     QImage image(4, 2, QImage::Format_RGB32);
     image.fill(Qt::white);
     QByteArray bytes;
@@ -195,8 +195,8 @@ TEST_F(PictureLoader, OrientationMetadataIsIgnored) {
     ASSERT_EQ(check.read().size(), QSize(2, 4)) << "the file should carry an orientation Qt would apply";
     auto bmp = LoadImageFile("\\rotated.jpg");
     ASSERT_TRUE(bmp);
-    EXPECT_EQ(bmp->Width(), 4);
-    EXPECT_EQ(bmp->Height(), 2);
+    EXPECT_EQ(bmp->Width(), 2);
+    EXPECT_EQ(bmp->Height(), 4);
 }
 
 TEST_F(PictureLoader, SizeLimits) {

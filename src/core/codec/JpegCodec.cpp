@@ -1,6 +1,8 @@
 #include "core/codec/JpegCodec.h"
 
 #include <csetjmp>
+#include <cstdlib>
+#include <cstring>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -71,12 +73,32 @@ bool Decode(DecodeJob& job) {
     cinfo.progress = &progress;
     jpeg_stdio_src(&cinfo, job.file);
     if (job.thumbnail) jpeg_save_markers(&cinfo, JPEG_APP0 + 7, 0xFFFF);
+    if (job.exif) jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    if (job.icc) jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
     job.imageWidth = cinfo.image_width;
     job.imageHeight = cinfo.image_height;
-    if (job.thumbnail && job.marker) {
-        for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-            if (m->marker == JPEG_APP0 + 7) job.marker(job.context, m->data, m->data_length);
+    job.hasDensity = cinfo.saw_JFIF_marker && cinfo.X_density > 0 && cinfo.Y_density > 0;
+    job.densityUnit = cinfo.density_unit;
+    job.xDensity = cinfo.X_density;
+    job.yDensity = cinfo.Y_density;
+    bool exifSeen = false;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        if (job.thumbnail && job.marker && m->marker == JPEG_APP0 + 7)
+            job.marker(job.context, m->data, m->data_length);
+        if (job.exif && !exifSeen && m->marker == JPEG_APP0 + 1 && m->data_length >= 6 &&
+            std::memcmp(m->data, "Exif\0\0", 6) == 0) {
+            exifSeen = true;
+            job.exif(job.context, m->data, m->data_length);
+        }
+    }
+    if (job.icc) {
+        JOCTET* profile = nullptr;
+        unsigned length = 0;
+        // Malformed or incomplete profile markers only mean no profile.
+        if (jpeg_read_icc_profile(&cinfo, &profile, &length)) {
+            job.icc(job.context, profile, length);
+            std::free(profile);
         }
     }
     cinfo.out_color_space = JCS_EXT_BGR;
@@ -130,7 +152,15 @@ bool Encode(const EncodeJob& job) {
     jpeg_set_defaults(&cinfo);
     cinfo.dct_method = JDCT_ISLOW;
     if (job.quality >= 0) jpeg_set_quality(&cinfo, job.quality, TRUE);
+    if (job.hasDensity) {
+        cinfo.density_unit = UINT8(job.densityUnit);
+        cinfo.X_density = UINT16(job.xDensity);
+        cinfo.Y_density = UINT16(job.yDensity);
+    }
     jpeg_start_compress(&cinfo, TRUE);
+    if (job.exif && job.exifLength && job.exifLength <= 65533)
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, job.exif, job.exifLength);
+    if (job.icc && job.iccLength) jpeg_write_icc_profile(&cinfo, job.icc, job.iccLength);
     jpeg_write_marker(&cinfo, JPEG_APP0 + 7, job.description, job.descriptionLength);
     jpeg_write_marker(&cinfo, JPEG_APP0 + 7, job.author, job.authorLength);
     while (cinfo.next_scanline < cinfo.image_height) {

@@ -27,6 +27,10 @@ struct DecodeJob {
     uint8_t* (*allocate)(void* context, unsigned width, unsigned height, size_t* stride) = nullptr;
     // Called for every saved APP7 marker, in file order, before decompression starts.
     void (*marker)(void* context, const uint8_t* data, unsigned length) = nullptr;
+    // When set, called with the first EXIF APP1 marker's data and with the ICC profile the APP2
+    // markers carry, before decompression starts.
+    void (*exif)(void* context, const uint8_t* data, unsigned length) = nullptr;
+    void (*icc)(void* context, const uint8_t* data, unsigned length) = nullptr;
     void* context = nullptr;
 
     // Results.
@@ -34,6 +38,11 @@ struct DecodeJob {
     uint32_t imageHeight = 0;
     bool allocationFailed = false;
     int warnings = 0;
+    // The JFIF header's density, when the file has one.
+    bool hasDensity = false;
+    int densityUnit = 0;
+    unsigned xDensity = 0;
+    unsigned yDensity = 0;
 };
 
 // False on any library error or a failed allocation; everything libjpeg allocated is freed.
@@ -51,6 +60,16 @@ struct EncodeJob {
     unsigned descriptionLength = 0;
     const uint8_t* author = nullptr;
     unsigned authorLength = 0;
+    // Carried over from the source: an APP1 marker's data (at most 65533 bytes, else left out), an
+    // ICC profile (split over APP2 markers) and the JFIF density.
+    const uint8_t* exif = nullptr;
+    unsigned exifLength = 0;
+    const uint8_t* icc = nullptr;
+    unsigned iccLength = 0;
+    bool hasDensity = false;
+    int densityUnit = 0;
+    unsigned xDensity = 0;
+    unsigned yDensity = 0;
 };
 
 bool Encode(const EncodeJob& job);

@@ -37,7 +37,8 @@ int QtAllocationLimitMb() {
 // One attempt with one reader: by content when `format` is empty. Null with the reason in LastError.
 QImage Read(QFile& file, const QByteArray& format) {
     QImageReader reader(&file, format);
-    reader.setAutoTransform(false);
+    // Shown as the file says it should be: turned and mirrored by its orientation.
+    reader.setAutoTransform(true);
     QImageReader::setAllocationLimit(QtAllocationLimitMb());
     const QSize size = reader.size();
     if (size.isValid() && !FitsBitmap(size)) {

@@ -8,7 +8,7 @@
 namespace platform::shell {
 
 // The platform picture loader: any format Qt's image readers know (GIF, BMP, PNG, TGA, WebP, ...),
-// first frame only, as stored (orientation metadata is not applied), as a 24-bit bitmap. Null on any
+// first frame only, turned upright by its orientation metadata, as a 24-bit bitmap. Null on any
 // failure: not a plain file, a format or content Qt cannot read, a side above 65535, or pixels that
 // would exceed Bitmap::AllocationLimit().
 std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath);

@@ -1,0 +1,17 @@
+// Feeds arbitrary bytes to the EXIF block reader and to the upright rewrite, then reads the rewrite.
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/meta/ExifBlock.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const int orientation = exif::ReadOrientation(data, size);
+    if (orientation < 0 || orientation > 8) std::abort();
+    const QByteArray block(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray up = exif::Upright(block);
+    if (up.size() > block.size()) std::abort();
+    const int after = exif::ReadOrientation(reinterpret_cast<const uint8_t*>(up.constData()), size_t(up.size()));
+    // A block whose orientation could be read has it set to 1; others stay as they were.
+    if (orientation && after != 1) std::abort();
+    return 0;
+}

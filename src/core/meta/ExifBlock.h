@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+// The few things the program reads from or changes in an EXIF block (the data of a JPEG APP1 marker:
+// "Exif\0\0" and a TIFF structure). Every offset is checked against the block; a block that cannot be
+// read counts as having no orientation and is kept unchanged.
+namespace exif {
+
+// The EXIF orientation 1 ... 8 of IFD0, or 0 when the block has none or cannot be read.
+int ReadOrientation(const uint8_t* data, size_t size);
+
+// The block as it is saved with a picture that was turned upright: orientation 1 and no embedded
+// thumbnail (IFD1 unlinked, its picture data cut when they end the block), which would show the old
+// turn.
+QByteArray Upright(const QByteArray& block);
+
+}  // namespace exif

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+// What a saved picture carries over from the file it was read from, besides its pixels.
+struct PictureMetadata {
+    QByteArray exif;  // a JPEG APP1 marker's data, "Exif\0\0" first; empty when none
+    QByteArray icc;   // the whole ICC profile; empty when none
+    // The stored orientation (1 ... 8) that was applied to the pixels after decoding; 1 when none.
+    int orientation = 1;
+    // Pixels per unit; unit 1 is the inch, 2 the centimetre, 0 no unit (an aspect ratio only).
+    bool hasResolution = false;
+    float xResolution = 0;
+    float yResolution = 0;
+    int resolutionUnit = 0;
+
+    // The APP1 data a save writes: unchanged, or upright once the orientation was applied.
+    QByteArray ExifToSave() const;
+};
