@@ -6,6 +6,7 @@
 #include "album/OvViewDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
+#include "app/startup/StartPath.h"
 #include "core/CodecSettings.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
@@ -75,8 +76,7 @@ bool CViewerApp::StartUp() {
         if (argument.album) {
             taken = OpenDocument(argument.path);
         } else {
-            OpenPicturePath(argument.path, true);
-            taken = true;
+            taken = OpenPicturePath(argument.path, true);
         }
     }
     if (firstRun) m_settings.AskToAssociatePictures();
@@ -91,22 +91,19 @@ void CViewerApp::ShutDown() {
     m_settings.SaveSettings();
 }
 
-void CViewerApp::OpenPicturePath(const QString& path, bool routed) {
+bool CViewerApp::OpenPicturePath(const QString& path, bool routed) {
+    const StartPathKind kind = ClassifyStartPath(path);
+    if (kind == StartPathKind::Missing) {
+        ShowStartPathMissing(path);
+        return false;
+    }
     const bool made = routed ? OnCommand(res::ID_NEW_ALBUM) : NewDocument();
     // The user kept the modified album: its pictures are not mixed with the folder's.
-    if (!made || !m_hasAlbum) return;
+    if (!made || !m_hasAlbum) return true;
     COvViewDoc& album = *m_album;
-    album.AddFolder(platform::fs::FolderOf(path), false);
-    int found = 0;
-    const auto& pictures = album.GetPictures();
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        if (pictures[i]->GetPath() == path) {
-            found = int(i);
-            break;
-        }
-    }
-    album.SetCurrent(found, true);
+    album.SetCurrent(FillAlbumFromStartPath(album, path, kind), true);
     album.UpdateAllViews();
+    return true;
 }
 
 void CViewerApp::OnOpenRequest() {

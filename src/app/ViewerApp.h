@@ -37,7 +37,8 @@ public:
     bool CheckRunningInstance(const QString& channelKey = QString());
     bool StartUp();
     void ShutDown();
-    void OpenPicturePath(const QString& path, bool routed);
+    // False when the path does not exist (the user was told).
+    bool OpenPicturePath(const QString& path, bool routed);
     // The hand-over receiver.
     void OnOpenRequest();
 

@@ -13,6 +13,7 @@
 #include "views/BandLightening.h"
 #include "views/OutlinedText.h"
 #include "views/PicturePlacement.h"
+#include "views/PictureSizeText.h"
 #include "views/ViewHost.h"
 
 using platform::Bitmap;
@@ -156,8 +157,7 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     DrawPicture(off, m_album->m_panX, m_album->m_panY);
     if (m_host && m_host->ShowInfo()) {
         DrawOutlinedText(off, picture.m_name, 3, 2);
-        DrawOutlinedText(
-            off, QStringLiteral("%1x%2").arg(picture.m_pixels->width).arg(picture.m_pixels->height), 3, 15);
+        DrawOutlinedText(off, PictureSizeText(*picture.m_pixels), 3, 15);
     }
     DrawStrip(canvas, picture.m_pixels->bitmap.get(), 0);
     if (m_offscreen) dc.BitBlt(0, 0, cw, ch, *m_offscreen, 0, 0);

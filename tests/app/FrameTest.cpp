@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cstring>
@@ -340,15 +341,34 @@ TEST_F(FrameTest, PicturePathTakesItsFolderOnlyAndExactName) {
     box.WriteJpeg(QStringLiteral("Trip/img1.jpg"), 20, 20);
     box.WriteJpeg(QStringLiteral("Trip/img5.jpg"), 20, 20);
     box.WriteJpeg(QStringLiteral("Trip/Sub/deep.jpg"), 20, 20);
+    QImage(6, 4, QImage::Format_RGB32).save(box.Host(QStringLiteral("Trip/shot.png")));
+    // An uncompressed 2 × 1 true-colour TGA (Qt reads the format but does not write it).
+    const char tga[] = "\0\0\x02\0\0\0\0\0\0\0\0\0\x02\0\x01\0\x18\0" "\x10\x20\x30\x40\x50\x60";
+    ASSERT_TRUE(testsupport::WriteFile(box.Host(QStringLiteral("Trip/old.tga")).toStdString(),
+                                       std::string(tga, sizeof tga - 1)));
     struct Case {
         const char* path;
-        int current;
-    } cases[] = {{"\\Trip\\img5.jpg", 1}, {"\\Trip\\img5.JPG", 0}, {"\\Trip\\gone.jpg", 0}};
+        int count, current;
+    } cases[] = {{"\\Trip\\img5.jpg", 3, 1},
+                 {"\\Trip", 3, 0},  // a folder: its pictures, not its sub-folders
+                 {"\\Trip\\shot.png", 3, 2},
+                 {"\\Trip\\old.tga", 4, 3}};  // outside the scan list: joins at the end
     for (const Case& c : cases) {
-        viewer->OpenPicturePath(QString::fromUtf8(c.path), false);
-        ASSERT_EQ(Album().GetPictureCount(), 2) << c.path;
+        EXPECT_TRUE(viewer->OpenPicturePath(QString::fromUtf8(c.path), false));
+        ASSERT_EQ(Album().GetPictureCount(), c.count) << c.path;
         EXPECT_EQ(Album().m_current, c.current) << c.path;
         EXPECT_EQ(Album().GetPictures()[0]->m_folder, QStringLiteral("\\Trip"));
+        EXPECT_EQ(Album().GetPictures()[2]->m_name, QStringLiteral("shot.png"));
+    }
+    // A path that is not there (names are exact) says so and leaves the album as it was.
+    for (const char* missing : {"\\Trip\\img5.JPG", "\\Trip\\gone.jpg"}) {
+        const size_t before = ui.calls().size();
+        EXPECT_FALSE(viewer->OpenPicturePath(QString::fromUtf8(missing), false));
+        EXPECT_EQ(Album().GetPictureCount(), 4);
+        ASSERT_EQ(ui.calls().size(), before + 1);
+        EXPECT_EQ(ui.calls().back().kind, ScriptedUi::Kind::MessageBox);
+        EXPECT_TRUE(ui.calls().back().text.contains(box.Host(QString::fromUtf8(missing + 1).replace('\\', '/'))))
+            << ui.calls().back().text.toStdString();
     }
 }
 

@@ -34,7 +34,8 @@ TEST_F(SettingsTest, FirstRunOnACleanStoreWritesAndReadsBackTheDefaults) {
     EXPECT_EQ(InReadOrder(loaded), std::vector<int>(10, 0));
     EXPECT_TRUE(loaded.installPath.isEmpty());
     loaded.LoadSettings();
-    EXPECT_EQ(InReadOrder(loaded), (std::vector<int>{1, 1, 1, 1, 3, 1, 0, 5, 1, 1}));
+    // "Rescale Type" 0: no decode limit on a desktop.
+    EXPECT_EQ(InReadOrder(loaded), (std::vector<int>{1, 1, 1, 1, 0, 1, 0, 5, 1, 1}));
     // Nothing wrote "InstallPath"; the store answers with the program's folder.
     EXPECT_TRUE(loaded.installPath.startsWith(QLatin1Char('\\'))) << loaded.installPath.toStdString();
     EXPECT_EQ(testsupport::ReadFile(store_).find("InstallPath"), std::string::npos);
@@ -80,7 +81,7 @@ TEST_F(SettingsTest, MissingValuesLeaveTheirFieldsAlone) {
     EXPECT_FALSE(later.IsFirstRun());
     later.LoadSettings();
     EXPECT_EQ(later.slideShowDelay, 0);
-    EXPECT_EQ(later.rescaleType, 3);
+    EXPECT_EQ(later.jpegQuality, 1);
 }
 
 TEST_F(SettingsTest, NumbersAreReadAsTheirFirstFourBytesWhateverTheType) {
