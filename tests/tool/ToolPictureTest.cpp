@@ -192,6 +192,29 @@ TEST_F(ToolPictureTest, ConvertSavesThroughTheOutputsFormat) {
     EXPECT_EQ(Tool({"info", Q(dir.file("b.jpg"))}).json()["description"].toString(), "Lake");
 }
 
+TEST_F(ToolPictureTest, ConvertTurnsUprightAndKeepsTheMetadata) {
+    // The program's own JPEG with an EXIF block (orientation 6, little-endian) and a profile marker.
+    MakeJpeg(jpeg, 40, 20);
+    std::string bytes = testsupport::ReadFile(jpeg);
+    const std::string exif("\xFF\xE1\x00\x22" "Exif\0\0" "II*\0\x08\0\0\0" "\x01\0"
+                           "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0" "\0\0\0\0", 36);
+    const std::string icc = std::string("\xFF\xE2\x00\x18" "ICC_PROFILE\0\x01\x01", 18) + "profile.";
+    bytes.insert(2, exif + icc);
+    ASSERT_TRUE(testsupport::WriteFile(jpeg, bytes));
+    const ToolRun info = Tool({"info", Q(jpeg)});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.json()["width"].toInt(), 20);
+    EXPECT_EQ(info.json()["sourceHeight"].toInt(), 40);
+    const std::string out = dir.file("up.jpg");
+    ASSERT_EQ(Tool({"convert", Q(jpeg), Q(out)}).status, 0);
+    const std::string saved = testsupport::ReadFile(out);
+    std::string upright = exif;
+    upright[4 + 6 + 8 + 2 + 8] = '\x01';
+    EXPECT_NE(saved.find(upright), std::string::npos) << "orientation 1 in the same block";
+    EXPECT_NE(saved.find(icc), std::string::npos);
+    EXPECT_EQ(Tool({"info", Q(out)}).json()["width"].toInt(), 20);
+}
+
 TEST_F(ToolPictureTest, ConvertFailuresLeaveNoOutput) {
     ASSERT_TRUE(testsupport::WriteFile(dir.file("broken.tif"), "II*\0garbage"));
     const size_t before = FilesIn(dir.path());
