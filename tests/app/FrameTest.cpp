@@ -10,7 +10,6 @@
 
 #include "AppFixture.h"
 #include "album/OvViewDoc.h"
-#include "app/HelpLink.h"
 #include "app/ViewerApp.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
@@ -20,6 +19,7 @@
 #include "app/startup/CommandLine.h"
 #include "core/Image.h"
 #include "platform/Keys.h"
+#include "platform/qt/HelpViewer.h"
 #include "platform/qt/ViewWidget.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ScriptedUi.h"
@@ -435,12 +435,13 @@ TEST_F(FrameTest, PopupsOpenWhereTheDeviceOpenedThem) {
 }
 
 TEST_F(FrameTest, HelpAnchorOfTheFrame) {
-    QString anchor;
-    SetHelpLauncher([&anchor](const QString& a) { anchor = a; });
     CMainFrame& frame = OpenPictures(1);
     frame.OnHelp();
-    SetHelpLauncher(nullptr);
-    EXPECT_EQ(anchor, QStringLiteral("User_interface"));
+    const auto viewers = platform::HelpViewer::OpenViewers();
+    ASSERT_EQ(viewers.size(), 1u);
+    EXPECT_EQ(viewers[0]->Request().anchor, QStringLiteral("User_interface"));
+    EXPECT_TRUE(viewers[0]->AnchorFound());
+    delete viewers[0];
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "album/OvViewDoc.h"
-#include "app/HelpLink.h"
 #include "app/ViewerApp.h"
 #include "app/frame/BarStyle.h"
 #include "app/frame/CommandActions.h"
@@ -25,6 +24,7 @@
 #include "app/frame/ViewPane.h"
 #include "app/frame/WindowSize.h"
 #include "app/frame/Zoom.h"
+#include "dialogs/HelpLink.h"
 #include "platform/Keys.h"
 #include "platform/qt/ViewWidget.h"
 #include "platform/ui/UiServices.h"
@@ -537,7 +537,7 @@ void CMainFrame::ShowActionMenu() {
 }
 
 void CMainFrame::OnHelp() {
-    LaunchHelp(m_app.HasAlbum() ? QStringLiteral("User_interface") : QStringLiteral("Main_Contents"));
+    dialogs::LaunchHelp(dialogs::MainWindowHelpAnchor(m_app.HasAlbum()));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
