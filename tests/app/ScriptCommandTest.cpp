@@ -37,7 +37,8 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
 TEST(ScriptParser, RejectsBadLinesNamingThem) {
     const char* bad[] = {"jump 1",        "command",    "command 0",      "command 70000", "tap 1",
                          "tap a b",       "drag 1 2 3", "drag 1 2 3 4 0", "key space",     "wait -1",
-                         "wait-idle now", "shot",       "answer",         "quit now",      "tap 1 2 3"};
+                         "wait-idle now", "shot",       "answer",         "quit now",      "tap 1 2 3",
+                         "help me"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::vector<ScriptCommand> c;

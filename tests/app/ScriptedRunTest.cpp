@@ -268,3 +268,19 @@ TEST_F(ScriptedRunTest, SecondStartHandsItsArgumentOver) {
 }
 
 }  // namespace
+
+TEST_F(ScriptedRunTest, HelpOpensOneViewerARequest) {
+    box.WriteJpeg(QStringLiteral("Trip/img1.jpg"), 40, 30);
+    const Result r = Run(Script(StateLine("h0") + QStringLiteral("\nhelp\nhelp\n") + StateLine("h2")),
+                         {box.Host("Trip/img1.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("h0")["helpViewers"].toArray().size(), 0);
+    const QJsonArray viewers = State("h2")["helpViewers"].toArray();
+    ASSERT_EQ(viewers.size(), 2);
+    for (const auto& v : viewers) {
+        EXPECT_EQ(v.toObject()["page"].toString(), "ovview.htm");
+        EXPECT_EQ(v.toObject()["anchor"].toString(), "User_interface");
+        EXPECT_EQ(v.toObject()["language"].toString(), "en");
+        EXPECT_TRUE(v.toObject()["found"].toBool());
+    }
+}

@@ -28,10 +28,14 @@ TEST(ResizeFastLinear, SamplesTheNearestSourcePixel) {
 }
 
 TEST(ResizeFastLinear, ZeroSidesBecomeOnePixel) {
+    for (auto resize : {ResizeFastLinear, ResizeBicubic}) {
+        auto image = MakePicture(8, 6, Unique);
+        ASSERT_TRUE(resize(*image, 0, 0));
+        EXPECT_EQ(image->m_pixels->width, 1);
+        EXPECT_EQ(image->m_pixels->height, 1);
+    }
     auto image = MakePicture(8, 6, Unique);
     ASSERT_TRUE(ResizeFastLinear(*image, 0, 0));
-    EXPECT_EQ(image->m_pixels->width, 1);
-    EXPECT_EQ(image->m_pixels->height, 1);
     EXPECT_EQ(At(*image, 0, 0), Unique(0, 0));
 }
 
@@ -144,14 +148,14 @@ TEST(ResizeBicubic, SourcesNarrowerThanThreeTapsAreSampledNearestPixel) {
     }
 }
 
-TEST(ResizeBicubic, SizesOutsideTheBitmapRangeFailWithoutAMessage) {
+TEST(ResizeBicubic, SizesAboveTheBitmapRangeFailWithoutAMessage) {
     RecordingUi ui;
     auto image = MakePicture(8, 6, Unique);
     const auto before = Snapshot(*image);
     const int bad[] = {0, -1, 65536};
+    EXPECT_FALSE(ResizeBicubic(*image, 65536, 5));
+    EXPECT_FALSE(ResizeBicubic(*image, 5, 65536));
     for (int size : bad) {
-        EXPECT_FALSE(ResizeBicubic(*image, size, 5)) << size;
-        EXPECT_FALSE(ResizeBicubic(*image, 5, size)) << size;
         EXPECT_FALSE(ResampleWidth(*image, size)) << size;
         EXPECT_FALSE(ResampleHeight(*image, size)) << size;
     }

@@ -6,12 +6,12 @@
 
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
-#include "app/HelpLink.h"
 #include "app/frame/MainFrame.h"
 #include "app/script/ScriptCommand.h"
 #include "app/script/ScriptRunner.h"
 #include "app/script/ScriptUi.h"
 #include "app/startup/ChooserScreen.h"
+#include "dialogs/HelpLink.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/QtUi.h"
 #include "platform/qt/dialog/Dialog.h"
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    platform::SetDialogHelpHandler([](const QString& anchor) { app::LaunchHelp(anchor); });
+    platform::SetDialogHelpHandler([](const QString& anchor) { dialogs::LaunchHelp(anchor); });
     app::CViewerApp viewer(path.isEmpty() ? QString() : platform::fs::CommandLineFromArgument(path));
     if (!viewer.CheckRunningInstance()) return 0;  // the running program took the argument
 

@@ -81,6 +81,9 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
             ok = !c.text.isEmpty();
         } else if (verb == QLatin1String("dialog")) {
             ok = ParseDialogLine(line, c);
+        } else if (verb == QLatin1String("help")) {
+            c.kind = ScriptCommand::Kind::Help;
+            ok = w.size() == 1;
         } else if (verb == QLatin1String("quit")) {
             c.kind = ScriptCommand::Kind::Quit;
             ok = w.size() == 1;

@@ -7,7 +7,7 @@ namespace app {
 
 // One line of an automation script (orvanel --script FILE).
 struct ScriptCommand {
-    enum class Kind { Command, Tap, Drag, Hold, Key, Answer, WaitIdle, Wait, Shot, State, Quit, Dialog };
+    enum class Kind { Command, Tap, Drag, Hold, Key, Answer, WaitIdle, Wait, Shot, State, Quit, Dialog, Help };
     // What a `dialog` line does to the open dialog (ScriptDialogLine.h).
     enum class DialogVerb { Set, Type, Press, Focus, Dump, Shot };
 

@@ -18,6 +18,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/script/ScriptDialogLine.h"
+#include "app/script/ScriptHelp.h"
 #include "app/script/ScriptUi.h"
 #include "app/script/StateJson.h"
 #include "platform/Keys.h"
@@ -221,6 +222,9 @@ void ScriptRunner::Next() {
                 return Fail(c, QStringLiteral("cannot write \"%1\"").arg(c.text));
             break;
         }
+        case Kind::Help:
+            if (!SendHelpRequest(m_app)) return Fail(c, QStringLiteral("there is no window to ask for help"));
+            break;
         case Kind::Quit:
             Finish(0);
             return;

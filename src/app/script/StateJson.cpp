@@ -6,6 +6,7 @@
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
 #include "app/script/StateJsonDialogs.h"
+#include "app/script/StateJsonHelp.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 
@@ -69,6 +70,7 @@ QJsonObject ProgramState(const CViewerApp& app) {
     }
     state[QStringLiteral("pictures")] = pictures;
     AddDialogState(state);
+    state[QStringLiteral("helpViewers")] = HelpViewersState();
     return state;
 }
 

@@ -1,5 +1,6 @@
 #include "core/ops/ResizeBicubic.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -124,6 +125,9 @@ bool ResampleHeight(Image& image, int newHeight) {
 }
 
 bool ResizeBicubic(Image& image, int newWidth, int newHeight) {
+    // As the fast stretch does: a side that a dialog's arithmetic brought under 1 becomes 1.
+    newWidth = std::max(newWidth, 1);
+    newHeight = std::max(newHeight, 1);
     if (!ops_detail::HasPicture(image) || !ValidSize(newWidth) || !ValidSize(newHeight)) return false;
     // The old picture is kept until both passes are done, so a failed height pass leaves no
     // half-resized picture behind.

@@ -24,5 +24,6 @@ std::vector<ResampleTap> ResampleTaps(int oldSize, int newSize);
 bool ResampleWidth(Image& image, int newWidth);
 bool ResampleHeight(Image& image, int newHeight);
 
-// Both passes, width first. The picture changes only when both succeed.
+// Both passes, width first; a requested side under 1 becomes 1. The picture changes only when both
+// succeed.
 bool ResizeBicubic(Image& image, int newWidth, int newHeight);
