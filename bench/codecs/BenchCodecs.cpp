@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "JpegFixture.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 
@@ -51,27 +52,8 @@ std::vector<uint8_t> MakePhoto(int w, int h) {
 
 bool WriteJpeg(const std::string& path) {
     const std::vector<uint8_t> rgb = MakePhoto(kJpegWidth, kJpegHeight);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = kJpegWidth;
-    cinfo.image_height = kJpegHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(&rgb[size_t(cinfo.next_scanline) * kJpegWidth * 3]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(file) == 0;
+    return fixture::WriteJpegFile(path, kJpegWidth, kJpegHeight, rgb.data(), size_t(kJpegWidth) * 3,
+                                  fixture::PixelOrder::Rgb);
 }
 
 bool WriteTiff(const std::string& path) {

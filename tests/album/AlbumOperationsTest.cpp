@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "AlbumTestSupport.h"
+#include "JpegFixture.h"
 
 using namespace albumtest;
 
@@ -359,9 +360,12 @@ TEST_F(AlbumOrderTest, EnsurePictureLoadedOfAMissingFileDecodesNothing) {
 }
 
 TEST_F(AlbumOrderTest, EnsurePictureLoadedDecodesWithinTheSettingsLimit) {
-    if (testsupport::TestImagesDir().empty()) GTEST_SKIP() << "no test images";
+    testsupport::TempDir dir;
+    const std::vector<uint8_t> grey(640 * 3 * 480, 128);
+    ASSERT_TRUE(fixture::WriteJpegFile(dir.file("photo.jpg"), 640, 480, grey.data(), 640 * 3,
+                                       fixture::PixelOrder::Rgb));
     QString folder;
-    ASSERT_TRUE(platform::fs::ToDevicePath(testsupport::TestImagesDir(), folder));
+    ASSERT_TRUE(platform::fs::ToDevicePath(dir.path(), folder));
     struct Limits : PictureLimits {
         int MaxPictureWidth() const override { return 320; }
         int MaxPictureHeight() const override { return 240; }
@@ -369,10 +373,10 @@ TEST_F(AlbumOrderTest, EnsurePictureLoadedDecodesWithinTheSettingsLimit) {
     FakeFrame frame;
     m_album.SetFrame(&frame);
     m_album.SetPictureLimits(&limits);
-    m_album.AddPicture(QStringLiteral("iptc.jpg"), folder, "jpg");  // 640 x 480
+    m_album.AddPicture(QStringLiteral("photo.jpg"), folder, "jpg");
     ASSERT_TRUE(m_album.EnsurePictureLoaded(0));
     const Image& picture = *m_album.GetPictures()[0];
-    if (!picture.m_loaded) GTEST_SKIP() << "this build decodes no JPEG files";
+    ASSERT_TRUE(picture.m_loaded);
     EXPECT_EQ(picture.m_pixels->width, 320);
     EXPECT_EQ(picture.m_pixels->height, 240);
     EXPECT_FLOAT_EQ(m_album.m_zoomFactor, 0.75f) << "fitted into 240 x 268";

@@ -212,6 +212,15 @@ TEST_F(ScriptedRunTest, ShotIsTheWholeWindowAndSettingsAreWrittenAtTheEnd) {
     ASSERT_TRUE(key.Open(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
     uint32_t value = 0;
     EXPECT_TRUE(key.QueryNumber(delay, value));
+    // The toolbar switched off in the menu is a choice of that run only: the setting keeps 1 and the
+    // next start shows the toolbar.
+    value = 0;
+    EXPECT_TRUE(key.QueryNumber(QStringLiteral("Show Toolbar"), value));
+    EXPECT_EQ(value, 1u);
+    const Result third = Run(Script(StateLine("u")), {box.Host("Six/p0.jpg")});
+    ASSERT_EQ(third.exitCode, 0) << third.errors.toStdString();
+    EXPECT_TRUE(State("u")["showToolbar"].toBool());
+    EXPECT_FALSE(State("u")["toolbar"].toString().isEmpty());
 }
 
 TEST_F(ScriptedRunTest, ALineThatCannotBeDoneStopsTheRun) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "JpegFixture.h"
 #include "platform/fs/DevicePaths.h"
 
 namespace fixtures {
@@ -99,28 +100,8 @@ bool WriteTiff(const std::string& path, const platform::Bitmap& picture, uint32_
 }
 
 bool WriteJpeg(const std::string& path, const platform::Bitmap& picture, bool progressive) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = picture.Width();
-    cinfo.image_height = picture.Height();
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        auto row = const_cast<JSAMPROW>(picture.Row(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(file) == 0;
+    return fixture::WriteJpegFile(path, picture.Width(), picture.Height(), picture.Row(0), picture.Stride(),
+                                  fixture::PixelOrder::Bgr, 90, progressive);
 }
 
 std::vector<std::string> App7Markers(const std::string& bytes) {
