@@ -45,17 +45,8 @@ CCommandBar::CCommandBar(const res::MenuBar& bar, CommandActions& actions, QWidg
     }
     if (const res::Toolbar* toolbar = res::FindToolbar(bar.toolbar)) {
         layout->addSpacing(4);
-        for (const res::ToolbarButton& b : toolbar->buttons) {
-            if (b.style == res::ButtonStyle::Separator) {
-                layout->addSpacing(2);
-                layout->addWidget(MakeBarSeparator(this));
-                layout->addSpacing(2);
-                continue;
-            }
-            if (b.style == res::ButtonStyle::Check) actions.MakeCheckable(b.command, b.down, true);
-            layout->addWidget(MakeBarButton(actions.Get(b.command),
-                                            QSize(toolbar->imageHeight, toolbar->imageHeight), this));
-        }
+        // The menu bar's buttons are square, as high as their pictures.
+        AddToolbarButtons(*toolbar, actions, QSize(toolbar->imageHeight, toolbar->imageHeight), layout, this);
     }
     layout->addStretch(1);
     // The bar fits the device's 240 pixels in every language: longer texts get a smaller font.

@@ -37,6 +37,20 @@ QToolButton* MakeBarButton(QAction* action, QSize iconSize, QWidget* parent) {
     return button;
 }
 
+void AddToolbarButtons(const res::Toolbar& toolbar, CommandActions& actions, QSize iconSize, QHBoxLayout* layout,
+                       QWidget* parent) {
+    for (const res::ToolbarButton& b : toolbar.buttons) {
+        if (b.style == res::ButtonStyle::Separator) {
+            layout->addSpacing(2);
+            layout->addWidget(MakeBarSeparator(parent));
+            layout->addSpacing(2);
+            continue;
+        }
+        if (b.style == res::ButtonStyle::Check) actions.MakeCheckable(b.command, b.down, true);
+        layout->addWidget(MakeBarButton(actions.Get(b.command), iconSize, parent));
+    }
+}
+
 CPlainToolBar::CPlainToolBar(const res::Toolbar& toolbar, CommandActions& actions, const QString& name,
                              QWidget* parent)
     : QWidget(parent), resource_(toolbar.resource), layout_(new QHBoxLayout(this)) {
@@ -46,17 +60,7 @@ CPlainToolBar::CPlainToolBar(const res::Toolbar& toolbar, CommandActions& action
     setFixedHeight(kModeToolbarHeight);
     layout_->setContentsMargins(2, 2, 2, 1);
     layout_->setSpacing(1);
-    for (const res::ToolbarButton& b : toolbar.buttons) {
-        if (b.style == res::ButtonStyle::Separator) {
-            layout_->addSpacing(2);
-            layout_->addWidget(MakeBarSeparator(this));
-            layout_->addSpacing(2);
-            continue;
-        }
-        if (b.style == res::ButtonStyle::Check) actions.MakeCheckable(b.command, b.down, true);
-        layout_->addWidget(
-            MakeBarButton(actions.Get(b.command), QSize(toolbar.imageWidth, toolbar.imageHeight), this));
-    }
+    AddToolbarButtons(toolbar, actions, QSize(toolbar.imageWidth, toolbar.imageHeight), layout_, this);
     layout_->addStretch(1);
 }
 

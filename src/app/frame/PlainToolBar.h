@@ -33,5 +33,9 @@ private:
 QWidget* MakeBarSeparator(QWidget* parent);
 // A flat button of a bar for a command's action.
 QToolButton* MakeBarButton(QAction* action, QSize iconSize, QWidget* parent);
+// Adds a toolbar resource's buttons and separators to a bar's layout; check buttons become checkable
+// actions with their initial state.
+void AddToolbarButtons(const res::Toolbar& toolbar, CommandActions& actions, QSize iconSize, QHBoxLayout* layout,
+                       QWidget* parent);
 
 }  // namespace app
