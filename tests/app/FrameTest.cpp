@@ -228,15 +228,15 @@ TEST_F(FrameTest, ViewModesAndTheirToolbar) {
 
     // The list modes show the organizer bar; a view this build does not have yet leaves the mode
     // where it is.
-    Run(res::ID_VIEW_ORGANIZER);
-    EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_ORGANIZER));
-    EXPECT_EQ(frame.VisibleModeToolbar()->objectName(), QStringLiteral("organizerBar"));
-    Run(res::ID_VIEW_MINI_STRIP);
-    for (int mode : {res::ID_VIEW_THUMBNAILS, res::ID_VIEW_EDIT}) {
-        Click(mode);
-        EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_MINI_STRIP)) << mode;
-        EXPECT_FALSE(frame.IsChecked(mode)) << mode;
+    for (int mode : {res::ID_VIEW_THUMBNAILS, res::ID_VIEW_ORGANIZER}) {
+        Run(mode);
+        EXPECT_EQ(frame.m_viewMode, uint32_t(mode));
+        EXPECT_EQ(frame.VisibleModeToolbar()->objectName(), QStringLiteral("organizerBar"));
     }
+    Run(res::ID_VIEW_MINI_STRIP);
+    Click(res::ID_VIEW_EDIT);
+    EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_MINI_STRIP));
+    EXPECT_FALSE(frame.IsChecked(res::ID_VIEW_EDIT));
 
     // With the toolbar off a switch shows none; switching it on shows the mode's own.
     Click(res::ID_TOOLBAR_BUTTON);

@@ -4,6 +4,7 @@
 #include "views/AlbumListView.h"
 #include "views/FilmStripView.h"
 #include "views/MiniStripView.h"
+#include "views/ThumbnailsView.h"
 
 namespace app {
 
@@ -11,6 +12,10 @@ FrameView CreateFrameView(int mode, COvViewDoc& album, ViewHost& host, QWidget* 
     FrameView view;
     if (mode == res::ID_VIEW_ORGANIZER) {
         view.widget = new CAlbumListView(&album, &host, parent);
+        return view;
+    }
+    if (mode == res::ID_VIEW_THUMBNAILS) {
+        view.widget = new CThumbnailsView(&album, &host, parent);
         return view;
     }
     CStripView* strip = nullptr;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "album/DocumentBase.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Font.h"
+#include "platform/qt/DeviceScrollBar.h"
+#include "platform/qt/ViewWidget.h"
+
+class COvViewDoc;
+class ViewHost;
+
+namespace platform {
+class DC;
+}
+
+// The album as a grid of cells, four to a row, each with its thumbnail and file name, and a vertical
+// scroll bar. A tap makes the picture current and the only selected one; the cells' colours show the
+// selection. Only the scroll position is state: kept while hidden, set to the current picture's row
+// each time the view is shown.
+class CThumbnailsView : public platform::ViewWidget, public CDocumentView {
+public:
+    static constexpr int kLineStep = 10;
+    static constexpr int kPageStep = 15;
+
+    CThumbnailsView(COvViewDoc* album, ViewHost* host, QWidget* parent = nullptr);
+    ~CThumbnailsView() override;
+
+    int ScrollY() const { return m_scrollY; }
+    int MaxScrollY() const { return m_maxScrollY; }
+    int HitTestGrid(int x, int y) const;
+    void UpdateScrollRange();
+    // What the view does when the frame makes it the active one.
+    void OnActivateView();
+    void OnVScroll(platform::ScrollCode code, int trackPos);
+
+    // CDocumentView
+    void OnUpdate(CDocumentView* sender) override;
+    void OnPictureUpdate(CDocumentView* sender, int index) override;
+
+    void OnStylusUp(QPoint p) override;
+
+protected:
+    void OnDraw(platform::Bitmap& surface) override;
+    void OnSizeChanged() override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void DrawCell(platform::DC& dc, int index, int left, int top);
+
+    COvViewDoc* m_album;
+    platform::Font m_font;
+    int m_scrollY = 0;
+    int m_maxScrollY = 0;
+    std::unique_ptr<platform::Bitmap> m_offscreen;
+};
