@@ -66,6 +66,8 @@ public:
     bool IsToolbarShown() const { return m_showToolbar; }
     bool IsChecked(int command) const;
     QWidget* ShownView() const;
+    // The view of a mode; null while the frame has none.
+    platform::ViewWidget* ModeView(int mode) const { return ViewOfMode(mode).widget; }
     QWidget* VisibleModeToolbar() const;
     CCommandBar* CommandBar() const { return m_commandBar; }
     CommandActions& Actions() { return *m_actions; }

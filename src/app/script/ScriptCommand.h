@@ -7,7 +7,10 @@ namespace app {
 
 // One line of an automation script (orvanel --script FILE).
 struct ScriptCommand {
-    enum class Kind { Command, Tap, Drag, Hold, Key, Answer, WaitIdle, Wait, Shot, State, Quit, Dialog, Help };
+    enum class Kind {
+        Command, Tap, Drag, Hold, Key, Answer, WaitIdle, Wait, Shot, State, Quit, Dialog, Help,
+        Select, Scroll, Press, Move, Release  // ScriptViewLine.h
+    };
     // What a `dialog` line does to the open dialog (ScriptDialogLine.h).
     enum class DialogVerb { Set, Type, Press, Focus, Dump, Shot };
 
@@ -20,6 +23,7 @@ struct ScriptCommand {
     int key = 0;         // device key code
     QString text;        // answer text, the file of shot/state, a dialog line's value or file
     DialogVerb dialogVerb = DialogVerb::Press;  // with number: the control
+    std::vector<int> rows;  // select; a scroll line's code is in number, its track position in x1
 };
 
 // Parses a script: blank lines and lines starting with '#' are skipped. False with a message naming

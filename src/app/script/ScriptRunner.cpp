@@ -20,6 +20,7 @@
 #include "app/script/ScriptDialogLine.h"
 #include "app/script/ScriptHelp.h"
 #include "app/script/ScriptUi.h"
+#include "app/script/ScriptViewLine.h"
 #include "app/script/StateJson.h"
 #include "platform/Keys.h"
 #include "platform/qt/dialog/Dialog.h"
@@ -112,11 +113,7 @@ bool ScriptRunner::ViewPoint(const ScriptCommand& c, int x, int y, QWidget*& vie
 }
 
 void ScriptRunner::Mouse(QWidget* view, int type, QPoint p) {
-    const auto eventType = QEvent::Type(type);
-    const Qt::MouseButtons buttons = eventType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButton button = eventType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(eventType, QPointF(p), QPointF(view->mapToGlobal(p)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(view, &event);
+    SendStylus(view, type, p);
 }
 
 void ScriptRunner::WaitIdle(const ScriptCommand& c, qint64 deadline) {
@@ -233,6 +230,24 @@ void ScriptRunner::Next() {
             if (!RunDialogLine(c, why)) return Fail(c, why);
             break;
         }
+        case Kind::Select:
+        case Kind::Scroll: {
+            QString why;
+            if (!RunViewLine(c, m_app, why)) return Fail(c, why);
+            break;
+        }
+        case Kind::Press:
+            if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
+            Mouse(view, QEvent::MouseButtonPress, p);
+            break;
+        case Kind::Move:
+        case Kind::Release:
+            // The stylus may leave the view while it is down; the window that took the press follows it.
+            if (!frame || !frame->isVisible() || !frame->ShownView())
+                return Fail(c, QStringLiteral("there is no view to touch"));
+            Mouse(frame->ShownView(), c.kind == Kind::Move ? QEvent::MouseMove : QEvent::MouseButtonRelease,
+                  QPoint(c.x1, c.y1));
+            break;
     }
     QTimer::singleShot(0, this, &ScriptRunner::Next);
 }

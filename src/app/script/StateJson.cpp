@@ -7,6 +7,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/script/StateJsonDialogs.h"
 #include "app/script/StateJsonHelp.h"
+#include "app/script/StateJsonViews.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 
@@ -65,12 +66,14 @@ QJsonObject ProgramState(const CViewerApp& app) {
             o[QStringLiteral("modified")] = p->m_modified;
             o[QStringLiteral("width")] = p->m_pixels ? int(p->m_pixels->width) : 0;
             o[QStringLiteral("height")] = p->m_pixels ? int(p->m_pixels->height) : 0;
+            AddPictureDetails(o, *p);
             pictures.append(o);
         }
     }
     state[QStringLiteral("pictures")] = pictures;
     AddDialogState(state);
     state[QStringLiteral("helpViewers")] = HelpViewersState();
+    AddListViewState(state, frame);
     return state;
 }
 

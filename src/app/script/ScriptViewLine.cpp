@@ -1,0 +1,132 @@
+#include "app/script/ScriptViewLine.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "album/OvViewDoc.h"
+#include "app/ViewerApp.h"
+#include "app/frame/MainFrame.h"
+#include "platform/qt/DeviceScrollBar.h"
+
+namespace app {
+
+namespace {
+
+using platform::ScrollCode;
+
+const std::pair<const char*, ScrollCode> kScrollWords[] = {
+    {"up", ScrollCode::LineUp},       {"down", ScrollCode::LineDown}, {"pageup", ScrollCode::PageUp},
+    {"pagedown", ScrollCode::PageDown}, {"top", ScrollCode::Top},     {"bottom", ScrollCode::Bottom},
+    {"track", ScrollCode::ThumbTrack},
+};
+
+constexpr int kMaxRow = 1 << 24;
+
+bool ToInt(const QString& s, int& out, int min, int max) {
+    bool ok = false;
+    const long long v = s.toLongLong(&ok, 10);
+    if (!ok || v < min || v > max) return false;
+    out = int(v);
+    return true;
+}
+
+// The window holding the stylus between a press and its release.
+QPointer<QWidget>& Grab() {
+    static QPointer<QWidget> grab;
+    return grab;
+}
+
+}  // namespace
+
+bool ParseViewLine(const QStringList& w, ScriptCommand& c, bool& ok) {
+    const QString& verb = w[0];
+    ok = true;
+    if (verb == QLatin1String("select")) {
+        c.kind = ScriptCommand::Kind::Select;
+        if (w.size() == 2 && w[1] == QLatin1String("none")) return true;
+        ok = w.size() >= 2;
+        for (int k = 1; ok && k < w.size(); ++k) {
+            int row = 0;
+            ok = ToInt(w[k], row, 0, kMaxRow);
+            c.rows.push_back(row);
+        }
+        return true;
+    }
+    if (verb == QLatin1String("scroll")) {
+        c.kind = ScriptCommand::Kind::Scroll;
+        ok = false;
+        for (const auto& [word, code] : kScrollWords) {
+            if (w.size() < 2 || w[1] != QLatin1String(word)) continue;
+            c.number = int(code);
+            ok = code == ScrollCode::ThumbTrack ? w.size() == 3 && ToInt(w[2], c.x1, 0, kMaxRow) : w.size() == 2;
+        }
+        return true;
+    }
+    const std::pair<const char*, ScriptCommand::Kind> steps[] = {{"press", ScriptCommand::Kind::Press},
+                                                                 {"move", ScriptCommand::Kind::Move},
+                                                                 {"release", ScriptCommand::Kind::Release}};
+    for (const auto& [word, kind] : steps) {
+        if (verb != QLatin1String(word)) continue;
+        c.kind = kind;
+        ok = w.size() == 3 && ToInt(w[1], c.x1, -(1 << 20), 1 << 20) && ToInt(w[2], c.y1, -(1 << 20), 1 << 20);
+        return true;
+    }
+    return false;
+}
+
+bool RunViewLine(const ScriptCommand& c, CViewerApp& app, QString& error) {
+    COvViewDoc* album = app.Album();
+    CMainFrame* frame = app.MainFrame();
+    if (c.kind == ScriptCommand::Kind::Select) {
+        if (!album) {
+            error = QStringLiteral("there is no album to select in");
+            return false;
+        }
+        const int count = album->GetPictureCount();
+        for (int row : c.rows) {
+            if (row >= count) {
+                error = QStringLiteral("row %1 is not in the album of %2 pictures").arg(row).arg(count);
+                return false;
+            }
+        }
+        AlbumSelection& selection = album->GetSelectionList();
+        if (selection.GetItemCount() != count) selection.SetItemCount(count);
+        selection.ClearSelection();
+        for (int row : c.rows) selection.SetSelected(row, true);
+        // As a change of the list's own: every view shows it, the current picture stays.
+        album->UpdateAllViews();
+        return true;
+    }
+    QWidget* view = frame && frame->isVisible() ? frame->ShownView() : nullptr;
+    platform::DeviceScrollBar* bar = view ? view->findChild<platform::DeviceScrollBar*>() : nullptr;
+    if (!bar) {
+        error = QStringLiteral("the shown view has no scroll bar");
+        return false;
+    }
+    bar->Deliver(ScrollCode(c.number), c.x1);
+    return true;
+}
+
+void SendStylus(QWidget* view, int type, QPoint p) {
+    const auto eventType = QEvent::Type(type);
+    QPointer<QWidget>& grab = Grab();
+    QWidget* target = nullptr;
+    if (eventType == QEvent::MouseButtonPress || !grab) {
+        target = view->childAt(p);
+        if (!target) target = view;
+        if (eventType == QEvent::MouseButtonPress) grab = target;
+    } else {
+        target = grab;
+    }
+    const QPoint local = target->mapFrom(view, p);
+    const Qt::MouseButtons buttons = eventType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = eventType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(eventType, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+    if (eventType == QEvent::MouseButtonRelease) grab = nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#include "app/script/StateJsonViews.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+#include "app/frame/MainFrame.h"
+#include "core/Image.h"
+#include "core/PixelBuffer.h"
+#include "res/CommandIds.h"
+#include "views/AlbumListView.h"
+#include "views/ThumbnailsView.h"
+
+namespace app {
+
+namespace {
+
+QJsonArray RectArray(int index, const platform::Rect& r, QPoint origin) {
+    return QJsonArray{index, r.left + origin.x(), r.top + origin.y(), r.Width(), r.Height()};
+}
+
+}  // namespace
+
+void AddListViewState(QJsonObject& state, const CMainFrame* frame) {
+    const auto* grid = frame ? dynamic_cast<const CThumbnailsView*>(frame->ModeView(res::ID_VIEW_THUMBNAILS)) : nullptr;
+    state[QStringLiteral("thumbScroll")] = grid ? grid->ScrollY() : 0;
+    state[QStringLiteral("thumbMaxScroll")] = grid ? grid->MaxScrollY() : 0;
+
+    const auto* organizer =
+        frame ? dynamic_cast<const CAlbumListView*>(frame->ModeView(res::ID_VIEW_ORGANIZER)) : nullptr;
+    QJsonArray rows, header;
+    QJsonValue panel;
+    if (organizer) {
+        const CAlbumListCtrl& list = organizer->List();
+        const QPoint origin = list.mapTo(organizer, QPoint(0, 0));
+        const int last = std::min(list.GetItemCount(), list.GetTopIndex() + list.GetCountPerPage() + 1);
+        for (int row = list.GetTopIndex(); row < last; ++row) {
+            const platform::Rect r = list.GetItemRect(row);
+            if (r.top < list.ClientHeight()) rows.append(RectArray(row, r, origin));
+        }
+        for (int column = 0; column < list.ColumnCount(); ++column)
+            header.append(RectArray(column, list.GetHeaderItemRect(column), origin));
+        const InfoPanelLines lines = organizer->PanelLines();
+        if (lines.shown)
+            panel = QJsonObject{{QStringLiteral("name"), lines.name},
+                                {QStringLiteral("folder"), lines.folder},
+                                {QStringLiteral("size"), lines.size},
+                                {QStringLiteral("selection"), lines.selection}};
+    }
+    state[QStringLiteral("listTop")] = organizer ? organizer->List().GetTopIndex() : 0;
+    state[QStringLiteral("listSortColumn")] = organizer ? organizer->List().SortColumn() : -1;
+    state[QStringLiteral("listRowCount")] = organizer ? organizer->List().GetItemCount() : 0;
+    state[QStringLiteral("listRows")] = rows;
+    state[QStringLiteral("listHeader")] = header;
+    state[QStringLiteral("panel")] = panel;
+}
+
+void AddPictureDetails(QJsonObject& o, const Image& p) {
+    o[QStringLiteral("fileSize")] = int(p.m_fileSize);
+    o[QStringLiteral("sourceWidth")] = p.m_pixels ? int(p.m_pixels->sourceWidth) : 0;
+    o[QStringLiteral("sourceHeight")] = p.m_pixels ? int(p.m_pixels->sourceHeight) : 0;
+    o[QStringLiteral("thumbWidth")] = p.m_pixels ? int(p.m_pixels->thumbWidth) : 0;
+    o[QStringLiteral("thumbHeight")] = p.m_pixels ? int(p.m_pixels->thumbHeight) : 0;
+    o[QStringLiteral("author")] = p.m_author;
+    o[QStringLiteral("description")] = p.m_description;
+}
+
+}  // namespace app
