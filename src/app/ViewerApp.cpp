@@ -9,6 +9,7 @@
 #include "app/startup/StartPath.h"
 #include "core/CodecSettings.h"
 #include "core/Image.h"
+#include "platform/Logging.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/registry/Registry.h"
@@ -135,7 +136,7 @@ bool CViewerApp::OnCommand(int command) {
             ShowAlbumChooser();
             return true;
         case res::ID_ABOUT:
-            qInfo("orvanel: the about box is not available yet");
+            qCInfo(lcApp, "the about box is not available yet");
             return true;
         case res::ID_QUIT:
         case res::ID_EXIT:

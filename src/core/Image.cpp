@@ -11,6 +11,7 @@
 #include "core/TIFImage.h"
 #include "core/TextArchive.h"
 #include "platform/LastError.h"
+#include "platform/Logging.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/gdi/StretchCopy.h"
@@ -73,6 +74,7 @@ bool Image::LoadPicture(int maxWidth, int maxHeight) {
     if (!m_exists) return false;
     m_pixels->metadata = PictureMetadata();
     if (!DecodePicture(maxWidth + 1, maxHeight + 1)) {
+        LogDecodeFailure("picture");
         m_pixels->SetPicture(nullptr);
         m_exists = false;
         m_loaded = false;
@@ -87,6 +89,7 @@ bool Image::LoadPicture(int maxWidth, int maxHeight) {
 bool Image::LoadThumbnail() {
     if (!m_exists) return false;
     if (!DecodeThumbnail()) {
+        LogDecodeFailure("thumbnail");
         m_exists = false;
         return false;
     }
@@ -105,6 +108,13 @@ void Image::ReleasePicture() {
     m_pixels->SetPicture(nullptr);
     m_loaded = false;
     m_modified = false;
+}
+
+// The album only marks the picture missing; the log says which file and what failed.
+void Image::LogDecodeFailure(const char* what) const {
+    std::string host;
+    if (!HostPath(host)) host = (m_folder + QLatin1Char('\\') + m_name).toStdString();
+    qCInfo(lcCore, "cannot decode the %s of %s", what, host.c_str());
 }
 
 void Image::UpdateFileSize() {

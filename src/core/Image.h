@@ -75,6 +75,7 @@ public:
 protected:
     // The file's host path; false when the device path cannot be mapped.
     bool HostPath(std::string& path) const;
+    void LogDecodeFailure(const char* what) const;
 
     virtual bool DecodePicture(int limitWidth, int limitHeight);
     virtual bool DecodeThumbnail();

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "core/CodecSettings.h"
 #include "core/Reduction.h"
 #include "core/ops/Orient.h"
+#include "platform/Logging.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/HostFiles.h"
 #include "platform/gdi/Bitmap.h"
@@ -18,12 +20,21 @@ namespace {
 
 // libtiff reports through handlers given per handle; an error anywhere fails the whole decode or
 // encode, warnings are dropped. The process-wide handlers stay untouched.
-int OnError(TIFF*, void* user, const char*, const char*, va_list) {
+void LogMessage(const char* kind, const char* module, const char* format, va_list args) {
+    if (!lcCore().isDebugEnabled()) return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    qCDebug(lcCore, "libtiff %s: %s: %s", kind, module ? module : "", text);
+}
+
+int OnError(TIFF*, void* user, const char* module, const char* format, va_list args) {
     *static_cast<bool*>(user) = true;
+    LogMessage("error", module, format, args);
     return 1;
 }
 
-int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
+int OnWarning(TIFF*, void*, const char* module, const char* format, va_list args) {
+    LogMessage("warning", module, format, args);
     return 1;
 }
 

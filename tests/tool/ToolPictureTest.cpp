@@ -6,11 +6,11 @@
 #include <QProcess>
 #include <filesystem>
 
+#include "ProgramIdentity.h"
 #include "core/Image.h"
 #include "core/JPGImage.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/gdi/Bitmap.h"
-#include "ProgramIdentity.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -76,10 +76,10 @@ TEST_F(ToolPictureTest, InfoPrintsTheRecord) {
     const ToolRun run = Tool({"info", Q(jpeg)});
     ASSERT_EQ(run.status, 0) << run.err;
     const QJsonObject json = run.json();
-    const QStringList keys = {"version",         "class",       "type",         "exists",       "loaded",
-                              "thumbnailLoaded", "modified",    "width",        "height",
-                              "stride",          "sourceWidth", "sourceHeight", "thumbWidth",
-                              "thumbHeight",     "fileSize",    "author",       "description"};
+    const QStringList keys = {"version",         "class",        "type",       "exists",      "loaded",
+                              "thumbnailLoaded", "modified",     "width",      "height",      "stride",
+                              "sourceWidth",     "sourceHeight", "thumbWidth", "thumbHeight", "fileSize",
+                              "author",          "description"};
     EXPECT_EQ(json.keys().size(), keys.size());
     for (const QString& key : keys) EXPECT_TRUE(json.contains(key)) << key.toStdString();
     EXPECT_EQ(json["version"].toString(), ORVANEL_VERSION);
@@ -126,7 +126,7 @@ TEST_F(ToolPictureTest, InfoFailures) {
         const char* name;
         QStringList args;
         int status;
-        const char* reason;  // for status 1
+        const char* reason = "";  // for status 1
     } cases[] = {
         {"undecodable", {"info", Q(dir.file("broken.jpg"))}, 1, "damaged or unsupported picture data"},
         {"text file", {"info", Q(dir.file("notes.txt"))}, 1, "not a picture"},

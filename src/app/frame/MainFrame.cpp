@@ -26,6 +26,7 @@
 #include "app/frame/Zoom.h"
 #include "dialogs/HelpLink.h"
 #include "platform/Keys.h"
+#include "platform/Logging.h"
 #include "platform/qt/ViewWidget.h"
 #include "platform/ui/UiServices.h"
 #include "res/Menus.h"
@@ -418,7 +419,7 @@ void CMainFrame::changeEvent(QEvent* event) {
 
 void CMainFrame::StartSlideShow() {
     // The slide show window is not part of this build yet; the frame stays as it is.
-    qInfo("orvanel: the slide show is not available yet");
+    qCInfo(lcApp, "the slide show is not available yet");
 }
 
 void CMainFrame::EndSlideShow() {

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include "platform/Logging.h"
 #include "res/CommandIds.h"
 
 namespace app {
@@ -57,7 +58,7 @@ bool IsPendingCommand(int command) {
 
 bool RunPendingCommand(int command) {
     if (!IsPendingCommand(command)) return false;
-    qInfo().noquote() << QStringLiteral("orvanel: command %1 is not available yet").arg(command);
+    qCInfo(lcApp, "command %d is not available yet", command);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QFile>
-#include <QIcon>
-#include <QTextStream>
+#include <QTranslator>
 #include <cstdio>
 
 #include "album/OvViewDoc.h"
@@ -11,6 +10,8 @@
 #include "app/script/ScriptRunner.h"
 #include "app/script/ScriptUi.h"
 #include "app/startup/ChooserScreen.h"
+#include "app/startup/Identity.h"
+#include "app/startup/ProgramOptions.h"
 #include "dialogs/HelpLink.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/QtUi.h"
@@ -18,17 +19,6 @@
 #include "res/Strings.h"
 
 namespace {
-
-const char kUsage[] =
-    "usage: orvanel [--device-root DIR] [--storage-card DIR]... [--script FILE|-] [PATH]\n"
-    "  PATH     a picture (its folder becomes a new album) or an album file (.alb)\n"
-    "  --script run the lines of FILE (or standard input) against the program, then end\n";
-
-int Usage(const QString& message) {
-    if (!message.isEmpty()) std::fprintf(stderr, "orvanel: %s\n", message.toUtf8().constData());
-    std::fputs(kUsage, stderr);
-    return 2;
-}
 
 bool ReadScript(const QString& name, QString& text, QString& error) {
     QFile file;
@@ -47,57 +37,35 @@ bool ReadScript(const QString& name, QString& text, QString& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orvanel"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvanel.svg")));
-
-    QStringList args = QApplication::arguments().mid(1);
-    platform::fs::DeviceConfig config = platform::fs::ConfigFromEnvironment();
-    QString scriptName, path, error;
-    bool scripted = false;
-    while (!args.isEmpty()) {
-        if (!platform::fs::TakeDeviceOptions(args, config, error)) return Usage(error);
-        if (args.isEmpty()) break;
-        const QString arg = args.takeFirst();
-        if (arg == QLatin1String("--script")) {
-            if (args.isEmpty())
-                return Usage(QStringLiteral("--script needs a file, or - for standard input"));
-            scriptName = args.takeFirst();
-            scripted = true;
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == QLatin1String("--")) {
-            if (args.size() > 1 || (!path.isEmpty() && !args.isEmpty()))
-                return Usage(QStringLiteral("one path at most"));
-            if (!args.isEmpty()) path = args.takeFirst();
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return Usage(QStringLiteral("unknown option %1").arg(arg));
-        } else if (!path.isEmpty()) {
-            return Usage(QStringLiteral("one path at most"));
-        } else {
-            path = arg;
-        }
-    }
-    platform::fs::Configure(config);
+    if (app::AsksOnlyForText(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);  // takes Qt's own options (-platform, -style, ...) off the list
+    app::SetProgramIdentity();
+    app::ProgramOptions options;
+    if (const int status = app::ReadProgramOptions(QApplication::arguments(), options); status >= 0)
+        return status;
+    platform::fs::Configure(options.device);
+    QTranslator qtTexts;
+    app::InstallQtTranslations(qtTexts);
 
     std::vector<app::ScriptCommand> commands;
-    if (scripted) {
-        QString text;
-        if (!ReadScript(scriptName, text, error) || !app::ParseScript(text, commands, error)) {
+    if (options.scripted) {
+        QString text, error;
+        if (!ReadScript(options.scriptName, text, error) || !app::ParseScript(text, commands, error)) {
             std::fprintf(stderr, "orvanel: %s\n", error.toUtf8().constData());
             return 2;
         }
     }
 
     platform::SetDialogHelpHandler([](const QString& anchor) { dialogs::LaunchHelp(anchor); });
-    app::CViewerApp viewer(path.isEmpty() ? QString() : platform::fs::CommandLineFromArgument(path));
+    app::CViewerApp viewer(options.path.isEmpty() ? QString()
+                                                  : platform::fs::CommandLineFromArgument(options.path));
     if (!viewer.CheckRunningInstance()) return 0;  // the running program took the argument
 
     int exitCode = 0;
     QObject::connect(&viewer, &app::CViewerApp::quitRequested, &qapp, [&] { QApplication::exit(exitCode); });
 
-    if (scripted) {
+    if (options.scripted) {
         app::ScriptUi ui;
         platform::ui::SetUi(&ui);
         QApplication::setQuitOnLastWindowClosed(false);

@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include "core/Reduction.h"
+#include "platform/Logging.h"
 
 namespace jpegcodec {
 
@@ -23,6 +24,11 @@ struct ErrorManager {
 // The default handler prints and calls exit(); ours returns to the function that set the jump.
 [[noreturn]] void ErrorExit(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (lcCore().isDebugEnabled()) {
+        char text[JMSG_LENGTH_MAX];
+        cinfo->err->format_message(cinfo, text);
+        qCDebug(lcCore, "libjpeg: %s", text);
+    }
     std::longjmp(err->jump, 1);
 }
 

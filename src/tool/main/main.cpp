@@ -1,5 +1,5 @@
+#include <QLoggingCategory>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/fs/DevicePaths.h"
@@ -42,39 +42,36 @@ int tool::Fail(int status, const std::string& message) {
 }
 
 int main(int argc, char** argv) {
+    // The tool reports its failures itself; QT_LOGGING_RULES can still turn the log on.
+    QLoggingCategory::setFilterRules(QStringLiteral("orvanel.*.info=false"));
     platform::fs::DeviceConfig config = platform::fs::ConfigFromEnvironment();
-    bool cardsFromCommandLine = false;
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+    // The global options come before the command; everything from the command on stays in argv's
+    // own bytes, so names that are not valid in the locale's encoding still reach the file system.
+    QStringList global;
+    for (int i = 1; i < argc; ++i) global << QString::fromLocal8Bit(argv[i]);
+    const qsizetype total = global.size();
+    QString error;
+    for (;;) {
+        if (!platform::fs::TakeDeviceOptions(global, config, error))
+            return tool::Fail(2, error.toStdString());
+        if (global.isEmpty() || !global.front().startsWith(QLatin1Char('-'))) break;
+        const QString option = global.front();
+        if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (arg == "--version") {
+        if (option == QLatin1String("--version")) {
             std::printf("orvanel-tool %s\n", tool::kVersion);
             return 0;
         }
-        if ((arg == "--device-root" || arg == "--storage-card") && i + 1 >= argc)
-            return tool::Fail(2, arg + " needs a folder");
-        if (arg == "--device-root") {
-            config.deviceRoot = argv[++i];
-        } else if (arg == "--storage-card") {
-            if (!cardsFromCommandLine) config.storageCards.clear();
-            cardsFromCommandLine = true;
-            config.storageCards << QString::fromLocal8Bit(argv[++i]);
-            config.storageCardsGiven = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            return tool::Fail(2, "unknown option " + arg + " (see --help)");
-        } else {
-            break;
-        }
+        return tool::Fail(2, "unknown option " + option.toStdString() + " (see --help)");
     }
     platform::fs::Configure(config);
-    if (i >= argc) {
+    if (global.isEmpty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    const int i = 1 + int(total - global.size());
     const std::string command = argv[i];
     const tool::Args rest(argv + i + 1, argv + argc);
     if (command == "info") return tool::RunInfo(rest);

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "ProgramIdentity.h"
+#include "app/startup/ProgramOptions.h"
+
+namespace {
+
+using app::ProgramOptions;
+using app::ReadProgramOptions;
+
+TEST(ProgramOptionsTest, ReadsTheProgramsOptionsInAnyOrder) {
+    qputenv("ORVANEL_STORAGE_CARDS", "/env/card");
+    struct Case {
+        const char* name;
+        QStringList args;
+        std::string root;
+        QStringList cards;
+        QString path, script;
+    } cases[] = {
+        {"nothing", {}, "/", {"/env/card"}, "", ""},
+        {"everything",
+         {"--storage-card", "/a", "--device-root", "/r", "pic.jpg", "--storage-card", "/b", "--script", "-"},
+         "/r",
+         {"/a", "/b"},
+         "pic.jpg",
+         "-"},
+        {"a path that looks like an option", {"--", "--odd.jpg"}, "/", {"/env/card"}, "--odd.jpg", ""},
+        {"an album", {"--script=run.txt", "Trip.ALB"}, "/", {"/env/card"}, "Trip.ALB", "run.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramOptions options;
+        ASSERT_EQ(ReadProgramOptions(QStringList{"orvanel"} + c.args, options), -1);
+        EXPECT_EQ(options.device.deviceRoot, c.root);
+        EXPECT_EQ(options.device.storageCards, c.cards);
+        EXPECT_EQ(options.path, c.path);
+        EXPECT_EQ(options.scriptName, c.script);
+        EXPECT_EQ(options.scripted, !c.script.isEmpty());
+    }
+    qunsetenv("ORVANEL_STORAGE_CARDS");
+}
+
+TEST(ProgramOptionsTest, BadUsageIsStatusTwo) {
+    const QStringList cases[] = {
+        {"--frobnicate"},       {"a.jpg", "b.jpg"}, {"--device-root"}, {"--device-root", ""},
+        {"--storage-card", ""}, {"--script"},       {"--script", ""},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        ProgramOptions options;
+        EXPECT_EQ(ReadProgramOptions(QStringList{"orvanel"} + args, options), 2);
+    }
+}
+
+struct ProgramRun {
+    int status = -1;
+    QString out, err;
+};
+
+// The real program, with no screen at all: text answers must not need one.
+ProgramRun Program(const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORVANEL_BINARY), args);
+    ProgramRun run;
+    if (!process.waitForFinished(60000)) return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TEST(ProgramOptionsTest, VersionAndHelpWithoutAScreen) {
+    const ProgramRun version = Program({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err.toStdString();
+    EXPECT_EQ(version.out, QStringLiteral("orvanel " ORVANEL_VERSION "\n"));
+
+    const ProgramRun help = Program({"--help"});
+    EXPECT_EQ(help.status, 0) << help.err.toStdString();
+    for (const char* text : {"--device-root <DIR>", "--storage-card <DIR>", "--script <FILE>", "--version",
+                             "ORVANEL_DEVICE_ROOT", "ORVANEL_STORAGE_CARDS", "ORVANEL_REGISTRY",
+                             "ORVANEL_LANG", "QT_LOGGING_RULES", "state FILE.json", "answer ok|cancel"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
+
+    // Qt's own options are Qt's: taken before ours are read, and listed by --help-all.
+    const ProgramRun qtOption = Program({"-reverse", "--version"});
+    EXPECT_EQ(qtOption.status, 0) << qtOption.err.toStdString();
+    const ProgramRun all = Program({"--help-all"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_TRUE(all.out.contains(QLatin1String("--platform"))) << all.out.toStdString();
+}
+
+}  // namespace
