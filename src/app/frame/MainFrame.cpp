@@ -14,6 +14,7 @@
 #include "app/frame/BarStyle.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/CommandBar.h"
+#include "app/frame/DesktopInput.h"
 #include "app/frame/FrameViewHost.h"
 #include "app/frame/PendingCommands.h"
 #include "app/frame/PlainToolBar.h"
@@ -123,6 +124,13 @@ void CMainFrame::AddView(int mode, FrameView view) {
     view.widget->SetChildId(HiddenChildIdOfMode(mode));
     view.widget->hide();
     connect(view.widget, &platform::ViewWidget::activity, this, &CMainFrame::activity);
+    if (mode == res::ID_VIEW_FILM_STRIP || mode == res::ID_VIEW_MINI_STRIP || mode == res::ID_VIEW_EDIT) {
+        if (!m_pictureMouse)
+            m_pictureMouse = new PictureViewMouse(
+                [this](int command) { ExecuteCommand(command); },
+                [this](bool in, QPoint p, QSize size) { ZoomAbout(m_album, in, p, size); }, this);
+        view.widget->installEventFilter(m_pictureMouse);
+    }
     ViewOfMode(mode) = std::move(view);
 }
 
@@ -500,6 +508,10 @@ void CMainFrame::HandleKey(int deviceKey) {
         case platform::kKeyDown:
             ZoomOut();
             break;
+        case platform::kKeyEscape:
+            // As desktop viewers do; the device had no such key.
+            if (m_fullScreen) ToggleFullScreen();
+            break;
         default:
             break;
     }
@@ -507,6 +519,10 @@ void CMainFrame::HandleKey(int deviceKey) {
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
     if (const int key = platform::DeviceKeyFromQt(event->key())) HandleKey(key);
+    if (const int command = DesktopKeyCommand(event->key(), event->modifiers())) {
+        ExecuteCommand(command);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -17,6 +17,7 @@ namespace app {
 
 class CViewerApp;
 class CommandActions;
+class PictureViewMouse;
 class CCommandBar;
 class CPlainToolBar;
 class CPopupButton;
@@ -120,6 +121,7 @@ private:
     FrameView m_filmStripView, m_miniStripView, m_thumbnailsView, m_editView, m_organizerView;
     FrameView m_none;
     int m_pendingJumps = 0;
+    PictureViewMouse* m_pictureMouse = nullptr;  // wheel and double click of the picture views
 };
 
 }  // namespace app

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "AppFixture.h"
+#include "album/OvViewDoc.h"
+#include "app/ViewerApp.h"
+#include "app/frame/DesktopInput.h"
+#include "app/frame/MainFrame.h"
+#include "core/Image.h"
+#include "platform/qt/ViewWidget.h"
+#include "platform/ui/ScriptedUi.h"
+#include "res/CommandIds.h"
+
+using namespace app;
+
+namespace {
+
+class DesktopInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::SetUi(&ui);
+        viewer = std::make_unique<CViewerApp>(QString());
+        for (int i = 0; i < 3; ++i) box.WriteJpeg(QStringLiteral("Pics/p%1.jpg").arg(i), 640, 480);
+        ASSERT_TRUE(viewer->OpenPicturePath(QStringLiteral("\\Pics\\p0.jpg"), false));
+        frame = viewer->MainFrame();
+        ASSERT_TRUE(frame);
+        frame->resize(480, 400);
+        view = frame->ShownView();
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override {
+        viewer.reset();
+        platform::ui::SetUi(nullptr);
+    }
+    COvViewDoc& Album() { return *viewer->Album(); }
+
+    // Through the view, as a focused view gets it; what it does not take goes up to the frame.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(view, &press);
+    }
+    void Wheel(int delta, QPoint at = {100, 100}, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+
+    apptest::Sandbox box;
+    platform::ui::ScriptedUi ui;
+    std::unique_ptr<CViewerApp> viewer;
+    CMainFrame* frame = nullptr;
+    QWidget* view = nullptr;
+};
+
+TEST(DesktopKeys, EachKeyAndItsCommand) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int command;
+    } cases[] = {
+        {Qt::Key_Home, {}, res::ID_MOVE_FIRST},
+        {Qt::Key_End, {}, res::ID_MOVE_LAST},
+        {Qt::Key_Space, {}, res::ID_NEXT_PICTURE},
+        {Qt::Key_Backspace, {}, res::ID_PREVIOUS_PICTURE},
+        {Qt::Key_PageDown, {}, res::ID_SKIP_FORWARD},
+        {Qt::Key_PageUp, {}, res::ID_SKIP_BACK},
+        {Qt::Key_F11, {}, res::ID_VIEW_FULL_SCREEN},
+        {Qt::Key_Escape, {}, 0},  // a device key: the frame's HandleKey
+        {Qt::Key_Plus, Qt::KeypadModifier, res::ID_ZOOM_IN},
+        {Qt::Key_Equal, {}, res::ID_ZOOM_IN},  // + without Shift
+        {Qt::Key_Minus, {}, res::ID_ZOOM_OUT},
+        {Qt::Key_0, {}, res::ID_ZOOM_100},
+        {Qt::Key_Delete, {}, res::ID_DELETE_FILES},
+        {Qt::Key_Delete, Qt::ControlModifier, 0},  // accelerators keep their modifiers
+        {Qt::Key_Up, {}, 0},                        // the device's keys stay the frame's
+        {Qt::Key_A, {}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopKeyCommand(c.key, c.modifiers), c.command) << std::hex << c.key;
+}
+
+TEST_F(DesktopInputTest, KeysReachTheFrameThroughTheView) {
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Album().m_current, 1);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(Album().m_current, 0);
+    Key(Qt::Key_0);
+    EXPECT_EQ(Album().m_zoomMode, res::ID_ZOOM_100);
+    EXPECT_EQ(Album().m_zoomFactor, 1.0f);
+    Key(Qt::Key_Plus);
+    EXPECT_FLOAT_EQ(Album().m_zoomFactor, 1.2f);
+    Key(Qt::Key_Minus);
+    EXPECT_FLOAT_EQ(Album().m_zoomFactor, 1.0f);
+    Key(Qt::Key_Up);  // still the device's zoom in
+    EXPECT_FLOAT_EQ(Album().m_zoomFactor, 1.2f);
+    Key(Qt::Key_F11);
+    EXPECT_TRUE(frame->isFullScreen());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(frame->isFullScreen());
+    Key(Qt::Key_Escape);  // and only leaves it
+    EXPECT_FALSE(frame->isFullScreen());
+    Key(Qt::Key_End);
+    EXPECT_TRUE(frame->HasPendingWork()) << "the strip glides to the last picture after its pause";
+}
+
+TEST_F(DesktopInputTest, WheelStepsThroughThePictures) {
+    Wheel(-120);
+    EXPECT_EQ(Album().m_current, 1);
+    Wheel(-120);
+    Wheel(120);
+    EXPECT_EQ(Album().m_current, 1);
+    // A fine-grained wheel steps once its notches add up to one.
+    Wheel(-60);
+    EXPECT_EQ(Album().m_current, 1);
+    Wheel(-60);
+    EXPECT_EQ(Album().m_current, 2);
+}
+
+TEST_F(DesktopInputTest, CtrlWheelZoomsAboutThePointer) {
+    Key(Qt::Key_0);  // 100 %: the 640 × 480 picture overhangs the view
+    static_cast<platform::ViewWidget*>(view)->RenderNow();  // which loads it
+    const QPoint at(150, 120);
+    // The picture point under the pointer, before and after.
+    auto pointUnder = [&] {
+        return QPointF((Album().m_panX + at.x()) / Album().m_zoomFactor,
+                       (Album().m_panY + at.y()) / Album().m_zoomFactor);
+    };
+    Album().SetPan(100, 50);
+    const QPointF before = pointUnder();
+    Wheel(120, at, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(Album().m_zoomFactor, 1.2f);
+    EXPECT_NEAR(pointUnder().x(), before.x(), 1.0);
+    EXPECT_NEAR(pointUnder().y(), before.y(), 1.0);
+    EXPECT_EQ(Album().m_current, 0);
+    Wheel(-120, at, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(Album().m_zoomFactor, 1.0f);
+    EXPECT_NEAR(pointUnder().x(), before.x(), 1.0);
+}
+
+TEST_F(DesktopInputTest, DoubleClickTogglesFullScreen) {
+    const QPoint at(60, 60);
+    for (bool expected : {true, false}) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        QApplication::sendEvent(view, &release);
+        QApplication::sendEvent(view, &twice);
+        QApplication::sendEvent(view, &release);
+        EXPECT_EQ(frame->isFullScreen(), expected);
+    }
+}
+
+}  // namespace
