@@ -2,12 +2,17 @@
 // folder; ORVANEL_BENCH_TREE names an existing picture tree for the folder scan instead (compare.sh
 // uses it to time the same tree with find).
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -163,14 +168,46 @@ void BM_AddFolder(benchmark::State& state) {
     }
     size_t added = 0;
     for (auto _ : state) {
-        COvViewDoc album;
-        album.AddFolder(folder, true);
-        added = size_t(album.GetPictureCount());
+        auto album = std::make_unique<COvViewDoc>();
+        album->AddFolder(folder, true);
+        added = size_t(album->GetPictureCount());
+        state.PauseTiming();  // the album's end is not part of the scan
+        album.reset();
+        state.ResumeTiming();
     }
     state.counters["pictures"] = double(added);
     state.SetItemsProcessed(int64_t(state.iterations() * added));
 }
 BENCHMARK(BM_AddFolder)->Unit(benchmark::kMillisecond);
+
+// The floor for a folder scan: a bare walk of the same tree with readdir (getdents underneath), the
+// entry type telling folders from files, counting the names that end in ".jpg".
+size_t WalkTree(const std::string& path) {
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return 0;
+    size_t found = 0;
+    std::vector<std::string> folders;
+    while (dirent* d = ::readdir(dir)) {
+        if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0))) continue;
+        if (d->d_type == DT_DIR) {
+            folders.push_back(path + "/" + d->d_name);
+            continue;
+        }
+        const size_t n = std::strlen(d->d_name);
+        if (n > 4 && ::strcasecmp(d->d_name + n - 4, ".jpg") == 0) ++found;
+    }
+    ::closedir(dir);
+    for (const std::string& f : folders) found += WalkTree(f);
+    return found;
+}
+
+void BM_BareWalk(benchmark::State& state) {
+    TreeSetup& s = Tree();
+    size_t found = 0;
+    for (auto _ : state) found = WalkTree(s.tree);
+    state.counters["pictures"] = double(found);
+}
+BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -170,7 +170,7 @@ void COvViewDoc::AddFolderTo(const QString& folder, bool recursive, std::vector<
     if (known && std::find(openFolders.begin(), openFolders.end(), id) != openFolders.end()) return;
 
     std::vector<fs::FindEntry> entries;
-    if (!fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), entries)) return;
+    if (!fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), entries, fs::FindDetail::Kinds)) return;
     std::vector<const fs::FindEntry*> byType[kScanTypeCount];
     for (const fs::FindEntry& entry : entries) {
         if (entry.attributes & fs::kAttrDirectory) continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace tool {
 
@@ -18,10 +19,19 @@ void JsonWriter::Separate() {
 }
 
 void JsonWriter::Quote(const QString& text) {
-    m_out += '"';
     const QByteArray utf8 = text.toUtf8();
-    for (const char ch : utf8) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    QuoteUtf8(utf8.constData(), size_t(utf8.size()));
+}
+
+// Plain runs go out in one append; only the characters JSON must escape are handled one by one.
+void JsonWriter::QuoteUtf8(const char* text, size_t size) {
+    m_out += '"';
+    size_t run = 0;
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        m_out.append(text + run, i - run);
+        run = i + 1;
         switch (c) {
             case '"':
                 m_out += "\\\"";
@@ -38,16 +48,14 @@ void JsonWriter::Quote(const QString& text) {
             case '\t':
                 m_out += "\\t";
                 break;
-            default:
-                if (c < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    m_out += buffer;
-                } else {
-                    m_out += char(c);
-                }
+            default: {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                m_out += buffer;
+            }
         }
     }
+    m_out.append(text + run, size - run);
     m_out += '"';
 }
 
@@ -79,7 +87,7 @@ JsonWriter& JsonWriter::EndArray() {
 
 JsonWriter& JsonWriter::Key(const char* key) {
     Separate();
-    Quote(QString::fromUtf8(key));
+    QuoteUtf8(key, std::strlen(key));
     m_out += ": ";
     m_afterKey = true;
     return *this;

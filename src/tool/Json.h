@@ -27,6 +27,7 @@ public:
 private:
     void Separate();
     void Quote(const QString& text);
+    void QuoteUtf8(const char* text, size_t size);
 
     std::string m_out;
     std::vector<bool> m_hasItems;  // one per open object or array

@@ -188,7 +188,7 @@ void SetRenameNoReplaceForTesting(RenameNoReplaceFn fn) {
 }
 }  // namespace detail
 
-bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries) {
+bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDetail detail) {
     entries.clear();
     if (!pattern.startsWith(QLatin1Char('\\'))) {
         SetLastError(ErrorCode::PathNotFound);
@@ -205,15 +205,22 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries) {
         return false;
     }
     const int cardCount = root ? int(StorageCardNames().size()) : 0;
+    const bool everything = mask == QLatin1String("*");
     while (dirent* d = ::readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         FindEntry e;
-        if (!DeviceNameFromHost(d->d_name, e.name) || !Matches(mask, e.name)) continue;
+        if (!DeviceNameFromHost(d->d_name, e.name) || (!everything && !Matches(mask, e.name))) continue;
         // In the root a card's name stands for the card, not for a host folder of that name.
         if (root) {
             const int card = StorageCardIndex(e.name);
             if (card >= 0 && card < cardCount) continue;
         }
+        if (detail == FindDetail::Kinds && (d->d_type == DT_REG || d->d_type == DT_DIR)) {
+            e.attributes = d->d_type == DT_DIR ? kAttrDirectory : 0;
+            entries.push_back(std::move(e));
+            continue;
+        }
+        // Links, and file systems that do not say the type, need a look at what the entry names.
         HostInfo info;
         const std::string full = host + (host.back() == '/' ? "" : "/") + d->d_name;
         if (!HostStat(full, info)) continue;  // dangling link and the like

@@ -37,7 +37,10 @@ struct FindEntry {
 // files and folders are listed (no devices, pipes or sockets) and names the device cannot hold are
 // skipped. In the root the storage cards are listed too, as folders with the temporary attribute.
 // False (with an empty list) when the folder cannot be read.
-bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries);
+// With FindDetail::Kinds only the name and the folder attribute are filled in, from the folder listing
+// itself where the host gives the entry's type: a folder scan then costs no look-up per file.
+enum class FindDetail { Full, Kinds };
+bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDetail detail = FindDetail::Full);
 
 // kInvalidAttributes when the path does not exist or cannot be mapped.
 uint32_t GetAttributes(const QString& devicePath);
