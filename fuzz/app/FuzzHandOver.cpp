@@ -8,13 +8,14 @@
 
 #include "app/script/ScriptCommand.h"
 #include "app/startup/CommandLine.h"
+#include "app/startup/HandOver.h"
 #include "platform/qt/MessageFrame.h"
 
 // The first byte picks the input; the rest is what a peer or a user might send.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: {
             QByteArray payload;
             if (platform::UnframeMessage(bytes, payload)) {
@@ -29,6 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1: {
             const app::StartArgument argument = app::ReadCommandLine(QString::fromUtf8(bytes));
             if (argument.album && argument.path.isEmpty()) std::abort();
+            break;
+        }
+        case 2: {
+            // What a second start sends must come back as it was sent.
+            QString text;
+            if (app::ReadHandOver(bytes, text) == app::HandOverKind::WithText &&
+                app::ReadHandOver(app::MakeHandOver(text), text) != app::HandOverKind::WithText)
+                std::abort();
             break;
         }
         default: {

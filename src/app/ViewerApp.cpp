@@ -1,17 +1,21 @@
 #include "app/ViewerApp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
+#include <cstdio>
 
 #include "album/OvViewDoc.h"
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
+#include "app/startup/HandOver.h"
 #include "app/startup/StartPath.h"
 #include "core/CodecSettings.h"
 #include "core/Image.h"
 #include "platform/Logging.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/qt/dialog/Dialog.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/UiServices.h"
 #include "res/CommandIds.h"
@@ -37,29 +41,74 @@ CViewerApp::~CViewerApp() {
 }
 
 bool CViewerApp::CheckRunningInstance(const QString& channelKey) {
+    m_handOverStatus = 0;
     m_instance = std::make_unique<platform::SingleInstance>(channelKey);
-    const bool listening = m_instance->Listen([this](const QByteArray& message) -> QByteArray {
-        if (message != kHandOverMessage) return QByteArrayLiteral("unknown");
-        OnOpenRequest();
-        // The sender cannot raise another process's window here; the running one comes forward itself.
-        if (m_frame && m_frame->isVisible()) {
-            m_frame->raise();
-            m_frame->activateWindow();
+    const bool hasArgument = !ReadCommandLine(m_commandLine).path.isEmpty();
+    // The running start may end between our failed Listen() and our Send(): then this one becomes it.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (m_instance->Listen([this](const QByteArray& message) { return OnHandOver(message); })) {
+            m_instance->SetReady([this] { return ReadyForHandOver(); });
+            return true;
         }
-        return QByteArrayLiteral("done");
-    });
-    if (listening) return true;
-    // Another start runs. Without an argument there is nothing to hand over and it is left alone; a
-    // bare "" counts as none, as start-up reads it.
-    if (ReadCommandLine(m_commandLine).path.isEmpty()) return true;
+        // Without an argument there is nothing to hand over and the running start is left alone; a
+        // bare "" counts as none, as start-up reads it.
+        if (!hasArgument) return true;
+        if (!SendHandOver()) return false;
+    }
+    return true;
+}
+
+bool CViewerApp::SendHandOver() {
+    const int bytes = HandOverPathBytes(m_commandLine);
+    if (bytes > kMaxHandOverPathBytes) {
+        std::fprintf(stderr, "orvanel: %s\n",
+                     res::LoadString(kPathTooLongToHandOver)
+                         .arg(bytes)
+                         .arg(kMaxHandOverPathBytes)
+                         .arg(ReadCommandLine(m_commandLine).path.left(80) + QStringLiteral("..."))
+                         .toUtf8()
+                         .constData());
+        m_handOverStatus = 1;
+        return false;
+    }
+    // Older running starts read the command line from the store; newer ones take it from the message.
     reg::Key key;
-    if (!key.Create(reg::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath)) return true;
-    key.SetString(Settings::kOpenAlbumParam, m_commandLine);
+    if (key.Create(reg::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath))
+        key.SetString(Settings::kOpenAlbumParam, m_commandLine);
     key.Close();
     QByteArray reply;
-    // The answer comes once the album is built, which may wait for the user's save question there.
-    // Nobody answering means the other start went away meanwhile: this one carries on by itself.
-    return !m_instance->Send(kHandOverMessage, &reply, kHandOverTimeoutMs);
+    bool delivered = false;
+    // The answer comes once the album is built, which may wait for the user's save question there; a
+    // message that arrived is handled even when its answer is late.
+    return !m_instance->Send(MakeHandOver(m_commandLine), &reply, kHandOverTimeoutMs, &delivered) &&
+           !delivered;
+}
+
+QByteArray CViewerApp::OnHandOver(const QByteArray& message) {
+    QString text;
+    switch (ReadHandOver(message, text)) {
+        case HandOverKind::NotOne:
+            return QByteArrayLiteral("unknown");
+        case HandOverKind::FromStore:
+            if (!ReadStoredCommandLine(text)) return QByteArrayLiteral("done");
+            break;
+        case HandOverKind::WithText:
+            break;
+    }
+    m_handOvers.append(text);
+    OnOpenRequest(text);
+    // The sender cannot raise another process's window here; the running one comes forward itself.
+    if (m_frame && m_frame->isVisible()) {
+        m_frame->raise();
+        m_frame->activateWindow();
+    }
+    return QByteArrayLiteral("done");
+}
+
+bool CViewerApp::ReadyForHandOver() const {
+    // A hand-over may ask its own questions; it waits until start-up and any open question are over.
+    return m_startupDone && !platform::OpenDialog() && !QApplication::activeModalWidget() &&
+           !QApplication::activePopupWidget();
 }
 
 bool CViewerApp::StartUp() {
@@ -85,6 +134,7 @@ bool CViewerApp::StartUp() {
     // screen, as with showWelcome off.
     if (!taken) ShowAlbumChooser();
     m_startupDone = true;
+    if (m_instance) m_instance->HandlePending();
     return true;
 }
 
@@ -107,13 +157,18 @@ bool CViewerApp::OpenPicturePath(const QString& path, bool routed) {
     return true;
 }
 
-void CViewerApp::OnOpenRequest() {
+bool CViewerApp::ReadStoredCommandLine(QString& text) const {
     reg::Key key;
+    return key.Create(reg::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath) &&
+           key.QueryString(Settings::kOpenAlbumParam, text, 2 * (kMaxHandOverPathBytes + 3));
+}
+
+void CViewerApp::OnOpenRequest() {
     QString text;
-    if (!key.Create(reg::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath) ||
-        !key.QueryString(Settings::kOpenAlbumParam, text, 1024))
-        return;
-    key.Close();
+    if (ReadStoredCommandLine(text)) OnOpenRequest(text);
+}
+
+void CViewerApp::OnOpenRequest(const QString& text) {
     if (!m_startupDone) return;
     const bool chooserUp = !(m_hasAlbum && m_frame);
     if (!chooserUp) m_frame->HideToolbars();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -25,22 +26,24 @@ class CMainFrame;
 class CViewerApp : public QObject, public CommandTarget, public PictureLimits {
     Q_OBJECT
 public:
-    // The message a second start sends, after storing its command line as OpenAlbumParam.
-    static constexpr const char* kHandOverMessage = "BelvarescoView";
-
     // `commandLine` is the device's form: one path in double quotes, or empty.
     explicit CViewerApp(QString commandLine, QObject* parent = nullptr);
     ~CViewerApp() override;
 
-    // False when another start of the program runs and took this one's argument: this process ends.
-    // `channelKey` names the channel (empty: the executable's path).
+    // False when another start of the program runs and took this one's argument, or could not be
+    // given it: this process ends, with HandOverStatus() as its exit status. `channelKey` names the
+    // channel (empty: the executable's path).
     bool CheckRunningInstance(const QString& channelKey = QString());
+    int HandOverStatus() const { return m_handOverStatus; }
     bool StartUp();
     void ShutDown();
     // False when the path does not exist (the user was told).
     bool OpenPicturePath(const QString& path, bool routed);
-    // The hand-over receiver.
+    // The hand-over receiver: the command line a second start handed over, or the one it stored.
+    void OnOpenRequest(const QString& commandLine);
     void OnOpenRequest();
+    // The command lines handed over since start, in the order they were handled.
+    const QStringList& HandOvers() const { return m_handOvers; }
 
     bool OnCommand(int command) override;
 
@@ -81,10 +84,16 @@ signals:
 
 private:
     bool EnsureFrame();
+    bool SendHandOver();
+    QByteArray OnHandOver(const QByteArray& message);
+    bool ReadyForHandOver() const;
+    bool ReadStoredCommandLine(QString& text) const;
     bool RunIdle(long count);
 
     QString m_commandLine;
     std::unique_ptr<platform::SingleInstance> m_instance;
+    int m_handOverStatus = 0;
+    QStringList m_handOvers;
     std::unique_ptr<COvViewDoc> m_album;
     std::unique_ptr<CMainFrame> m_frame;
     bool m_hasAlbum = false;

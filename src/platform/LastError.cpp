@@ -70,7 +70,8 @@ QString LastErrorText() {
     if (t_lastErrno) {
         const char* name = ::strerrorname_np(t_lastErrno);
         text += QStringLiteral(" (%1: %2)")
-                    .arg(QString::fromLatin1(name ? name : "errno"), QString::fromLocal8Bit(std::strerror(t_lastErrno)));
+                    .arg(QString::fromLatin1(name ? name : "errno"),
+                         QString::fromLocal8Bit(std::strerror(t_lastErrno)));
     }
     return text;
 }

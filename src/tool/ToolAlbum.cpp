@@ -13,8 +13,8 @@
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/HostFiles.h"
 #include "tool/Json.h"
-#include "tool/ToolCommon.h"
 #include "tool/ToolCommands.h"
+#include "tool/ToolCommon.h"
 
 namespace {
 
@@ -91,7 +91,8 @@ bool ReadPictureTexts(const std::string& host, std::map<QString, std::pair<QStri
                       std::string& error) {
     const int fd = platform::fs::host::OpenPlainFile(host);
     QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) || file.size() > (16 << 20)) {
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) ||
+        file.size() > (16 << 20)) {
         if (fd >= 0 && !file.isOpen()) ::close(fd);
         error = host + ": cannot read the picture texts";
         return false;

@@ -119,7 +119,7 @@ std::string LoadFailureReason(const Image& image, const std::string& hostPath) {
         return start.startsWith("\xFF\xD8\xFF") ? kDamaged : "not a JPEG picture";
     if (dynamic_cast<const TIFImage*>(&image))
         return start == QByteArray("II*\0", 4) || start == QByteArray("MM\0*", 4) ? kDamaged
-                                                                                : "not a TIFF picture";
+                                                                                  : "not a TIFF picture";
     file.seek(0);
     QImageReader reader(&file);
     return reader.format().isEmpty() ? "not a picture" : kDamaged;

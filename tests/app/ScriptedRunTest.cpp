@@ -11,6 +11,7 @@
 
 #include "AppFixture.h"
 #include "album/OvViewDoc.h"
+#include "app/startup/HandOver.h"
 #include "platform/registry/Registry.h"
 #include "settings/Settings.h"
 
@@ -292,4 +293,53 @@ TEST_F(ScriptedRunTest, HelpOpensOneViewerARequest) {
         EXPECT_EQ(v.toObject()["language"].toString(), "en");
         EXPECT_TRUE(v.toObject()["found"].toBool());
     }
+}
+
+TEST_F(ScriptedRunTest, StartsAtOnceHandOverEveryPathOnceAndTooLongOnesFail) {
+    SixPictures();
+    const QString first =
+        Script(QStringLiteral("wait-idle\n%1\nwait 4000\n%2").arg(StateLine("ready"), StateLine("end")));
+    QProcess* running = Start(first, {box.Host("Six/p0.jpg")}, QStringLiteral("first"));
+    for (int i = 0; i < 200 && !QFile::exists(StateFile("ready")); ++i) QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(StateFile("ready")));
+
+    // A device path of exactly the longest length that travels, in folders of a legal name length, and
+    // one byte more.
+    auto longPath = [](int bytes) {
+        QString path;
+        while (path.size() < bytes)
+            path += QLatin1Char('/') + QString(std::min(200, bytes - int(path.size()) - 1), 'd');
+        return path;
+    };
+    const QString longest = longPath(app::kMaxHandOverPathBytes),
+                  tooLong = longPath(app::kMaxHandOverPathBytes + 1);
+    QStringList expected;
+    std::vector<QProcess*> starts;
+    for (int i = 1; i < 6; ++i) {
+        starts.push_back(Start(QStringLiteral("quit\n"), {box.Host(QStringLiteral("Six/p%1.jpg").arg(i))},
+                               QStringLiteral("second%1").arg(i)));
+        expected << QStringLiteral("\"\\Six\\p%1.jpg\"").arg(i);
+    }
+    starts.push_back(
+        Start(QStringLiteral("quit\n"), {box.Host(QString()) + longest}, QStringLiteral("longest")));
+    expected << QStringLiteral("\"") + QString(longest).replace('/', '\\') + QStringLiteral("\"");
+    QProcess* refused =
+        Start(QStringLiteral("quit\n"), {box.Host(QString()) + tooLong}, QStringLiteral("long"));
+    for (QProcess* p : starts) {
+        const Result r = Finish(p);
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    }
+    const Result tooLongResult = Finish(refused);
+    EXPECT_EQ(tooLongResult.exitCode, 1);
+    EXPECT_TRUE(tooLongResult.errors.contains(QLatin1String("too long to hand over")))
+        << tooLongResult.errors.toStdString();
+
+    const Result end = Finish(running);
+    ASSERT_EQ(end.exitCode, 0) << end.errors.toStdString();
+    QStringList handed;
+    for (const auto& v : State("end")["handovers"].toArray()) handed << v.toString();
+    EXPECT_EQ(handed.size(), expected.size());
+    std::sort(handed.begin(), handed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(handed, expected);
 }

@@ -196,7 +196,8 @@ TEST_F(AtomicSaving, AWriterKilledMidwayLeavesTheOldFileWholeAndNothingElse) {
             std::fflush(save.File());
             // The second round dies after the file was named, just before it would replace the old one.
             std::string named;
-            if (round == 1 && !platform::fs::host::NameUnnamedTemp(save.Descriptor(), save.TargetHostPath(), named))
+            if (round == 1 &&
+                !platform::fs::host::NameUnnamedTemp(save.Descriptor(), save.TargetHostPath(), named))
                 ::_exit(1);
             ::write(ready[1], "x", 1);
             ::pause();
@@ -226,8 +227,8 @@ TEST(AtomicSaveNames, OnlyOurTemporaryNamesAreSwept) {
     using platform::fs::host::IsTempName;
     for (const char* name : {".a.jpg.tmp-AbC123", ".registry.reg.tmp-XXXXXX", ".x.tmp-000000"})
         EXPECT_TRUE(IsTempName(name)) << name;
-    for (const char* name : {"a.jpg.tmp-AbC123", ".a.jpg.tmp-AbC12", ".a.jpg.tmp-AbC1234", ".a.jpg.tmp-AbC12.",
-                             "..tmp-AbC123", ".a.jpg", ".tmp-AbC123"})
+    for (const char* name : {"a.jpg.tmp-AbC123", ".a.jpg.tmp-AbC12", ".a.jpg.tmp-AbC1234",
+                             ".a.jpg.tmp-AbC12.", "..tmp-AbC123", ".a.jpg", ".tmp-AbC123"})
         EXPECT_FALSE(IsTempName(name)) << name;
 }
 
@@ -260,7 +261,8 @@ bool SaveLikeAWriter(const std::string& host, const std::string& bytes) {
     AtomicSave save;
     if (!save.BeginHost(host)) return false;
     for (size_t done = 0; done < bytes.size(); done += 4096)
-        if (std::fwrite(bytes.data() + done, 1, std::min<size_t>(4096, bytes.size() - done), save.File()) == 0)
+        if (std::fwrite(bytes.data() + done, 1, std::min<size_t>(4096, bytes.size() - done), save.File()) ==
+            0)
             return false;
     return save.Commit();
 }

@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -94,4 +104,134 @@ TEST_F(SingleInstanceTest, DifferentKeysAreDifferentChannels) {
     SingleInstance a(QStringLiteral("/opt/a/orvanel")), b(QStringLiteral("/opt/b/orvanel"));
     EXPECT_NE(a.SocketPath(), b.SocketPath());
     EXPECT_TRUE(a.SocketPath().startsWith(QString::fromStdString(dir_.path())));
+}
+
+namespace {
+
+// A running instance in this thread, for tests that drive its event loop themselves.
+struct LocalInstance {
+    explicit LocalInstance(const QString& key) : instance(key) {
+        listening = instance.Listen([this](const QByteArray& m) {
+            EXPECT_FALSE(inside) << "a message was handled inside another";
+            inside = true;
+            handled.push_back(m);
+            if (onMessage) onMessage(m);
+            inside = false;
+            return QByteArray("ok");
+        });
+    }
+    // Runs the loop until `done` holds or the time passes.
+    static bool Spin(const std::function<bool()>& done, int ms = 2000) {
+        QDeadlineTimer deadline(ms);
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        return done();
+    }
+    SingleInstance instance;
+    bool listening = false;
+    bool inside = false;
+    std::vector<QByteArray> handled;
+    std::function<void(const QByteArray&)> onMessage;
+};
+
+// Sends from a thread of its own, as another process would; the result is read after Wait().
+class Sender {
+public:
+    Sender(const QString& key, QByteArray message) {
+        thread_ = QThread::create([this, key, message] {
+            SingleInstance peer(key);
+            ok_ = peer.Send(message, &reply_, 5000);
+        });
+        thread_->start();
+    }
+    ~Sender() {
+        thread_->wait();
+        delete thread_;
+    }
+    bool Done() const { return thread_->isFinished(); }
+    bool ok() const { return ok_; }
+
+private:
+    QThread* thread_;
+    std::atomic<bool> ok_{false};
+    QByteArray reply_;
+};
+
+}  // namespace
+
+TEST_F(SingleInstanceTest, SilentPeersDoNotHoldUpTheReceiverOrOthers) {
+    LocalInstance running(QStringLiteral("silent"));
+    ASSERT_TRUE(running.listening);
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 10; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(running.instance.SocketPath());
+        ASSERT_TRUE(silent.back()->waitForConnected(1000));
+        silent.back()->write("never ends");  // a message without its line break
+    }
+    QElapsedTimer timer;
+    timer.start();
+    Sender sender(QStringLiteral("silent"), "talks");
+    ASSERT_TRUE(LocalInstance::Spin([&] { return sender.Done(); }));
+    EXPECT_TRUE(sender.ok());
+    // The ten silent ones would have cost their full timeout each on a receiver that waited on them.
+    EXPECT_LT(timer.elapsed(), SingleInstance::kPeerTimeoutMs);
+    EXPECT_EQ(running.handled, std::vector<QByteArray>{"talks"});
+    // They are dropped once their time is up.
+    EXPECT_TRUE(LocalInstance::Spin(
+        [&] {
+            return std::all_of(silent.begin(), silent.end(), [](const auto& s) {
+                s->waitForDisconnected(0);
+                return s->state() == QLocalSocket::UnconnectedState;
+            });
+        },
+        2 * SingleInstance::kPeerTimeoutMs));
+}
+
+TEST_F(SingleInstanceTest, MessagesWaitUntilTheProgramIsReadyAndAreHandledOnceInOrder) {
+    LocalInstance running(QStringLiteral("order"));
+    ASSERT_TRUE(running.listening);
+    bool ready = false;
+    running.instance.SetReady([&] { return ready; });
+    std::vector<std::unique_ptr<Sender>> senders;
+    for (const char* m : {"one", "two", "three"}) {
+        senders.push_back(std::make_unique<Sender>(QStringLiteral("order"), m));
+        const size_t waiting = senders.size();
+        ASSERT_TRUE(LocalInstance::Spin([&] { return size_t(running.instance.PendingCount()) == waiting; }));
+    }
+    EXPECT_TRUE(running.handled.empty());
+    ready = true;
+    ASSERT_TRUE(LocalInstance::Spin([&] { return running.handled.size() == 3; }));
+    EXPECT_EQ(running.handled, (std::vector<QByteArray>{"one", "two", "three"}));
+    ASSERT_TRUE(LocalInstance::Spin([&] {
+        return std::all_of(senders.begin(), senders.end(), [](const auto& s) { return s->Done(); });
+    }));
+    for (const auto& s : senders) EXPECT_TRUE(s->ok());
+}
+
+TEST_F(SingleInstanceTest, AMessageArrivingDuringAQuestionWaitsForItsEnd) {
+    LocalInstance running(QStringLiteral("modal"));
+    ASSERT_TRUE(running.listening);
+    std::unique_ptr<Sender> second;
+    running.onMessage = [&](const QByteArray& m) {
+        if (m != "first") return;
+        // The handler asks the user something: a nested loop, during which the next start arrives.
+        second = std::make_unique<Sender>(QStringLiteral("modal"), "second");
+        QEventLoop question;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (running.instance.PendingCount() == 1) question.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(2000, &question, &QEventLoop::quit);
+        question.exec();
+        EXPECT_EQ(running.handled.size(), 1u);
+    };
+    Sender first(QStringLiteral("modal"), "first");
+    ASSERT_TRUE(LocalInstance::Spin([&] { return running.handled.size() == 2; }));
+    EXPECT_EQ(running.handled, (std::vector<QByteArray>{"first", "second"}));
+    ASSERT_TRUE(LocalInstance::Spin([&] { return first.Done() && second->Done(); }));
+    EXPECT_TRUE(first.ok() && second->ok());
 }

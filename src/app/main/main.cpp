@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     platform::SetDialogHelpHandler([](const QString& anchor) { dialogs::LaunchHelp(anchor); });
     app::CViewerApp viewer(options.path.isEmpty() ? QString()
                                                   : platform::fs::CommandLineFromArgument(options.path));
-    if (!viewer.CheckRunningInstance()) return 0;  // the running program took the argument
+    if (!viewer.CheckRunningInstance())
+        return viewer.HandOverStatus();  // the running program took the argument
 
     int exitCode = 0;
     QObject::connect(&viewer, &app::CViewerApp::quitRequested, &qapp, [&] { QApplication::exit(exitCode); });

@@ -53,6 +53,7 @@ QJsonObject ProgramState(const CViewerApp& app) {
             if (frame->IsChecked(command)) checked.append(command);
     }
     state[QStringLiteral("checked")] = checked;
+    state[QStringLiteral("handovers")] = QJsonArray::fromStringList(app.HandOvers());
     QJsonArray pictures;
     if (album) {
         for (const auto& p : album->GetPictures()) {

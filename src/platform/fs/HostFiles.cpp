@@ -2,18 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
-#include <ctime>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "platform/LastError.h"
@@ -199,7 +199,8 @@ int OpenPlainFile(const std::string& path) {
 bool ReadAll(int fd, size_t limit, std::string& bytes) {
     bytes.clear();
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= limit) bytes.reserve(size_t(st.st_size));
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && size_t(st.st_size) <= limit)
+        bytes.reserve(size_t(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -15,6 +15,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QVariant>
 
 namespace platform {
 
@@ -35,7 +37,8 @@ bool IsPrivateFolder(const QString& path) {
            (st.st_mode & 077) == 0;
 }
 
-// Reads one framed line within the deadline; false on timeout, oversize or a closed socket.
+// Reads one framed line within the deadline; false on timeout, oversize or a closed socket. Only the
+// sending side waits like this.
 bool ReadLine(QLocalSocket& socket, QByteArray& payload, QDeadlineTimer deadline) {
     QByteArray line;
     for (;;) {
@@ -107,28 +110,84 @@ bool SingleInstance::Listen(Handler handler) {
 void SingleInstance::OnConnection() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         if (!PeerIsSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+            Drop(socket);
             continue;
         }
-        Serve(socket);
+        // A peer gets a bounded time to say what it wants; nothing here waits for it.
+        QTimer::singleShot(kPeerTimeoutMs, socket, [socket] {
+            if (!socket->property("orvanelComplete").toBool()) Drop(socket);
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadable(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0) OnReadable(socket);
     }
 }
 
-void SingleInstance::Serve(QLocalSocket* socket) {
-    // A peer gets a short, bounded time to say what it wants; the handler then runs in our loop.
-    QByteArray message;
-    const bool ok = ReadLine(*socket, message, QDeadlineTimer(2000)) && message.size() <= kMaxMessage;
-    if (ok) {
-        const QByteArray reply = handler_ ? handler_(message) : QByteArray();
-        socket->write(FrameMessage(reply.left(kMaxMessage)));
-        socket->waitForBytesWritten(2000);
-    }
-    socket->disconnectFromServer();
+void SingleInstance::Drop(QLocalSocket* socket) {
+    socket->disconnect();
+    socket->abort();
     socket->deleteLater();
 }
 
-bool SingleInstance::Send(const QByteArray& message, QByteArray* reply, int timeoutMs) const {
+void SingleInstance::OnReadable(QLocalSocket* socket) {
+    if (socket->property("orvanelComplete").toBool()) {
+        socket->readAll();  // one message a connection; anything after it is ignored
+        return;
+    }
+    QByteArray line = socket->property("orvanelLine").toByteArray();
+    const QByteArray more = socket->readAll();
+    const qsizetype end = more.indexOf('\n');
+    line += end < 0 ? more : more.left(end);
+    // Framing at most doubles a message.
+    if (line.size() > 2 * kMaxMessage) {
+        Drop(socket);
+        return;
+    }
+    if (end < 0) {
+        socket->setProperty("orvanelLine", line);
+        return;
+    }
+    QByteArray message;
+    if (!UnframeMessage(line, message) || message.size() > kMaxMessage) {
+        Drop(socket);
+        return;
+    }
+    socket->setProperty("orvanelComplete", true);
+    socket->setProperty("orvanelLine", QVariant());
+    pending_.push_back(Pending{socket, message});
+    HandlePending();
+}
+
+void SingleInstance::HandlePending() {
+    // One at a time, in arrival order: a handler that asks the user something runs a nested loop, and
+    // what arrives meanwhile is queued behind it rather than handled inside it.
+    if (handling_) return;
+    handling_ = true;
+    while (!pending_.empty()) {
+        if (ready_ && !ready_()) {
+            if (!retry_) {
+                retry_ = new QTimer(this);
+                retry_->setSingleShot(true);
+                retry_->setInterval(50);
+                connect(retry_, &QTimer::timeout, this, &SingleInstance::HandlePending);
+            }
+            retry_->start();
+            break;
+        }
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        const QByteArray reply = handler_ ? handler_(next.message) : QByteArray();
+        if (QLocalSocket* socket = next.socket.data()) {
+            socket->write(FrameMessage(reply.left(kMaxMessage)));
+            socket->disconnectFromServer();  // after what was written has gone
+        }
+    }
+    handling_ = false;
+}
+
+bool SingleInstance::Send(const QByteArray& message, QByteArray* reply, int timeoutMs,
+                          bool* delivered) const {
+    if (delivered) *delivered = false;
     if (socketPath_.isEmpty() || message.size() > kMaxMessage) return false;
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
@@ -145,7 +204,9 @@ bool SingleInstance::Send(const QByteArray& message, QByteArray* reply, int time
     }
     if (!PeerIsSameUser(socket.socketDescriptor())) return false;
     socket.write(FrameMessage(message));
-    if (!socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())))) return false;
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())))) return false;
+    if (delivered) *delivered = true;
     QByteArray answer;
     if (!ReadLine(socket, answer, deadline)) return false;
     if (reply) *reply = answer;

@@ -145,7 +145,8 @@ bool WriteStore(const std::string& path, const RegTree& tree) {
     options.newFileMode = 0600;
     if (!save.BeginHost(path, options)) return false;
     const QByteArray text = FormatRegistry(tree);
-    if (std::fwrite(text.constData(), 1, size_t(text.size()), save.File()) != size_t(text.size())) return false;
+    if (std::fwrite(text.constData(), 1, size_t(text.size()), save.File()) != size_t(text.size()))
+        return false;
     return save.Commit();
 }
 
