@@ -12,6 +12,8 @@
 #include "res/Strings.h"
 #include "views/BandLightening.h"
 #include "views/OutlinedText.h"
+#include "views/PanDrag.h"
+#include "views/PictureDrawing.h"
 #include "views/PicturePlacement.h"
 #include "views/PictureSizeText.h"
 #include "views/ViewHost.h"
@@ -116,27 +118,7 @@ void CStripView::OnDraw(Bitmap& surface) {
 }
 
 void CStripView::DrawPicture(DC& dc, int panX, int panY) {
-    const Image& picture = *Current();
-    const PixelBuffer& px = *picture.m_pixels;
-    const float s = m_album->m_zoomFactor;
-    const int cw = dc.Width(), ch = dc.Height();
-    const PicturePlacement pl = PlacePicture(px.width, px.height, s, cw, ch, panX, panY);
-    const Rect dest{pl.x.dstPos, pl.y.dstPos, pl.x.dstPos + pl.x.dstLen, pl.y.dstPos + pl.y.dstLen};
-    // A picture that could not be decoded shows the background. Truncated source sizes can leave a
-    // last row or column without source pixels: it must not keep the previous repaint.
-    if (!px.bitmap || pl.x.srcPos + pl.x.srcLen > px.width || pl.y.srcPos + pl.y.srcLen > px.height)
-        dc.FillRect(dest, kPictureBackground);
-    if (px.bitmap)
-        dc.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), *px.bitmap, pl.x.srcPos, pl.y.srcPos,
-                      pl.x.srcLen, pl.y.srcLen);
-    if (float(px.width) * s < float(cw)) {
-        dc.FillRect({0, 0, dest.left, ch}, kPictureBackground);
-        dc.FillRect({dest.right, 0, cw, ch}, kPictureBackground);
-    }
-    if (float(px.height) * s < float(ch)) {
-        dc.FillRect({0, 0, cw, dest.top}, kPictureBackground);
-        dc.FillRect({0, dest.bottom, cw, ch}, kPictureBackground);
-    }
+    DrawPlacedPicture(dc, *Current()->m_pixels, m_album->m_zoomFactor, panX, panY, kPictureBackground);
 }
 
 void CStripView::DrawPictureBuffered(DC& dc) {
@@ -166,18 +148,8 @@ void CStripView::DrawPictureBuffered(DC& dc) {
 void CStripView::DrawPictureFast(DC& dc) {
     if (!m_album || m_album->m_pictures.empty()) return;
     if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
-    const PixelBuffer& px = *Current()->m_pixels;
-    const float s = m_album->m_zoomFactor;
     // The pan moved so far is committed at every drawing, so the anchor follows the stylus.
-    if (ScaledLarger(px.width, s, dc.Width())) {
-        m_album->m_panX = ClampPan(m_album->m_panX + m_downPoint.x - m_movePoint.x, px.width, s, dc.Width());
-        m_downPoint.x = m_movePoint.x;
-    }
-    if (ScaledLarger(px.height, s, dc.Height())) {
-        m_album->m_panY =
-            ClampPan(m_album->m_panY + m_downPoint.y - m_movePoint.y, px.height, s, dc.Height());
-        m_downPoint.y = m_movePoint.y;
-    }
+    FollowPanDrag(*m_album, *Current()->m_pixels, dc.Width(), dc.Height(), m_downPoint, m_movePoint);
     DrawPicture(dc, m_album->m_panX, m_album->m_panY);
 }
 
@@ -386,17 +358,7 @@ void CStripView::OnStylusUp(QPoint) {
 
 void CStripView::EndDrag() {
     const Image* picture = Current();
-    if (picture) {
-        const PixelBuffer& px = *picture->m_pixels;
-        const float s = m_album->m_zoomFactor;
-        const int cw = ClientWidth(), ch = ClientHeight();
-        m_album->m_panX = ScaledLarger(px.width, s, cw)
-                              ? ClampPan(m_album->m_panX + m_downPoint.x - m_movePoint.x, px.width, s, cw)
-                              : 0;
-        m_album->m_panY = ScaledLarger(px.height, s, ch)
-                              ? ClampPan(m_album->m_panY + m_downPoint.y - m_movePoint.y, px.height, s, ch)
-                              : 0;
-    }
+    if (picture) EndPanDrag(*m_album, *picture->m_pixels, ClientWidth(), ClientHeight(), m_downPoint, m_movePoint);
     m_capture = false;
     // The drag drew the picture over the strip rows; bring the strip back now.
     Invalidate();

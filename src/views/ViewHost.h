@@ -27,4 +27,9 @@ public:
 
     // The film strip view announces itself when it is made, as the frame's first view.
     virtual void SetFilmStripView(CFilmStripView* /*view*/) {}
+
+    // The edit toolbar's "Crop" check button, put down while the edit view is in crop mode.
+    virtual void SetCropButton(bool /*down*/) {}
+    // The slide show window has closed: the frame forgets it and takes the screen back.
+    virtual void EndSlideShow() {}
 };

@@ -31,4 +31,12 @@ const PictureLimits& FrameViewHost::Limits() const {
     return m_app;
 }
 
+void FrameViewHost::SetCropButton(bool down) {
+    m_frame.SetCropButton(down);
+}
+
+void FrameViewHost::EndSlideShow() {
+    m_frame.EndSlideShow();
+}
+
 }  // namespace app

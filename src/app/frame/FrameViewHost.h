@@ -19,6 +19,8 @@ public:
     bool IdleWorkEnabled() const override;
     void SetIdleWork(bool enabled) override;
     const PictureLimits& Limits() const override;
+    void SetCropButton(bool down) override;
+    void EndSlideShow() override;
 
 private:
     CMainFrame& m_frame;

@@ -231,6 +231,10 @@ bool CMainFrame::OnCommand(int command) {
         case res::ID_TOOLBAR_BUTTON:
             ToggleToolbar(false);
             return true;
+        case res::ID_CROP:
+            // Only the edit view crops; anywhere else the check button goes back up.
+            SetCropButton(false);
+            return true;
         case res::ID_ZOOM_IN:
             ZoomIn();
             return true;

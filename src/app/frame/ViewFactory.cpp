@@ -3,6 +3,7 @@
 #include "res/CommandIds.h"
 #include "views/AlbumListView.h"
 #include "views/FilmStripView.h"
+#include "views/ImageEditView.h"
 #include "views/MiniStripView.h"
 #include "views/ThumbnailsView.h"
 
@@ -16,6 +17,12 @@ FrameView CreateFrameView(int mode, COvViewDoc& album, ViewHost& host, QWidget* 
     }
     if (mode == res::ID_VIEW_THUMBNAILS) {
         view.widget = new CThumbnailsView(&album, &host, parent);
+        return view;
+    }
+    if (mode == res::ID_VIEW_EDIT) {
+        auto* edit = new CImageEditView(&album, &host, parent);
+        view.widget = edit;
+        view.onCommand = [edit](int command) { return edit->OnCommand(command); };
         return view;
     }
     CStripView* strip = nullptr;

@@ -1,0 +1,245 @@
+#include "views/ImageEditView.h"
+
+#include <QHideEvent>
+#include <QMouseEvent>
+
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+#include "core/ops/Crop.h"
+#include "platform/gdi/DC.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+#include "views/CropBand.h"
+#include "views/OutlinedText.h"
+#include "views/PanDrag.h"
+#include "views/PictureDrawing.h"
+#include "views/ViewHost.h"
+
+using platform::DC;
+using platform::Point;
+using platform::RasterMode;
+using platform::Rect;
+
+namespace {
+
+constexpr platform::Color kBackground = platform::RGB(70, 70, 100);
+constexpr int kNoPictureFiles = 65109;
+// A drag that starts lower than this above the bottom edge only pans once it has come up into the
+// picture, as on the device.
+constexpr int kPanStartMargin = 60;
+
+Point ToPoint(QPoint p) {
+    return {p.x(), p.y()};
+}
+
+}  // namespace
+
+bool CImageEditView::s_blinkPhase = true;
+
+CImageEditView::CImageEditView(COvViewDoc* album, ViewHost* host, QWidget* parent)
+    : platform::ViewWidget(parent), m_font(QStringLiteral("Tahoma"), 14, 800), m_album(album), m_host(host) {
+    if (m_album) m_album->AddView(this);
+    SetTimer(kBlinkTimer, kBlinkPeriodMs);
+}
+
+CImageEditView::~CImageEditView() {
+    if (m_album) m_album->RemoveView(this);
+}
+
+Image* CImageEditView::Current() const {
+    return m_album ? m_album->GetCurrentPicture() : nullptr;
+}
+
+bool CImageEditView::Overflows() const {
+    const Image* picture = Current();
+    if (!picture) return false;
+    const float s = m_album->m_zoomFactor;
+    return ScaledLarger(picture->m_pixels->width, s, ClientWidth()) ||
+           ScaledLarger(picture->m_pixels->height, s, ClientHeight());
+}
+
+PicturePlacement CImageEditView::Placement() const {
+    const PixelBuffer& px = *Current()->m_pixels;
+    return PlacePicture(px.width, px.height, m_album->m_zoomFactor, ClientWidth(), ClientHeight(),
+                        m_album->m_panX, m_album->m_panY);
+}
+
+void CImageEditView::SetCropButton(bool down) {
+    if (m_host) m_host->SetCropButton(down);
+}
+
+// ---- Commands and album updates
+
+bool CImageEditView::OnCommand(int command) {
+    if (command != res::ID_CROP) return false;
+    ToggleCrop();
+    return true;
+}
+
+void CImageEditView::ToggleCrop() {
+    if (Current() && m_cropMode) {
+        CancelCrop();
+        Invalidate();
+        return;
+    }
+    m_cropRect = {};
+    m_cropMode = Current() != nullptr;
+    SetCropButton(m_cropMode);
+}
+
+void CImageEditView::CancelCrop() {
+    // A band being dragged ends with crop mode; its release must not settle a band again.
+    if (m_cropMode) m_capture = false;
+    m_cropRect = {};
+    m_cropMode = false;
+    SetCropButton(false);
+}
+
+void CImageEditView::OnUpdate(CDocumentView*) {
+    CancelCrop();
+    Invalidate();
+}
+
+void CImageEditView::PerformCrop() {
+    Image* picture = Current();
+    if (picture) {
+        const PixelBuffer& px = *picture->m_pixels;
+        const float s = m_album->m_zoomFactor;
+        const int cw = ClientWidth(), ch = ClientHeight();
+        const PicturePlacement pl = Placement();
+        const Rect r = BandToPicture(m_cropRect, pl, s, ClampPan(m_album->m_panX, px.width, s, cw),
+                                     ClampPan(m_album->m_panY, px.height, s, ch));
+        // A crop that fails leaves the picture as it was; crop mode ends all the same.
+        Crop(*picture, r.left, r.top, r.right, r.bottom);
+        m_album->UpdateAllViews();
+    }
+    m_cropRect = {};
+    m_cropMode = false;
+    SetCropButton(false);
+}
+
+// ---- Drawing
+
+void CImageEditView::OnDraw(platform::Bitmap& surface) {
+    DC dc(surface);
+    dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+    if (!Current()) {
+        dc.FillRect({0, 0, dc.Width(), dc.Height()}, kBackground);
+        DrawOutlinedText(dc, m_font, res::LoadString(kNoPictureFiles), 5, 5);
+        return;
+    }
+    if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
+    const PixelBuffer& px = *Current()->m_pixels;
+    // The pan moved so far is committed at every drawing, so the anchor follows the stylus.
+    FollowPanDrag(*m_album, px, dc.Width(), dc.Height(), m_dragStart, m_dragPos);
+    DrawPlacedPicture(dc, px, m_album->m_zoomFactor, m_album->m_panX, m_album->m_panY, kBackground);
+    DrawBand(dc);
+}
+
+bool CImageEditView::BandShown() const {
+    return m_cropMode && m_cropRect.left != m_cropRect.right && m_cropRect.top != m_cropRect.bottom;
+}
+
+void CImageEditView::DrawBand(DC& dc) const {
+    if (!BandShown()) return;
+    dc.SetPen(m_dashPen);
+    dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+    // While it is dragged the band inverts what lies under it, so it shows over any picture; a black
+    // pen in exclusive-or mode would leave the pixels as they are.
+    if (m_capture)
+        dc.SetRasterMode(RasterMode::Not);
+    else
+        dc.SetRasterMode(m_bandBlack ? RasterMode::CopyPen : RasterMode::NotCopyPen);
+    const Rect& r = m_cropRect;
+    dc.Polyline({{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}});
+    dc.SetRasterMode(RasterMode::CopyPen);
+}
+
+void CImageEditView::BlinkStep() {
+    if (m_capture) return;
+    m_bandBlack = s_blinkPhase;
+    s_blinkPhase = !s_blinkPhase;
+    if (!BandShown() || !isVisible()) return;
+    // The new look covers exactly the pixels of the old one: only the band is drawn again.
+    if (platform::Bitmap* window = BackBuffer()) {
+        DC dc(*window);
+        DrawBand(dc);
+        ShowBuffer();
+    }
+}
+
+void CImageEditView::OnTimer(int id) {
+    if (id == kBlinkTimer) BlinkStep();
+}
+
+// ---- Stylus and keys
+
+void CImageEditView::OnStylusDown(QPoint q) {
+    if (!Current()) return;
+    const Point p = ToPoint(q);
+    if (m_cropMode) {
+        if (m_cropRect != Rect{} && m_cropRect.Contains(p)) {
+            PerformCrop();
+            return;
+        }
+        m_capture = true;
+        m_cropAnchor = p;
+        m_cropRect = {p.x, p.y, p.x, p.y};
+        Invalidate();
+        return;
+    }
+    m_dragStart = p;
+    m_dragPos = p;
+    if (Overflows()) m_capture = true;
+}
+
+void CImageEditView::OnStylusMove(QPoint q) {
+    const Point p = ToPoint(q);
+    if (m_cropMode) {
+        if (!m_capture) return;
+        m_cropRect = {m_cropAnchor.x, m_cropAnchor.y, p.x, p.y};
+        UpdateWindow();
+        return;
+    }
+    if (!Current()) return;
+    if (!m_capture && p.y < ClientHeight() - kPanStartMargin && Overflows()) m_capture = true;
+    if (m_capture) {
+        m_dragPos = p;
+        UpdateWindow();
+    }
+}
+
+void CImageEditView::OnStylusUp(QPoint) {
+    if (!Current()) {
+        m_capture = false;
+        return;
+    }
+    if (m_cropMode) {
+        if (m_capture) m_cropRect = SettleCropBand(m_cropRect, Placement());
+    } else {
+        EndPanDrag(*m_album, *Current()->m_pixels, ClientWidth(), ClientHeight(), m_dragStart, m_dragPos);
+        m_dragStart = {};
+        m_dragPos = {};
+    }
+    m_capture = false;
+    Invalidate();
+    BlinkStep();
+}
+
+bool CImageEditView::OnKeyDown(int deviceKey) {
+    if (m_host) m_host->HandleKey(deviceKey);
+    // The frame has had the key; passing it on to the parent would handle it twice.
+    return true;
+}
+
+void CImageEditView::hideEvent(QHideEvent* event) {
+    // A hidden window loses the stylus capture. Leaving edit mode also leaves crop mode, so the Crop
+    // button is never left down over a view that does not crop.
+    m_capture = false;
+    if (!event->spontaneous()) CancelCrop();
+    platform::ViewWidget::hideEvent(event);
+}
+
+void CImageEditView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}

@@ -1,0 +1,26 @@
+#include "views/PanDrag.h"
+
+#include "album/OvViewDoc.h"
+#include "core/PixelBuffer.h"
+#include "views/PicturePlacement.h"
+
+void FollowPanDrag(COvViewDoc& album, const PixelBuffer& px, int cw, int ch, platform::Point& from,
+                   platform::Point to) {
+    const float s = album.m_zoomFactor;
+    if (ScaledLarger(px.width, s, cw)) {
+        album.m_panX = ClampPan(album.m_panX - to.x + from.x, px.width, s, cw);
+        from.x = to.x;
+    }
+    if (ScaledLarger(px.height, s, ch)) {
+        album.m_panY = ClampPan(album.m_panY - to.y + from.y, px.height, s, ch);
+        from.y = to.y;
+    }
+}
+
+void EndPanDrag(COvViewDoc& album, const PixelBuffer& px, int cw, int ch, platform::Point from,
+                platform::Point to) {
+    const float s = album.m_zoomFactor;
+    album.m_panX = ScaledLarger(px.width, s, cw) ? ClampPan(album.m_panX - to.x + from.x, px.width, s, cw) : 0;
+    album.m_panY =
+        ScaledLarger(px.height, s, ch) ? ClampPan(album.m_panY - to.y + from.y, px.height, s, ch) : 0;
+}

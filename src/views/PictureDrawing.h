@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/gdi/Color.h"
+#include "views/PicturePlacement.h"
+
+namespace platform {
+class DC;
+}
+struct PixelBuffer;
+
+// The one place a picture view draws its current picture: placed at scale `s` and the pan offsets,
+// stretched straight onto `dc`, and only the margins around it filled with `background`, so nothing
+// under the picture is painted twice. Returns where the picture went.
+PicturePlacement DrawPlacedPicture(platform::DC& dc, const PixelBuffer& px, float s, int panX, int panY,
+                                   platform::Color background);
