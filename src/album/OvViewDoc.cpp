@@ -49,6 +49,7 @@ COvViewDoc::~COvViewDoc() = default;
 
 void COvViewDoc::DeleteContents() {
     m_pictures.clear();
+    ++m_contentsGeneration;
     m_current = 0;
     CDocumentBase::DeleteContents();
 }

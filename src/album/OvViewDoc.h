@@ -48,6 +48,9 @@ public:
     const Pictures& GetPictures() const { return m_pictures; }
     int GetPictureCount() const { return int(m_pictures.size()); }
     Image* GetCurrentPicture() const;
+    // Changes every time the album is emptied (a new or another album), so that a holder of its
+    // pictures' identities can tell a new picture from an old one at the same address.
+    uint32_t ContentsGeneration() const { return m_contentsGeneration; }
 
     // Filling. None of these marks the album modified or redraws; the commands do.
     void AddPicture(const QString& name, const QString& folder, const QString& extension);
@@ -102,4 +105,5 @@ private:
     PlainSelectionList m_plainList;
     AlbumSelection* m_list = &m_plainList;
     const PictureLimits* m_limits = nullptr;
+    uint32_t m_contentsGeneration = 0;
 };

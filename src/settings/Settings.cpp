@@ -52,7 +52,8 @@ void Settings::SetDefaults() {
     slideShowDelay = 5;
     jpegQuality = 1;
     lzwCompression = 1;
-    slideShowAutoRotate = 1;
+    // A desktop monitor is not turned by hand: pictures are shown as they were taken unless asked.
+    slideShowAutoRotate = 0;
     slideShowPanScan = 0;
     SaveSettings();
     RegisterAlbumType();

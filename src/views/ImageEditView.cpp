@@ -151,7 +151,8 @@ void CImageEditView::DrawBand(DC& dc) const {
     else
         dc.SetRasterMode(m_bandBlack ? RasterMode::CopyPen : RasterMode::NotCopyPen);
     const Rect& r = m_cropRect;
-    dc.Polyline({{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}});
+    dc.Polyline(
+        {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}});
     dc.SetRasterMode(RasterMode::CopyPen);
 }
 
@@ -233,10 +234,11 @@ bool CImageEditView::OnKeyDown(int deviceKey) {
 }
 
 void CImageEditView::hideEvent(QHideEvent* event) {
-    // A hidden window loses the stylus capture. Leaving edit mode also leaves crop mode, so the Crop
-    // button is never left down over a view that does not crop.
+    // A hidden window loses the stylus capture. Leaving edit mode (the view itself hidden, not its
+    // window closing or minimised) also leaves crop mode, so the Crop button is never left down over
+    // a view that does not crop.
     m_capture = false;
-    if (!event->spontaneous()) CancelCrop();
+    if (isHidden()) CancelCrop();
     platform::ViewWidget::hideEvent(event);
 }
 

@@ -20,7 +20,8 @@ void FollowPanDrag(COvViewDoc& album, const PixelBuffer& px, int cw, int ch, pla
 void EndPanDrag(COvViewDoc& album, const PixelBuffer& px, int cw, int ch, platform::Point from,
                 platform::Point to) {
     const float s = album.m_zoomFactor;
-    album.m_panX = ScaledLarger(px.width, s, cw) ? ClampPan(album.m_panX - to.x + from.x, px.width, s, cw) : 0;
+    album.m_panX =
+        ScaledLarger(px.width, s, cw) ? ClampPan(album.m_panX - to.x + from.x, px.width, s, cw) : 0;
     album.m_panY =
         ScaledLarger(px.height, s, ch) ? ClampPan(album.m_panY - to.y + from.y, px.height, s, ch) : 0;
 }

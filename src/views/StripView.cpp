@@ -358,7 +358,8 @@ void CStripView::OnStylusUp(QPoint) {
 
 void CStripView::EndDrag() {
     const Image* picture = Current();
-    if (picture) EndPanDrag(*m_album, *picture->m_pixels, ClientWidth(), ClientHeight(), m_downPoint, m_movePoint);
+    if (picture)
+        EndPanDrag(*m_album, *picture->m_pixels, ClientWidth(), ClientHeight(), m_downPoint, m_movePoint);
     m_capture = false;
     // The drag drew the picture over the strip rows; bring the strip back now.
     Invalidate();

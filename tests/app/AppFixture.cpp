@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcessEnvironment>
@@ -33,10 +34,22 @@ QString Sandbox::Host(const QString& relative) const {
 QStringList Sandbox::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* var : kVars) env.insert(QLatin1String(var), qEnvironmentVariable(var));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform_);
     env.insert(QStringLiteral("ORVANEL_LANG"), QStringLiteral("en"));
     env.remove(QStringLiteral("ORVANEL_DEVICE_ROOT"));
     return env.toStringList();
+}
+
+void Sandbox::SetScreen(int width, int height) {
+    const QString config = Host(QStringLiteral(".user/screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(QStringLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                              "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                   .arg(width)
+                   .arg(height)
+                   .toUtf8());
+    platform_ = QStringLiteral("offscreen:configfile=") + config;
 }
 
 void Sandbox::WriteJpeg(const QString& relative, int width, int height) const {

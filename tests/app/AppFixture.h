@@ -21,12 +21,16 @@ public:
     // The environment a child process gets: this sandbox's variables, offscreen.
     QStringList Environment() const;
 
+    // Child processes get an offscreen screen of that size instead of the platform's default one.
+    void SetScreen(int width, int height);
+
     // Writes a JPEG of that size with a gradient, creating the folders.
     void WriteJpeg(const QString& relative, int width, int height) const;
 
 private:
     testsupport::TempDir dir_;
     testsupport::PrivateUserFolders folders_;
+    QString platform_ = QStringLiteral("offscreen");
 };
 
 }  // namespace apptest

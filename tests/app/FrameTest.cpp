@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <climits>
 #include <cstring>
 #include <set>
 
@@ -13,6 +14,7 @@
 #include "app/ViewerApp.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/SlideShowControl.h"
 #include "app/frame/StripJump.h"
 #include "app/frame/ViewModes.h"
 #include "app/frame/Zoom.h"
@@ -226,17 +228,24 @@ TEST_F(FrameTest, ViewModesAndTheirToolbar) {
     EXPECT_TRUE(frame.IsChecked(res::ID_VIEW_MINI_STRIP));
     EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_MINI_STRIP));
 
-    // The list modes show the organizer bar; a view this build does not have yet leaves the mode
-    // where it is.
+    // The list modes show the organizer bar.
     for (int mode : {res::ID_VIEW_THUMBNAILS, res::ID_VIEW_ORGANIZER}) {
         Run(mode);
         EXPECT_EQ(frame.m_viewMode, uint32_t(mode));
         EXPECT_EQ(frame.VisibleModeToolbar()->objectName(), QStringLiteral("organizerBar"));
     }
     Run(res::ID_VIEW_MINI_STRIP);
+
+    // Edit mode has its own toolbar; the Crop button goes back up once edit mode is left.
     Click(res::ID_VIEW_EDIT);
-    EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_MINI_STRIP));
-    EXPECT_FALSE(frame.IsChecked(res::ID_VIEW_EDIT));
+    EXPECT_EQ(frame.m_viewMode, uint32_t(res::ID_VIEW_EDIT));
+    EXPECT_EQ(frame.VisibleModeToolbar()->objectName(), QStringLiteral("editBar"));
+    Click(res::ID_CROP);
+    EXPECT_TRUE(frame.IsChecked(res::ID_CROP));
+    Run(res::ID_VIEW_MINI_STRIP);
+    EXPECT_FALSE(frame.IsChecked(res::ID_CROP));
+    Click(res::ID_CROP);  // where nothing crops, the button does not stay down
+    EXPECT_FALSE(frame.IsChecked(res::ID_CROP));
 
     // With the toolbar off a switch shows none; switching it on shows the mode's own.
     Click(res::ID_TOOLBAR_BUTTON);
@@ -445,3 +454,46 @@ TEST_F(FrameTest, HelpAnchorOfTheFrame) {
 }
 
 }  // namespace
+
+TEST(SlideShowOptions, TheDelayIsBroughtIntoOneToThirtySeconds) {
+    const std::pair<int, int> cases[] = {{0, 1000},   {-5, 1000},  {1, 1000},       {7, 7000},
+                                         {30, 30000}, {99, 30000}, {INT_MIN, 1000}, {INT_MAX, 30000}};
+    for (auto [delay, ms] : cases) {
+        Settings settings;
+        settings.slideShowDelay = delay;
+        settings.slideShowPanScan = 1;
+        const SlideShowOptions o = SlideShowControl::OptionsFrom(settings, 640, 480);
+        EXPECT_EQ(o.delayMs, ms) << delay;
+        EXPECT_TRUE(o.panScan);
+        EXPECT_FALSE(o.autoRotate);
+        EXPECT_EQ(o.maxWidth, 640);
+    }
+}
+
+TEST_F(FrameTest, ASlideShowStartsOnceAtATimeAndItsEndForgetsIt) {
+    CMainFrame& frame = OpenPictures(2);
+    ASSERT_TRUE(Album().EnsurePictureLoaded(0));
+    Album().GetPictures()[0]->m_modified = true;  // as an edit leaves it
+    Run(res::ID_VIEW_SLIDE_SHOW);
+    CSlideShowView* show = frame.SlideShow().Running();
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(show->isFullScreen());
+    EXPECT_TRUE(viewer->MainFrame()->HasPendingWork());
+    Run(res::ID_VIEW_SLIDE_SHOW);  // ignored while one runs
+    EXPECT_EQ(frame.SlideShow().Running(), show);
+    EXPECT_EQ(frame.SlideShow().Record().history.size(), 1u);
+    show->CloseShow();
+    EXPECT_FALSE(frame.SlideShow().IsRunning());
+    EXPECT_EQ(frame.SlideShow().Running(), nullptr);
+    EXPECT_FALSE(frame.SlideShow().Record().running);
+    EXPECT_EQ(frame.SlideShow().Record().history.size(), 1u);
+    EXPECT_TRUE(Album().GetPictures()[0]->m_loaded);  // the edit is kept
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Run(res::ID_VIEW_SLIDE_SHOW);
+    EXPECT_TRUE(frame.SlideShow().IsRunning());
+    // Pictures taken away under a running show end it; an empty album has nothing to show.
+    Album().RemoveAll();
+    EXPECT_FALSE(frame.SlideShow().IsRunning());
+    Run(res::ID_VIEW_SLIDE_SHOW);
+    EXPECT_FALSE(frame.SlideShow().IsRunning());
+}

@@ -277,6 +277,107 @@ TEST_F(ScriptedRunTest, SecondStartHandsItsArgumentOver) {
     EXPECT_EQ(h3["pictureCount"].toInt(), 2);
 }
 
+// ---- Edit view and slide show on a 240 x 320 screen, the toolbar off (view 240 x 268)
+
+TEST_F(ScriptedRunTest, EditViewCropsWithTheRubberBand) {
+    box.SetScreen(240, 320);
+    box.WriteJpeg(QStringLiteral("E/small.jpg"), 100, 80);
+    const QString shot = box.Host("band.png");
+    const QString script =
+        Script(QStringLiteral("command 32825\ncommand 32837\ncommand 32782\nwait-idle\ncommand 32882\n"
+                              "press 150 120\nmove 90 60\n%1\nrelease 90 60\n%2\nshot %3\n"
+                              "tap 100 100\nwait-idle\n%4")
+                   .arg(StateLine("c1"), StateLine("c2"), shot, StateLine("c3")));
+    const Result r = Run(script, {box.Host("E/small.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject c1 = State("c1"), c2 = State("c2"), c3 = State("c3");
+    EXPECT_EQ(c1["viewWidth"].toInt(), 240);
+    EXPECT_EQ(c1["viewHeight"].toInt(), 268);
+    // In the middle of the drag the band runs from the anchor to the stylus, not yet in order.
+    EXPECT_TRUE(c1["crop"]["mode"].toBool());
+    EXPECT_EQ(c1["crop"]["rect"].toArray(), (QJsonArray{150, 120, 90, 60}));
+    EXPECT_EQ(c1["crop"]["anchor"].toArray(), (QJsonArray{150, 120}));
+    EXPECT_EQ(c2["crop"]["rect"].toArray(), (QJsonArray{90, 94, 150, 120}));
+    EXPECT_TRUE(c2["checked"].toArray().contains(32882));
+    EXPECT_TRUE(c2["crop"]["blink"].isBool());
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    const QRgb corner = image.pixel(90, 94);
+    EXPECT_TRUE(corner == qRgb(0, 0, 0) || corner == qRgb(255, 255, 255)) << std::hex << corner;
+    EXPECT_FALSE(c3["crop"]["mode"].toBool());
+    EXPECT_TRUE(c3["crop"]["rect"].isNull());
+    EXPECT_FALSE(c3["checked"].toArray().contains(32882));
+    const QJsonObject picture = c3["pictures"].toArray()[0].toObject();
+    EXPECT_EQ(picture["width"].toInt(), 60);
+    EXPECT_EQ(picture["height"].toInt(), 26);
+    EXPECT_TRUE(picture["modified"].toBool());
+    EXPECT_EQ(c3["zoomFactor"].toDouble(), 1.0);
+}
+
+TEST_F(ScriptedRunTest, SlideShowRunsFullScreenThroughTheAlbumAndCloses) {
+    box.SetScreen(240, 320);
+    box.WriteJpeg(QStringLiteral("S/a.jpg"), 640, 480);
+    box.WriteJpeg(QStringLiteral("S/b.jpg"), 200, 100);
+    box.WriteJpeg(QStringLiteral("S/c.jpg"), 300, 100);
+    {
+        Settings settings;
+        settings.SetDefaults();
+        settings.slideShowDelay = 1;
+        settings.slideShowAutoRotate = 1;
+        settings.SaveSettings();
+    }
+    const QString shot = box.Host("show.png");
+    const QString script = Script(QStringLiteral("wait-idle\ncommand 32838\ncommand 32838\n%1\nshot %2\n"
+                                                 "wait-idle\n%3")
+                                      .arg(StateLine("s0"), shot, StateLine("s1")));
+    const Result r = Run(script, {box.Host("S/b.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s0 = State("s0")["slideShow"].toObject();
+    EXPECT_TRUE(s0["running"].toBool());
+    EXPECT_EQ(s0["index"].toInt(), 0);
+    EXPECT_EQ(s0["screen"].toArray(), (QJsonArray{240, 320}));
+    EXPECT_EQ(s0["rect"].toArray(), (QJsonArray{0, 0, 240, 320}));  // 640 x 480 turned
+    EXPECT_EQ(s0["history"].toArray().size(), 1);                   // the second 32838 started nothing
+    EXPECT_EQ(QImage(shot).size(), QSize(240, 320));
+    // wait-idle came back when the show had closed by itself, one delay after the last slide.
+    const QJsonObject s1 = State("s1")["slideShow"].toObject();
+    EXPECT_FALSE(s1["running"].toBool());
+    const QJsonArray history = s1["history"].toArray();
+    ASSERT_EQ(history.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(history[i]["index"].toInt(), i);
+        EXPECT_GE(history[i]["ms"].toDouble(), 1000.0 * i - 50);
+    }
+    EXPECT_GE(s1["endMs"].toDouble(), 2950.0);
+    EXPECT_EQ(s1["rect"].toArray(), (QJsonArray{70, 10, 100, 300}));  // 300 x 100 turned
+    EXPECT_EQ(State("s1")["current"].toInt(), 1);
+    EXPECT_EQ(State("s1")["viewMode"].toInt(), 32809);
+}
+
+TEST_F(ScriptedRunTest, ATapOrAKeyEndsTheShowAndEditsSurviveIt) {
+    box.SetScreen(240, 320);
+    box.WriteJpeg(QStringLiteral("T/a.jpg"), 100, 80);
+    box.WriteJpeg(QStringLiteral("T/b.jpg"), 100, 80);
+    const QString script = Script(QStringLiteral("command 32825\ncommand 32837\ncommand 32782\nwait-idle\n"
+                                                 "command 32882\ndrag 150 120 90 60\ntap 100 100\n"
+                                                 "command 32838\ntap 10 10\n%1\n"
+                                                 "command 32838\nkey escape\n%2")
+                                      .arg(StateLine("t1"), StateLine("t2")));
+    const Result r = Run(script, {box.Host("T/a.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    for (const char* name : {"t1", "t2"}) {
+        const QJsonObject s = State(name);
+        const QJsonObject show = s["slideShow"].toObject();
+        EXPECT_FALSE(show["running"].toBool()) << name;
+        EXPECT_LT(show["endMs"].toDouble(), 900.0) << name;
+        EXPECT_EQ(show["history"].toArray().size(), 1) << name;
+        EXPECT_EQ(s["current"].toInt(), 0) << name;
+        const QJsonObject edited = s["pictures"].toArray()[0].toObject();
+        EXPECT_TRUE(edited["modified"].toBool()) << name;
+        EXPECT_EQ(edited["width"].toInt(), 60) << name;
+    }
+}
+
 }  // namespace
 
 TEST_F(ScriptedRunTest, HelpOpensOneViewerARequest) {

@@ -47,12 +47,16 @@ public:
     bool IdleWorkEnabled() const override { return idleWork; }
     void SetIdleWork(bool on) override { idleWork = on; }
     const PictureLimits& Limits() const override { return limits; }
+    void SetCropButton(bool down) override { cropButton.push_back(down); }
+    void EndSlideShow() override { ++showsEnded; }
 
     int viewMode = 32809;
     bool showInfo = false;
     bool idleWork = true;
     std::vector<int> keys;
     std::vector<int> commands;
+    std::vector<bool> cropButton;
+    int showsEnded = 0;
     struct Limits limits;
 };
 

@@ -19,6 +19,7 @@
 #include "app/frame/PendingCommands.h"
 #include "app/frame/PlainToolBar.h"
 #include "app/frame/PopupButton.h"
+#include "app/frame/SlideShowControl.h"
 #include "app/frame/StripJump.h"
 #include "app/frame/ViewFactory.h"
 #include "app/frame/ViewModes.h"
@@ -52,7 +53,11 @@ constexpr int kStripJumpPauseMs = 200;
 }  // namespace
 
 CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
-    : QWidget(nullptr), m_app(app), m_album(album), m_viewHost(std::make_unique<FrameViewHost>(*this, app)) {
+    : QWidget(nullptr),
+      m_app(app),
+      m_album(album),
+      m_viewHost(std::make_unique<FrameViewHost>(*this, app)),
+      m_slideShow(std::make_unique<SlideShowControl>(*m_viewHost)) {
     setWindowTitle(app.DocumentString(0));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_actions = new CommandActions(this, [this](int command) { ExecuteCommand(command); });
@@ -430,13 +435,23 @@ void CMainFrame::changeEvent(QEvent* event) {
 // --- slide show ---
 
 void CMainFrame::StartSlideShow() {
-    // The slide show window is not part of this build yet; the frame stays as it is.
-    qCInfo(lcApp, "the slide show is not available yet");
+    const SlideShowOptions options =
+        SlideShowControl::OptionsFrom(m_app.m_settings, m_app.MaxPictureWidth(), m_app.MaxPictureHeight());
+    if (CSlideShowView* show = m_slideShow->Start(m_album, options, screen()))
+        connect(show, &platform::ViewWidget::activity, this, &CMainFrame::activity);
 }
 
 void CMainFrame::EndSlideShow() {
-    m_album.ReleaseAllPictures();
+    m_slideShow->Ended();
+    // An edited picture keeps its edit through a show.
+    ReleaseUneditedPictures(m_album);
     if (m_fullScreen) ApplyFullScreen();
+    activateWindow();
+    if (auto* view = static_cast<platform::ViewWidget*>(ShownView())) {
+        view->setFocus();
+        view->Invalidate();
+    }
+    emit activity();
 }
 
 // --- zoom and navigation ---
@@ -482,7 +497,7 @@ void CMainFrame::StripJumpAfterPause(int command) {
 }
 
 bool CMainFrame::HasPendingWork() const {
-    if (m_pendingJumps > 0) return true;
+    if (m_pendingJumps > 0 || m_slideShow->IsRunning()) return true;
     for (int mode : {res::ID_VIEW_FILM_STRIP, res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS,
                      res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
         const FrameView& view = ViewOfMode(mode);
@@ -492,6 +507,8 @@ bool CMainFrame::HasPendingWork() const {
 }
 
 bool CMainFrame::RunIdleWork(long count) {
+    // While a show runs, its next slide is the only work; the album's own waits until it ends.
+    if (m_slideShow->IsRunning()) return m_slideShow->RunIdleWork();
     return ::RunIdleWork(count, &m_album, m_viewHost.get(), ShownView());
 }
 

@@ -23,6 +23,7 @@ class CPlainToolBar;
 class CPopupButton;
 class ViewPane;
 class FrameViewHost;
+class SlideShowControl;
 
 // The main window: the shown view over the mode toolbar over the menu bar, as on the device. It owns
 // the views of the one album, keeps the View menu's check marks, and handles the viewing commands.
@@ -72,6 +73,7 @@ public:
     QWidget* VisibleModeToolbar() const;
     CCommandBar* CommandBar() const { return m_commandBar; }
     CommandActions& Actions() { return *m_actions; }
+    const SlideShowControl& SlideShow() const { return *m_slideShow; }
     COvViewDoc& Album() { return m_album; }
 
     uint32_t m_viewMode = res::ID_VIEW_FILM_STRIP;
@@ -110,6 +112,7 @@ private:
     CViewerApp& m_app;
     COvViewDoc& m_album;
     std::unique_ptr<FrameViewHost> m_viewHost;
+    std::unique_ptr<SlideShowControl> m_slideShow;
     CommandActions* m_actions = nullptr;
     ViewPane* m_pane = nullptr;
     CCommandBar* m_commandBar = nullptr;

@@ -17,7 +17,7 @@ struct ScriptCommand {
     Kind kind = Kind::Quit;
     int line = 0;        // 1-based, for messages
     int number = 0;      // command number, or milliseconds for wait
-    int x1 = 0, y1 = 0;  // tap, hold, drag start
+    int x1 = 0, y1 = 0;  // tap, hold, press, move, release, drag start
     int x2 = 0, y2 = 0;  // drag end
     int steps = 0;       // drag steps
     int key = 0;         // device key code

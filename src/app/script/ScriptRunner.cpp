@@ -19,6 +19,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/script/ScriptDialogLine.h"
 #include "app/script/ScriptHelp.h"
+#include "app/frame/SlideShowControl.h"
 #include "app/script/ScriptUi.h"
 #include "app/script/ScriptViewLine.h"
 #include "app/script/StateJson.h"
@@ -58,6 +59,11 @@ int QtKeyOf(int deviceKey) {
     }
 }
 
+// While a slide show runs it covers the screen: stylus, keys and shots go to its window.
+QWidget* SlideShowWindow(const CMainFrame* frame) {
+    return frame ? frame->SlideShow().Running() : nullptr;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(CViewerApp& app, ScriptUi& ui, std::vector<ScriptCommand> commands,
@@ -95,7 +101,8 @@ void ScriptRunner::Finish(int exitCode) {
 
 bool ScriptRunner::ViewPoint(const ScriptCommand& c, int x, int y, QWidget*& view, QPoint& p) {
     CMainFrame* frame = m_app.MainFrame();
-    view = frame && frame->isVisible() ? frame->ShownView() : nullptr;
+    view = SlideShowWindow(frame);
+    if (!view) view = frame && frame->isVisible() ? frame->ShownView() : nullptr;
     if (!view) {
         Fail(c, QStringLiteral("there is no view to touch"));
         return false;
@@ -187,8 +194,10 @@ void ScriptRunner::Next() {
                 platform::dialogscript::Key(*dialog, QtKeyOf(c.key));
                 break;
             }
-            if (!frame || !frame->isVisible()) return Fail(c, QStringLiteral("there is no main window"));
-            QWidget* target = frame->ShownView() ? frame->ShownView() : frame;
+            QWidget* target = SlideShowWindow(frame);
+            if (!target && (!frame || !frame->isVisible()))
+                return Fail(c, QStringLiteral("there is no main window"));
+            if (!target) target = frame->ShownView() ? frame->ShownView() : frame;
             QKeyEvent press(QEvent::KeyPress, QtKeyOf(c.key), Qt::NoModifier);
             QCoreApplication::sendEvent(target, &press);
             QKeyEvent release(QEvent::KeyRelease, QtKeyOf(c.key), Qt::NoModifier);
@@ -207,8 +216,10 @@ void ScriptRunner::Next() {
             QTimer::singleShot(c.number, this, &ScriptRunner::Next);
             return;
         case Kind::Shot: {
-            if (!frame || !frame->isVisible()) return Fail(c, QStringLiteral("there is no main window"));
-            if (!frame->grab().save(c.text, "PNG"))
+            QWidget* shown = SlideShowWindow(frame);
+            if (!shown && (!frame || !frame->isVisible()))
+                return Fail(c, QStringLiteral("there is no main window"));
+            if (!(shown ? shown : frame)->grab().save(c.text, "PNG"))
                 return Fail(c, QStringLiteral("cannot write \"%1\"").arg(c.text));
             break;
         }
@@ -243,10 +254,10 @@ void ScriptRunner::Next() {
         case Kind::Move:
         case Kind::Release:
             // The stylus may leave the view while it is down; the window that took the press follows it.
-            if (!frame || !frame->isVisible() || !frame->ShownView())
-                return Fail(c, QStringLiteral("there is no view to touch"));
-            Mouse(frame->ShownView(), c.kind == Kind::Move ? QEvent::MouseMove : QEvent::MouseButtonRelease,
-                  QPoint(c.x1, c.y1));
+            view = SlideShowWindow(frame);
+            if (!view && frame && frame->isVisible()) view = frame->ShownView();
+            if (!view) return Fail(c, QStringLiteral("there is no view to touch"));
+            Mouse(view, c.kind == Kind::Move ? QEvent::MouseMove : QEvent::MouseButtonRelease, QPoint(c.x1, c.y1));
             break;
     }
     QTimer::singleShot(0, this, &ScriptRunner::Next);

@@ -8,6 +8,7 @@
 #include "app/script/StateJsonDialogs.h"
 #include "app/script/StateJsonHelp.h"
 #include "app/script/StateJsonViews.h"
+#include "app/script/StateJsonShow.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 
@@ -75,6 +76,7 @@ QJsonObject ProgramState(const CViewerApp& app) {
     AddDialogState(state);
     state[QStringLiteral("helpViewers")] = HelpViewersState();
     AddListViewState(state, frame);
+    AddCropAndSlideShowState(state, frame);
     return state;
 }
 

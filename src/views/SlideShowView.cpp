@@ -1,0 +1,201 @@
+#include "views/SlideShowView.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <cstring>
+
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+#include "core/ops/Rotate.h"
+#include "platform/gdi/DC.h"
+#include "views/ViewHost.h"
+
+using platform::Bitmap;
+using platform::DC;
+
+namespace {
+
+constexpr platform::Color kBackground = platform::RGB(70, 70, 100);
+
+std::unique_ptr<Bitmap> CopyOf(const Bitmap& source) {
+    std::unique_ptr<Bitmap> copy = Bitmap::Create(source.Width(), source.Height());
+    if (copy) std::memcpy(copy->Bits(), source.Bits(), source.ByteSize());
+    return copy;
+}
+
+bool IsModifierOnly(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
+}
+
+}  // namespace
+
+CSlideShowView::CSlideShowView(COvViewDoc& album, const SlideShowOptions& options, ViewHost* host)
+    : platform::ViewWidget(nullptr), m_document(&album), m_options(options), m_host(host) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setCursor(Qt::BlankCursor);
+    for (const auto& picture : album.m_pictures) m_records.push_back(picture.get());
+    m_generation = album.ContentsGeneration();
+    m_document->AddView(this);
+}
+
+CSlideShowView::~CSlideShowView() {
+    m_document->RemoveView(this);
+}
+
+void CSlideShowView::Begin() {
+    m_clock.start();
+    ShowSlide(0);
+    SetTimer(kSlideTimer, m_options.delayMs);
+}
+
+bool CSlideShowView::AlbumChanged() const {
+    const COvViewDoc::Pictures& pictures = m_document->m_pictures;
+    if (m_document->ContentsGeneration() != m_generation || pictures.size() != m_records.size()) return true;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        if (pictures[i].get() != m_records[i]) return true;
+    return false;
+}
+
+CSlideShowView::Decoded CSlideShowView::MakeSlide(int index) const {
+    Decoded slide;
+    slide.index = index;
+    if (index < 0 || index >= int(m_document->m_pictures.size())) return slide;
+    const Image& source = *m_document->m_pictures[size_t(index)];
+    slide.record = Image::CreateImageForType(source.m_type);
+    Image& copy = *slide.record;
+    copy.SetLocation(source.m_name, source.m_folder);
+    copy.SetType(source.m_type);
+    if (source.m_loaded && source.m_pixels->bitmap) {
+        // A picture the album holds decoded may carry edits: the show presents it as it is now.
+        copy.m_pixels->SetPicture(CopyOf(*source.m_pixels->bitmap));
+        copy.m_exists = copy.m_loaded = copy.m_pixels->bitmap != nullptr;
+    } else if (source.m_exists) {
+        copy.m_exists = true;
+        copy.LoadPicture(m_options.maxWidth, m_options.maxHeight);
+    }
+    if (m_options.autoRotate && copy.m_pixels->bitmap &&
+        ShouldAutoRotate(copy.m_pixels->width, copy.m_pixels->height, ClientWidth(), ClientHeight()))
+        RotateClockwise(copy);
+    return slide;
+}
+
+void CSlideShowView::ShowSlide(int index) {
+    m_slide = index;
+    if (m_ahead.index == index && m_ahead.record)
+        m_shown = std::move(m_ahead);
+    else
+        m_shown = MakeSlide(index);
+    m_ahead = {};
+    PlaceShown();
+    m_history.push_back({index, m_clock.elapsed()});
+    UpdateWindow();
+}
+
+void CSlideShowView::PlaceShown() {
+    Image* picture = m_shown.record.get();
+    const PixelBuffer* px = picture ? picture->m_pixels : nullptr;
+    if (!px || !px->bitmap) {
+        m_placement = {};
+        m_scale = 1.0f;
+        m_slideX = m_slideY = 0;
+        return;
+    }
+    // The screen may have turned since the slide was decoded; a turned slide stays upright.
+    if (m_options.autoRotate && ShouldAutoRotate(px->width, px->height, ClientWidth(), ClientHeight()))
+        RotateClockwise(*picture);
+    m_placement = ::PlaceSlide(px->width, px->height, ClientWidth(), ClientHeight(), m_options.panScan);
+    m_scale = m_placement.scale;
+    m_slideX = m_placement.x;
+    m_slideY = m_placement.y;
+}
+
+bool CSlideShowView::DecodeAhead() {
+    if (m_closed) return false;
+    const int next = m_slide + 1;
+    if (next >= int(m_document->m_pictures.size()) || m_ahead.index == next || AlbumChanged()) return false;
+    m_ahead = MakeSlide(next);
+    return false;
+}
+
+void CSlideShowView::OnDraw(Bitmap& surface) {
+    DC dc(surface);
+    const int cw = dc.Width(), ch = dc.Height();
+    const PixelBuffer* px = m_shown.record ? m_shown.record->m_pixels : nullptr;
+    // A slide that cannot be decoded shows the background alone.
+    if (!px || !px->bitmap) {
+        dc.FillRect({0, 0, cw, ch}, kBackground);
+        return;
+    }
+    const SlidePlacement& p = m_placement;
+    dc.StretchBlt(p.x, p.y, p.width, p.height, *px->bitmap, 0, 0, px->width, px->height);
+    if (float(px->width) * p.scale < float(cw)) {
+        dc.FillRect({0, 0, p.x, ch}, kBackground);
+        dc.FillRect({p.x + p.width, 0, cw, ch}, kBackground);
+    }
+    if (float(px->height) * p.scale < float(ch)) {
+        dc.FillRect({0, 0, cw, p.y}, kBackground);
+        dc.FillRect({0, p.y + p.height, cw, ch}, kBackground);
+    }
+}
+
+void CSlideShowView::OnSizeChanged() {
+    if (!m_closed && m_shown.index >= 0) PlaceShown();
+}
+
+void CSlideShowView::OnTimer(int id) {
+    if (id != kSlideTimer || m_closed) return;
+    m_shown = {};
+    if (AlbumChanged() || m_slide >= int(m_document->m_pictures.size()) - 1) {
+        CloseShow();
+        return;
+    }
+    ShowSlide(m_slide + 1);
+}
+
+void CSlideShowView::OnUpdate(CDocumentView*) {
+    // Another album (a hand-over) or pictures taken away: what the show was started on is gone.
+    if (!m_closed && AlbumChanged()) CloseShow();
+}
+
+void CSlideShowView::CloseShow() {
+    if (m_closed) return;
+    m_closed = true;
+    m_endMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+    KillTimer(kSlideTimer);
+    m_shown = {};
+    m_ahead = {};
+    hide();
+    if (m_host) m_host->EndSlideShow();
+}
+
+void CSlideShowView::OnStylusDown(QPoint) {
+    CloseShow();
+}
+
+void CSlideShowView::OnTapAndHold(QPoint) {
+    CloseShow();
+}
+
+void CSlideShowView::keyPressEvent(QKeyEvent* event) {
+    // A desktop has no stylus to tap with: any key ends the show, Escape first of all.
+    if (IsModifierOnly(event->key())) return;
+    emit activity();
+    CloseShow();
+}
+
+void CSlideShowView::closeEvent(QCloseEvent* event) {
+    CloseShow();
+    event->accept();
+}
+
+SlideShowRecord CSlideShowView::Record() const {
+    SlideShowRecord r;
+    r.running = !m_closed;
+    r.index = m_slide;
+    r.rect = m_placement;
+    r.screen = size();
+    r.history = m_history;
+    r.endMs = m_endMs;
+    return r;
+}
