@@ -51,11 +51,7 @@ Image* CImageEditView::Current() const {
 }
 
 bool CImageEditView::Overflows() const {
-    const Image* picture = Current();
-    if (!picture) return false;
-    const float s = m_album->m_zoomFactor;
-    return ScaledLarger(picture->m_pixels->width, s, ClientWidth()) ||
-           ScaledLarger(picture->m_pixels->height, s, ClientHeight());
+    return CurrentOverflows(m_album, ClientWidth(), ClientHeight());
 }
 
 PicturePlacement CImageEditView::Placement() const {

@@ -1,8 +1,16 @@
 #include "views/PanDrag.h"
 
 #include "album/OvViewDoc.h"
+#include "core/Image.h"
 #include "core/PixelBuffer.h"
 #include "views/PicturePlacement.h"
+
+bool CurrentOverflows(const COvViewDoc* album, int cw, int ch) {
+    const Image* picture = album ? album->GetCurrentPicture() : nullptr;
+    if (!picture) return false;
+    const float s = album->m_zoomFactor;
+    return ScaledLarger(picture->m_pixels->width, s, cw) || ScaledLarger(picture->m_pixels->height, s, ch);
+}
 
 void FollowPanDrag(COvViewDoc& album, const PixelBuffer& px, int cw, int ch, platform::Point& from,
                    platform::Point to) {

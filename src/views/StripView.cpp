@@ -94,11 +94,7 @@ void CStripView::DrawOutlinedText(DC& dc, const QString& text, int x, int y) {
 }
 
 bool CStripView::CurrentLarger() const {
-    const Image* picture = Current();
-    if (!picture) return false;
-    const float s = m_album->m_zoomFactor;
-    return ScaledLarger(picture->m_pixels->width, s, ClientWidth()) ||
-           ScaledLarger(picture->m_pixels->height, s, ClientHeight());
+    return CurrentOverflows(m_album, ClientWidth(), ClientHeight());
 }
 
 bool CStripView::InPictureArea(int y, bool press) const {
