@@ -1,21 +1,14 @@
 #include "app/script/ScriptHelp.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QKeyEvent>
-
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
+#include "platform/qt/dialog/Dialog.h"
 
 namespace app {
 
 bool SendHelpRequest(CViewerApp& app) {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-        QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &release);
+    if (platform::CDialog* dialog = platform::OpenDialog()) {
+        dialog->Help();
         return true;
     }
     CMainFrame* frame = app.MainFrame();

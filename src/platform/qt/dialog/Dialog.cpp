@@ -235,8 +235,10 @@ void CDialog::ApplyLook() {
             w->setAutoFillBackground(true);
         } else if (textual && m_look.text.isValid()) {
             pal.setColor(QPalette::WindowText, m_look.text);
-            pal.setColor(QPalette::Text, m_look.text);
             pal.setColor(QPalette::ButtonText, m_look.text);
+            // A box's or radio button's mark is drawn in Text on the box's Base: only the statics
+            // take the dialog's text colour there, or the mark vanishes white on white.
+            if (c.kind == res::ControlKind::Static) pal.setColor(QPalette::Text, m_look.text);
         }
         w->setPalette(pal);
     }
