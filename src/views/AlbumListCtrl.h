@@ -43,12 +43,14 @@ public:
     // The heading last clicked, -1 before any.
     int SortColumn() const { return m_sortColumn; }
 
+    // The display callback: "-" marks a selected row, "+" one that is not.
+    QString ItemText(int row, int column) const override;
+
 signals:
     // The device's WM_ALBUMLIST_PICK: the row where the stylus went down, and the last row it reached.
     void pick(int row, int lastRow);
 
 protected:
-    QString ItemText(int row, int column) const override;
     int ItemImage(int row) const override;
     void OnColumnClick(int column) override;
     void hideEvent(QHideEvent* event) override;

@@ -224,6 +224,76 @@ TEST_F(ScriptedRunTest, ShotIsTheWholeWindowAndSettingsAreWrittenAtTheEnd) {
     EXPECT_FALSE(State("u")["toolbar"].toString().isEmpty());
 }
 
+// The organizer and the grid driven through the window: taps reach the list's rows, its headings and
+// the scroll bars; a drag can be looked at in the middle.
+TEST_F(ScriptedRunTest, OrganizerAndThumbnailsThroughTheWindow) {
+    for (int i = 0; i < 24; ++i) box.WriteJpeg(QStringLiteral("Grid/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 32, 24);
+    const QString start = QStringLiteral("command 32825\ncommand 32812\nwait-idle\n");
+    Result r = Run(Script(start + StateLine("g0")), {box.Host("Grid/p00.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject g0 = State("g0");
+    EXPECT_EQ(g0["viewHeight"].toInt(), 268);
+    EXPECT_EQ(g0["listRowCount"].toInt(), 24);
+    EXPECT_EQ(g0["listTop"].toInt(), 0);
+    EXPECT_EQ(g0["listSortColumn"].toInt(), -1);
+    EXPECT_EQ(g0["panel"].toObject()["name"].toString(), "p00.jpg");
+    EXPECT_TRUE(g0["panel"].toObject()["size"].toString().startsWith("32x24  "));
+    EXPECT_EQ(g0["pictures"].toArray()[0].toObject()["sourceWidth"].toInt(), 32);
+    EXPECT_GT(g0["pictures"].toArray()[0].toObject()["fileSize"].toInt(), 0);
+    const QJsonArray rows = g0["listRows"].toArray(), header = g0["listHeader"].toArray();
+    ASSERT_GT(rows.size(), 8);
+    ASSERT_EQ(header.size(), 3);
+    auto rowY = [&](int row) {
+        const QJsonArray r = rows[row].toArray();
+        return r[2].toInt() + r[4].toInt() / 2;
+    };
+    auto columnX = [&](int column) {
+        const QJsonArray h = header[column].toArray();
+        return h[1].toInt() + h[3].toInt() / 2;
+    };
+    const int headerY = header[0].toArray()[4].toInt() / 2;
+    auto at = [](int x, int y) { return QStringLiteral("%1 %2").arg(x).arg(y); };
+
+    const QString body =
+        start + "press " + at(columnX(0), rowY(2)) + "\nmove " + at(columnX(0), rowY(5)) + "\n" +
+        StateLine("mid") + "\nrelease " + at(columnX(0), rowY(5)) + "\n" + StateLine("up") + "\ntap " +
+        at(columnX(2), rowY(7)) + "\n" + StateLine("sel") + "\ntap " + at(columnX(2), headerY) + "\n" +
+        StateLine("sorted") + "\nscroll pagedown\nselect 0 23\n" + StateLine("select") +
+        "\ncommand 32811\nscroll down\nscroll pagedown\n" + StateLine("t1") + "\nscroll top\ntap 234 250\n" +
+        StateLine("t2") + "\nscroll bottom\ntap 200 260\n" + StateLine("t3");
+    r = Run(Script(body), {box.Host("Grid/p00.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    auto selected = [&](const char* name) {
+        QList<int> rows;
+        for (const auto& v : State(QString::fromUtf8(name))["selected"].toArray()) rows << v.toInt();
+        return rows;
+    };
+    EXPECT_EQ(selected("mid"), (QList<int>{2, 3, 4, 5}));
+    EXPECT_EQ(State("mid")["current"].toInt(), 0);
+    EXPECT_EQ(State("up")["current"].toInt(), 2);
+    EXPECT_EQ(selected("sel"), (QList<int>{2, 3, 4, 5, 7}));
+    EXPECT_EQ(State("sel")["current"].toInt(), 7);
+    // The selection heading brings the selected pictures to the front, without marking the album.
+    const QJsonObject sorted = State("sorted");
+    EXPECT_EQ(selected("sorted"), (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(Names(sorted).mid(0, 6), (QStringList{"p02.jpg", "p03.jpg", "p04.jpg", "p05.jpg", "p07.jpg", "p00.jpg"}));
+    EXPECT_EQ(sorted["listSortColumn"].toInt(), 2);
+    EXPECT_FALSE(sorted["modified"].toBool());
+    const QJsonObject select = State("select");
+    EXPECT_EQ(selected("select"), (QList<int>{0, 23}));
+    EXPECT_EQ(select["current"].toInt(), 7);
+    EXPECT_GT(select["listTop"].toInt(), 0);
+    EXPECT_TRUE(select["panel"].toObject()["selection"].toString().endsWith(" in 2 selected files"));
+    // The grid opens at the current picture's row (7 is in row 1, at 72) and steps 10 and 15.
+    EXPECT_EQ(State("t1")["thumbMaxScroll"].toInt(), 6 * 72 - 268);
+    EXPECT_EQ(State("t1")["thumbScroll"].toInt(), 72 + 25);
+    EXPECT_EQ(State("t2")["thumbScroll"].toInt(), 15);  // a tap in the bar's trough pages down
+    EXPECT_EQ(State("t3")["thumbScroll"].toInt(), 6 * 72 - 268);
+    // Below the last cell of the last row: the last picture.
+    EXPECT_EQ(State("t3")["current"].toInt(), 23);
+    EXPECT_EQ(selected("t3"), (QList<int>{23}));
+}
+
 TEST_F(ScriptedRunTest, ALineThatCannotBeDoneStopsTheRun) {
     SixPictures();
     const Result r =

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "StripFixtures.h"
+#include "platform/qt/DeviceScrollBar.h"
+#include "views/ThumbnailGrid.h"
+#include "views/ThumbnailsView.h"
+
+using platform::RGB;
+using platform::ScrollCode;
+using viewtest::AddPicture;
+using viewtest::PixelAt;
+using viewtest::Shape;
+
+namespace {
+
+// A thumbnails view at the device's client size over an album of pictures with solid thumbnails.
+struct Grid {
+    explicit Grid(int pictures, int width = 240, int height = 268) {
+        album.SetFrame(&frame);
+        for (int i = 0; i < pictures; ++i) AddPicture(album, Shape::Thumbnail, 160, 120, unsigned(i), 50, 50);
+        view = std::make_unique<CThumbnailsView>(&album, &host);
+        view->resize(width, height);
+        view->show();  // a hidden window gets its size only when shown
+    }
+    platform::Color At(int x, int y) const { return PixelAt(*view->BackBuffer(), x, y); }
+
+    viewtest::FakeFrame frame;
+    COvViewDoc album;
+    viewtest::FakeHost host;
+    std::unique_ptr<CThumbnailsView> view;
+};
+
+TEST(ThumbnailsGeometry, CellsAndThumbnails) {
+    EXPECT_EQ(grid::CellRect(5), (platform::Rect{59, 74, 114, 144}));
+    EXPECT_EQ(grid::CellRect(0), (platform::Rect{2, 2, 57, 72}));
+    EXPECT_EQ(grid::ThumbnailOrigin(59, 74, 50, 50), (platform::Point{61, 79}));
+    EXPECT_EQ(grid::ThumbnailOrigin(59, 74, 50, 37), (platform::Point{61, 85}));
+    EXPECT_EQ(grid::ContentHeight(0), 72);
+    EXPECT_EQ(grid::ContentHeight(9), 216);
+    EXPECT_EQ(grid::ContentHeight(40), 720);
+}
+
+TEST(ThumbnailsGeometry, HitTest) {
+    struct Case {
+        int x, y, scroll, count, index;
+    } cases[] = {
+        {10, 10, 0, 9, 0},    {60, 80, 0, 9, 5},   {227, 10, 0, 9, 3},
+        {235, 10, 0, 9, 3},   // right of the fourth column: that row's fourth cell, not the next row's first
+        {235, 80, 0, 9, 7},   {10, 250, 0, 9, 8},  // below the last picture: the last one
+        {10, 10, 0, 0, 0},    // empty album
+        {10, 10, 144, 40, 8}, {120, 100, 100, 40, 10},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(grid::HitTest(c.x, c.y, c.scroll, c.count), c.index) << c.x << "," << c.y << " +" << c.scroll;
+}
+
+TEST(ThumbnailsView, DrawsCellsThumbnailsAndSelection) {
+    Grid g(9);
+    g.album.SetCurrent(5, true);
+    g.view->RenderNow();
+    const platform::Color thumb = RGB(200, 50, 50);
+    EXPECT_EQ(g.At(61, 79), thumb);
+    EXPECT_EQ(g.At(110, 128), thumb);
+    EXPECT_EQ(g.At(60, 79), RGB(128, 128, 128));   // grey on the left and top
+    EXPECT_EQ(g.At(61, 78), RGB(128, 128, 128));
+    EXPECT_EQ(g.At(111, 100), RGB(255, 255, 255));  // white on the right and bottom
+    EXPECT_EQ(g.At(80, 129), RGB(255, 255, 255));
+    EXPECT_EQ(g.At(60, 75), RGB(10, 37, 109));       // picture 5 is selected
+    EXPECT_EQ(g.At(3, 3), RGB(189, 185, 177));       // picture 0 is not
+    EXPECT_EQ(g.At(59, 131), RGB(64, 64, 64));       // the separator
+    EXPECT_EQ(g.At(100, 141), RGB(223, 158, 111));   // the label band (no text that far right)
+    EXPECT_EQ(g.At(58, 100), RGB(70, 70, 100));      // the gap between cells
+    EXPECT_EQ(g.At(230, 100), RGB(70, 70, 100));     // right of the grid
+    EXPECT_EQ(g.At(100, 260), RGB(70, 70, 100));     // below the last row
+    // Nine pictures fit: no scroll bar, the client area is the whole width.
+    EXPECT_EQ(g.view->ClientWidth(), 240);
+}
+
+// The steps of the bar at both ends, for an album that fits and one that does not.
+TEST(ThumbnailsView, ScrollLimitsAndSteps) {
+    Grid small(9);
+    EXPECT_EQ(small.view->MaxScrollY(), -52);
+    for (ScrollCode code : {ScrollCode::LineDown, ScrollCode::PageDown, ScrollCode::Bottom, ScrollCode::LineUp}) {
+        small.view->OnVScroll(code, 0);
+        EXPECT_EQ(small.view->ScrollY(), 0);
+    }
+    small.view->OnVScroll(ScrollCode::ThumbTrack, 40);
+    EXPECT_EQ(small.view->ScrollY(), 0);
+
+    Grid big(40);
+    EXPECT_EQ(big.view->MaxScrollY(), 452);
+    EXPECT_EQ(big.view->ClientWidth(), 228);  // the bar takes the rest
+    struct Step {
+        ScrollCode code;
+        int track, expected;
+    } steps[] = {
+        {ScrollCode::LineUp, 0, 0},       {ScrollCode::LineDown, 0, 10},     {ScrollCode::PageDown, 0, 25},
+        {ScrollCode::PageUp, 0, 10},      {ScrollCode::PageUp, 0, 0},        {ScrollCode::ThumbTrack, 20, 20},
+        {ScrollCode::ThumbTrack, 50, 50}, {ScrollCode::ThumbPosition, 9, 50}, {ScrollCode::ThumbTrack, 447, 447},
+        {ScrollCode::LineDown, 0, 452},   {ScrollCode::PageDown, 0, 452},    {ScrollCode::Top, 0, 0},
+        {ScrollCode::Bottom, 0, 452},     {ScrollCode::EndScroll, 0, 452},
+    };
+    for (const Step& s : steps) {
+        big.view->OnVScroll(s.code, s.track);
+        EXPECT_EQ(big.view->ScrollY(), s.expected) << int(s.code) << " " << s.track;
+        EXPECT_EQ(big.view->VerticalScrollBar()->ScrollPos(), s.expected);
+    }
+}
+
+TEST(ThumbnailsView, ActivationScrollsToTheCurrentRow) {
+    struct Case {
+        int current, scroll;
+    } cases[] = {{37, 452}, {24, 432}, {3, 0}, {9, 144}};
+    for (const Case& c : cases) {
+        Grid g(40);
+        g.album.m_current = c.current;
+        g.view->OnVScroll(ScrollCode::ThumbTrack, 77);
+        g.view->OnActivateView();
+        EXPECT_EQ(g.view->ScrollY(), c.scroll) << c.current;
+    }
+}
+
+// After Remove All or in a taller window the position must fall inside the new range at once.
+TEST(ThumbnailsView, RangeChangesClampThePosition) {
+    Grid g(40);
+    g.view->OnVScroll(ScrollCode::Bottom, 0);
+    ASSERT_EQ(g.view->ScrollY(), 452);
+    g.view->resize(240, 600);
+    EXPECT_EQ(g.view->MaxScrollY(), 120);
+    EXPECT_EQ(g.view->ScrollY(), 120);
+    g.album.RemoveAll();
+    EXPECT_EQ(g.view->ScrollY(), 0);
+    EXPECT_EQ(g.view->MaxScrollY(), 72 - 600);
+    g.view->RenderNow();
+    EXPECT_EQ(g.At(10, 10), RGB(70, 70, 100));
+    EXPECT_EQ(g.view->HitTestGrid(10, 10), 0);
+}
+
+// Scrolling moves the pixels and repaints only the uncovered rows: the result must be exactly what a
+// whole repaint at the new position draws.
+TEST(ThumbnailsView, ScrolledRepaintEqualsAWholeRepaint) {
+    Grid g(40);
+    g.album.SetCurrent(6, true);
+    g.view->RenderNow();
+    for (int d : {30, 15, -10, 200, -145, 7}) {
+        const int before = g.view->ScrollY();
+        g.view->OnVScroll(ScrollCode::ThumbTrack, before + d);
+        g.view->RenderNow();  // the scheduled part only
+        const platform::Bitmap& buffer = *g.view->BackBuffer();
+        std::vector<uint8_t> scrolled(buffer.Bits(), buffer.Bits() + buffer.ByteSize());
+        g.view->Invalidate();
+        g.view->RenderNow();
+        ASSERT_EQ(std::memcmp(scrolled.data(), buffer.Bits(), buffer.ByteSize()), 0)
+            << "scrolled by " << d << " to " << g.view->ScrollY();
+    }
+}
+
+TEST(ThumbnailsView, ATapMakesThePictureCurrentAndTheOnlySelectedOne) {
+    Grid g(9);
+    g.album.GetSelectionList().SetSelected(2, true);
+    g.view->OnStylusUp(QPoint(235, 80));
+    EXPECT_EQ(g.album.m_current, 7);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(g.album.IsPictureSelected(i), i == 7) << i;
+    g.view->OnStylusUp(QPoint(20, 260));
+    EXPECT_EQ(g.album.m_current, 8);
+}
+
+}  // namespace
