@@ -1,12 +1,15 @@
-// Renders the strip views offscreen into PNG files, to look at: render_views OUTDIR
+// Renders the views offscreen into PNG files, to look at: render_views OUTDIR
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 
 #include "StripFixtures.h"
 #include "platform/gdi/BitmapImage.h"
 #include "views/FilmStripView.h"
+#include "views/AlbumListView.h"
 #include "views/MiniStripView.h"
+#include "views/ThumbnailsView.h"
 
 using viewtest::Shape;
 
@@ -34,6 +37,52 @@ void FillAlbum(COvViewDoc& album, bool portrait, int photoWidth) {
         viewtest::AddPicture(album, shape, tall ? h : w, tall ? w : h, seed);
         seed += 5;
     }
+}
+
+// The grid and the organizer over 30 pictures (some still without a thumbnail, some missing), with a
+// few selected, as the windows show them with their scroll bars and children.
+bool RenderListViews(const QString& out) {
+    viewtest::FakeFrame frame;
+    COvViewDoc album;
+    album.SetFrame(&frame);
+    const char* types[] = {"jpg", "jpg", "tif", "gif", "bmp", "jpeg", "png"};
+    for (int i = 0; i < 30; ++i) {
+        const Shape shape = i == 17 ? Shape::Missing : i >= 26 ? Shape::Pending : Shape::Thumbnail;
+        Image& p = viewtest::AddPicture(album, shape, i % 4 == 1 ? 480 : 640, i % 4 == 1 ? 640 : 480, unsigned(3 + 5 * i));
+        p.m_type = QString::fromLatin1(types[i % 7]);
+        p.m_name = QStringLiteral("Holiday %1.%2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(p.m_type);
+        p.m_folder = i < 12 ? QStringLiteral("\\My Documents\\Trip") : QStringLiteral("\\Storage Card\\DCIM");
+        p.m_fileSize = 180000 + 7919 * i;
+        p.m_pixels->sourceWidth = i % 4 == 1 ? 480 : 640;
+        p.m_pixels->sourceHeight = i % 4 == 1 ? 640 : 480;
+    }
+    album.SetCurrent(5, true);
+    for (int i : {6, 7, 9}) album.GetSelectionList().SetSelected(i, true);
+    viewtest::FakeHost host;
+    CThumbnailsView grid(&album, &host);
+    CAlbumListView organizer(&album, &host);
+    struct Shot {
+        QWidget* view;
+        const char* name;
+    } shots[] = {{&grid, "thumbnails_240x268"}, {&organizer, "organizer_240x268"}};
+    for (const Shot& shot : shots) {
+        shot.view->resize(240, 268);
+        shot.view->show();
+        QCoreApplication::processEvents();
+        const QString path = out + QLatin1Char('/') + QLatin1String(shot.name) + QStringLiteral(".png");
+        if (!shot.view->grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    // Scrolled to the end: the last rows, and the list's rows from its scroll bar.
+    grid.OnVScroll(platform::ScrollCode::Bottom, 0);
+    organizer.List().SetTopIndex(30);
+    for (const Shot& shot : shots) {
+        const QString path = out + QLatin1Char('/') + QLatin1String(shot.name) + QStringLiteral("_end.png");
+        if (!shot.view->grab().save(path)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -81,5 +130,5 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return 0;
+    return RenderListViews(out) ? 0 : 1;
 }

@@ -103,6 +103,10 @@ void ViewWidget::ScrollWindow(int dy) {
         Invalidate();
         return;
     }
+    if (dirty_ && dirtyBox_.IsEmpty()) {
+        // All of it is to be drawn anyway.
+        return;
+    }
     uint8_t* bits = buffer_->Bits();
     const size_t stride = buffer_->Stride();
     const size_t moved = size_t(h - std::abs(dy)) * stride;
@@ -111,17 +115,14 @@ void ViewWidget::ScrollWindow(int dy) {
     else
         std::memmove(bits + size_t(dy) * stride, bits, moved);
     // What was scheduled moves with the pixels; the rows the move uncovered join it.
-    if (dirty_ && dirtyBox_.IsEmpty()) {
-        update();
-        return;
-    }
     const Rect pending = dirty_ ? dirtyBox_.Offset(0, dy) : Rect{};
     dirty_ = false;
     dirtyBox_ = {};
     const int w = ClientWidth();
+    // The screen's pixels move as the buffer's did; only the uncovered rows are painted again.
+    scroll(0, dy, QRect(0, 0, w, h));
     InvalidateRect(dy < 0 ? Rect{0, h + dy, w, h} : Rect{0, 0, w, dy});
     if (!pending.IsEmpty()) InvalidateRect(pending);
-    update();
 }
 
 void ViewWidget::UpdateWindow() {
@@ -168,12 +169,14 @@ void ViewWidget::ShowVerticalScrollBar(bool show) {
     OnSizeChanged();
 }
 
-void ViewWidget::paintEvent(QPaintEvent*) {
+void ViewWidget::paintEvent(QPaintEvent* event) {
     if (!EnsureBuffer()) return;
     if (dirty_) Render();
-    // The buffer is shown as it is: a BGR image over the same memory, no conversion copy.
+    // The buffer is shown as it is: a BGR image over the same memory, no conversion copy. Only the part
+    // the window system asks for is put on the screen.
     QPainter painter(this);
-    painter.drawImage(0, 0, WrapAsImage(static_cast<const Bitmap&>(*buffer_)));
+    const QRect part = event->rect() & QRect(0, 0, buffer_->Width(), buffer_->Height());
+    painter.drawImage(part.topLeft(), WrapAsImage(static_cast<const Bitmap&>(*buffer_)), part);
     emit activity();
 }
 
