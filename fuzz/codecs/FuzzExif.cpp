@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray block(reinterpret_cast<const char*>(data), qsizetype(size));
     const QByteArray up = exif::Upright(block);
     if (up.size() > block.size()) std::abort();
-    const int after = exif::ReadOrientation(reinterpret_cast<const uint8_t*>(up.constData()), size_t(up.size()));
+    const int after =
+        exif::ReadOrientation(reinterpret_cast<const uint8_t*>(up.constData()), size_t(up.size()));
     // A block whose orientation could be read has it set to 1; others stay as they were.
     if (orientation && after != 1) std::abort();
     return 0;

@@ -128,7 +128,8 @@ void CImageEditView::OnDraw(platform::Bitmap& surface) {
     const PixelBuffer& px = *Current()->m_pixels;
     // The pan moved so far is committed at every drawing, so the anchor follows the stylus.
     FollowPanDrag(*m_album, px, dc.Width(), dc.Height(), m_dragStart, m_dragPos);
-    DrawPlacedPicture(dc, px, m_album->m_zoomFactor, m_album->m_panX, m_album->m_panY, kBackground);
+    DrawPlacedPicture(dc, px, m_album->m_zoomFactor, m_album->m_panX, m_album->m_panY, kBackground,
+                      &m_scaled);
     DrawBand(dc);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/Pen.h"
+#include "platform/gdi/ScaledPictureCache.h"
 #include "platform/qt/ViewWidget.h"
 #include "views/PicturePlacement.h"
 
@@ -76,6 +77,7 @@ private:
     platform::Point m_dragPos;
     platform::Pen m_dashPen{platform::PenStyle::Dash, 0};
     platform::Font m_font;
+    platform::ScaledPictureCache m_scaled;  // the reduced picture, filtered, for the current zoom
     bool m_cropMode = false;
 
     COvViewDoc* m_album = nullptr;

@@ -2,11 +2,12 @@
 
 #include "core/PixelBuffer.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/ScaledPictureCache.h"
 
 using platform::Rect;
 
 PicturePlacement DrawPlacedPicture(platform::DC& dc, const PixelBuffer& px, float s, int panX, int panY,
-                                   platform::Color background) {
+                                   platform::Color background, platform::ScaledPictureCache* scaled) {
     const int cw = dc.Width(), ch = dc.Height();
     const PicturePlacement pl = PlacePicture(px.width, px.height, s, cw, ch, panX, panY);
     const Rect dest{pl.x.dstPos, pl.y.dstPos, pl.x.dstPos + pl.x.dstLen, pl.y.dstPos + pl.y.dstLen};
@@ -14,7 +15,10 @@ PicturePlacement DrawPlacedPicture(platform::DC& dc, const PixelBuffer& px, floa
     // last row or column without source pixels: it must not keep the previous repaint.
     if (!px.bitmap || pl.x.srcPos + pl.x.srcLen > px.width || pl.y.srcPos + pl.y.srcLen > px.height)
         dc.FillRect(dest, background);
-    if (px.bitmap)
+    if (px.bitmap && scaled)
+        scaled->Draw(dc, dest.left, dest.top, dest.Width(), dest.Height(), *px.bitmap, pl.x.srcPos,
+                     pl.y.srcPos, pl.x.srcLen, pl.y.srcLen, s);
+    else if (px.bitmap)
         dc.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), *px.bitmap, pl.x.srcPos, pl.y.srcPos,
                       pl.x.srcLen, pl.y.srcLen);
     if (float(px.width) * s < float(cw)) {

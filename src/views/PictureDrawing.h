@@ -5,11 +5,14 @@
 
 namespace platform {
 class DC;
+class ScaledPictureCache;
 }
 struct PixelBuffer;
 
 // The one place a picture view draws its current picture: placed at scale `s` and the pan offsets,
 // stretched straight onto `dc`, and only the margins around it filled with `background`, so nothing
-// under the picture is painted twice. Returns where the picture went.
+// under the picture is painted twice. With the view's `scaled` cache a reduced picture is drawn
+// filtered. Returns where the picture went.
 PicturePlacement DrawPlacedPicture(platform::DC& dc, const PixelBuffer& px, float s, int panX, int panY,
-                                   platform::Color background);
+                                   platform::Color background,
+                                   platform::ScaledPictureCache* scaled = nullptr);

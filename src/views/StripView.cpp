@@ -114,7 +114,8 @@ void CStripView::OnDraw(Bitmap& surface) {
 }
 
 void CStripView::DrawPicture(DC& dc, int panX, int panY) {
-    DrawPlacedPicture(dc, *Current()->m_pixels, m_album->m_zoomFactor, panX, panY, kPictureBackground);
+    DrawPlacedPicture(dc, *Current()->m_pixels, m_album->m_zoomFactor, panX, panY, kPictureBackground,
+                      &m_scaled);
 }
 
 void CStripView::DrawPictureBuffered(DC& dc) {
@@ -179,9 +180,9 @@ void CStripView::DrawStrip(Bitmap& target, const Bitmap* picture, int offset) {
     if (picture && s > 0.0f) {
         const int x0 = std::max(0, TruncToInt((float(cw) - sw) * 0.5f));
         const int y0 = std::max(0, TruncToInt((float(ch) - sh) * 0.5f));
-        dc.StretchBlt(x0, 0, cw, bh, *picture, TruncToInt(float(m_album->m_panX) / s),
+        m_scaled.Draw(dc, x0, 0, cw, bh, *picture, TruncToInt(float(m_album->m_panX) / s),
                       TruncToInt(float(m_album->m_panY - y0 + ch - bh) / s), TruncToInt(float(cw) / s),
-                      TruncToInt(float(bh) / s));
+                      TruncToInt(float(bh) / s), s);
     }
     LightenBand(band);
     if (sh < float(ch)) {

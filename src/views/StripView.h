@@ -8,6 +8,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/ScaledPictureCache.h"
 #include "platform/qt/ViewWidget.h"
 #include "views/StripCells.h"
 #include "views/StripParams.h"
@@ -108,4 +109,5 @@ private:
     bool m_reportingFailure = false;
     std::unique_ptr<platform::Bitmap> m_offscreen;
     std::unique_ptr<platform::Bitmap> m_band;
+    platform::ScaledPictureCache m_scaled;  // the reduced picture, filtered, for the current zoom
 };

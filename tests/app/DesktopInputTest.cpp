@@ -76,7 +76,7 @@ TEST(DesktopKeys, EachKeyAndItsCommand) {
         {Qt::Key_0, {}, res::ID_ZOOM_100},
         {Qt::Key_Delete, {}, res::ID_DELETE_FILES},
         {Qt::Key_Delete, Qt::ControlModifier, 0},  // accelerators keep their modifiers
-        {Qt::Key_Up, {}, 0},                        // the device's keys stay the frame's
+        {Qt::Key_Up, {}, 0},                       // the device's keys stay the frame's
         {Qt::Key_A, {}, 0},
     };
     for (const Case& c : cases)

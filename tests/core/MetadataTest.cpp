@@ -73,7 +73,8 @@ TEST_F(JpegMetadata, TurnedPictureIsSavedUprightWithOrientationOne) {
     auto again = fixtures::RecordFor(path);
     ASSERT_TRUE(again->LoadPicture(65535, 65535));
     EXPECT_EQ(again->m_pixels->metadata.orientation, 1);
-    EXPECT_EQ(fixtures::QuarterColours(*again->m_pixels->bitmap), fixtures::QuarterColours(*fixtures::Quarters(64, 32)));
+    EXPECT_EQ(fixtures::QuarterColours(*again->m_pixels->bitmap),
+              fixtures::QuarterColours(*fixtures::Quarters(64, 32)));
 }
 
 TEST_F(JpegMetadata, LargeProfileSpansSeveralMarkers) {

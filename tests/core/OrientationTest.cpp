@@ -37,7 +37,8 @@ void ExpectUpright(Image& image, const char* what) {
 class Orientation : public testing::TestWithParam<int> {
 protected:
     testsupport::TempDir dir;
-    std::unique_ptr<platform::Bitmap> stored = fixtures::StoredForOrientation(*fixtures::Quarters(64, 32), GetParam());
+    std::unique_ptr<platform::Bitmap> stored =
+        fixtures::StoredForOrientation(*fixtures::Quarters(64, 32), GetParam());
 };
 
 TEST_P(Orientation, JpegShowsUpright) {
@@ -57,7 +58,8 @@ TEST_P(Orientation, TiffShowsUpright) {
     ExpectUpright(*image, "tiff");
     // Lossless: every row in place, not just the quarters (blocks of 5 rows are read one by one).
     auto pattern = fixtures::Pattern(64, 32);
-    ASSERT_TRUE(fixtures::WriteTiff(path, *fixtures::StoredForOrientation(*pattern, GetParam()), 5, 0, GetParam()));
+    ASSERT_TRUE(
+        fixtures::WriteTiff(path, *fixtures::StoredForOrientation(*pattern, GetParam()), 5, 0, GetParam()));
     ASSERT_TRUE(image->LoadPicture(65535, 65535));
     EXPECT_EQ(fixtures::MaxDifference(*image->m_pixels->bitmap, *pattern), 0);
 }
@@ -93,7 +95,8 @@ TEST(OrientationFile, CameraPhotoTaggedSixShowsAsQtShowsIt) {
     auto meanDifference = [&](const QImage& q) {
         long sum = 0;
         for (int y = 0; y < q.height(); ++y)
-            for (int x = 0; x < 3 * q.width(); ++x) sum += std::abs(int(b.Row(y)[x]) - int(q.constScanLine(y)[x]));
+            for (int x = 0; x < 3 * q.width(); ++x)
+                sum += std::abs(int(b.Row(y)[x]) - int(q.constScanLine(y)[x]));
         return double(sum) / (3.0 * q.width() * q.height());
     };
     EXPECT_LT(meanDifference(shown), 4.0);
@@ -107,7 +110,8 @@ TEST(ExifBlock, ReadsOrientationInBothByteOrders) {
     for (bool big : {false, true}) {
         for (int o = 1; o <= 8; ++o) {
             const std::string b = fixtures::ExifBlock(o, big);
-            EXPECT_EQ(exif::ReadOrientation(reinterpret_cast<const uint8_t*>(b.data()), b.size()), o) << o << big;
+            EXPECT_EQ(exif::ReadOrientation(reinterpret_cast<const uint8_t*>(b.data()), b.size()), o)
+                << o << big;
         }
     }
 }
@@ -118,9 +122,9 @@ TEST(ExifBlock, DamagedOrMissingGivesNone) {
     badOrder[6] = 'X';
     badMagic[8] = 41;
     farIfd[10] = char(0xF0);
-    const std::string cases[] = {"",        "Exif",  std::string("Exif\0\0", 6), good.substr(0, 20),
-                                 badOrder,  badMagic, farIfd,                     outOfRange,
-                                 fixtures::ExifBlock(0)};
+    const std::string cases[] = {
+        "",     "Exif",     std::string("Exif\0\0", 6), good.substr(0, 20), badOrder, badMagic,
+        farIfd, outOfRange, fixtures::ExifBlock(0)};
     for (const std::string& c : cases)
         EXPECT_EQ(exif::ReadOrientation(reinterpret_cast<const uint8_t*>(c.data()), c.size()), 0) << c.size();
     // Every cut of a good block reads safely.

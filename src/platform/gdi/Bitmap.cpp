@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 std::atomic<size_t> g_allocationLimit{size_t(1) << 30};
 constexpr size_t kMappedThreshold = size_t(4) << 20;
+std::atomic<uint64_t> g_serial{0};
 }  // namespace
 
 void Bitmap::SetAllocationLimit(size_t bytes) {
@@ -58,7 +59,7 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height) {
 }
 
 Bitmap::Bitmap(uint16_t w, uint16_t h, uint32_t stride, uint8_t* bits)
-    : width_(w), height_(h), stride_(stride), bits_(bits) {}
+    : width_(w), height_(h), stride_(stride), bits_(bits), serial_(++g_serial) {}
 
 Bitmap::~Bitmap() {
     if (mapped_)

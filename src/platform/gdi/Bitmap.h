@@ -35,6 +35,9 @@ public:
     const uint8_t* Bits() const { return bits_; }
     uint8_t* Row(int y) { return bits_ + size_t(y) * stride_; }
     const uint8_t* Row(int y) const { return bits_ + size_t(y) * stride_; }
+    // Unique for the process's lifetime: caches of derived pictures tell bitmaps apart by it, as an
+    // address may be reused by the next bitmap.
+    uint64_t Serial() const { return serial_; }
 
 private:
     Bitmap(uint16_t w, uint16_t h, uint32_t stride, uint8_t* bits);
@@ -42,6 +45,7 @@ private:
     uint16_t height_;
     uint32_t stride_;
     uint8_t* bits_;
+    uint64_t serial_;
     bool mapped_ = false;
 };
 

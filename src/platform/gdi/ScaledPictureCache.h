@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/gdi/Bitmap.h"
+
+namespace platform {
+
+class DC;
+
+// Draws a picture shown at a zoom: reduced pictures come filtered (AreaScaled) from a copy of the
+// whole picture at that zoom, made once per picture and zoom, so a repaint costs only the
+// destination's pixels; 1:1 and enlarged pictures are drawn nearest-pixel as before. One cache per
+// view that draws pictures.
+class ScaledPictureCache {
+public:
+    // As dc.StretchBlt(dx, dy, dw, dh, picture, sx, sy, sw, sh), for a picture shown at `scale`
+    // (destination pixels per picture pixel); placement is the caller's, only the sampling changes.
+    void Draw(DC& dc, int dx, int dy, int dw, int dh, const Bitmap& picture, int sx, int sy, int sw, int sh,
+              float scale);
+    // The filtered copy for `picture` at `scale`, made when needed; null when the scale does not
+    // reduce or no memory is left.
+    const Bitmap* Scaled(const Bitmap& picture, float scale);
+    void Clear() { scaled_.reset(); }
+
+private:
+    std::unique_ptr<Bitmap> scaled_;
+    uint64_t serial_ = 0;
+    uint64_t contentMark_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+// A cheap mark of a bitmap's content (a sparse grid of its pixels): edits made in place (a flip, a
+// brightness change) change it, so the cache does not show an old copy.
+uint64_t ContentMark(const Bitmap& bitmap);
+
+}  // namespace platform
