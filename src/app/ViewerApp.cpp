@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "album/OvViewDoc.h"
+#include "app/commands/CommandsToCome.h"
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/HandOver.h"
@@ -191,7 +192,7 @@ bool CViewerApp::OnCommand(int command) {
             ShowAlbumChooser();
             return true;
         case res::ID_ABOUT:
-            qCInfo(lcApp, "the about box is not available yet");
+            ShowAboutBox();
             return true;
         case res::ID_QUIT:
         case res::ID_EXIT:

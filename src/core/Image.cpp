@@ -83,6 +83,7 @@ bool Image::LoadPicture(int maxWidth, int maxHeight) {
     }
     m_loaded = true;
     m_modified = false;
+    m_reduced = m_pixels->width != m_pixels->sourceWidth || m_pixels->height != m_pixels->sourceHeight;
     return true;
 }
 
@@ -98,9 +99,12 @@ bool Image::LoadThumbnail() {
     return true;
 }
 
+// The file is written once the encoding succeeds: that is what the save reports. A thumbnail that
+// cannot be read back afterwards shows on the record, not as a failed save.
 bool Image::SavePicture() {
     if (!EncodePicture()) return false;
-    return LoadThumbnail();
+    LoadThumbnail();
+    return true;
 }
 
 void Image::ReleasePicture() {
@@ -108,6 +112,11 @@ void Image::ReleasePicture() {
     m_pixels->SetPicture(nullptr);
     m_loaded = false;
     m_modified = false;
+    m_reduced = false;
+}
+
+bool Image::CanSaveInPlace() const {
+    return m_type == QLatin1String("bmp") && !m_reduced;
 }
 
 // The album only marks the picture missing; the log says which file and what failed.
@@ -162,7 +171,7 @@ bool Image::SaveAs(Image& old, Image& target) {
     target.m_exists = old.m_exists;
     target.m_loaded = old.m_loaded;
     target.m_thumbnailLoaded = old.m_thumbnailLoaded;
-    target.m_modified = false;
+    target.m_modified = false;  // and not reduced: the new file holds exactly this picture
     // Only the full picture moves: saving replaces the target's thumbnail, and on failure the old
     // record must still have its own.
     PixelBuffer& from = *old.m_pixels;

@@ -51,13 +51,19 @@ public:
     void UpdateFileSize();
     void FitThumbnail();
 
+    // Whether "Save Image" may write the picture back over its own file: there is a writer for the
+    // file's format and the picture held is all the file holds (not reduced while it was decoded,
+    // not one page of several). Otherwise saving goes through "Save Image As...".
+    virtual bool CanSaveInPlace() const;
+
     // Moves both bitmaps and all size fields to `to`, leaving this buffer empty.
     void HandPixelsTo(Image& to);
 
     // "Save Image As...": `target` is a fresh record located at the new file, of the class of the
     // chosen format. It takes the picture and the record's values (texts, size, flags; not
     // modified) and saves itself. On success it owns the pixels and shows the new file's
-    // thumbnail; on failure the picture goes back and `old` is exactly as before.
+    // thumbnail; on failure the picture goes back and `old` is exactly as before. The two records
+    // never hold the same pixel memory once it returns.
     static bool SaveAs(Image& old, Image& target);
 
     PixelBuffer* m_pixels;
@@ -71,6 +77,8 @@ public:
     bool m_loaded = false;
     bool m_thumbnailLoaded = false;
     bool m_modified = false;
+    // The full picture held was made smaller than the file's while it was decoded.
+    bool m_reduced = false;
 
 protected:
     // The file's host path; false when the device path cannot be mapped.

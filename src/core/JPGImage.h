@@ -10,6 +10,7 @@ class JPGImage : public Image {
 public:
     const char* ClassName() const override { return "JPGImage"; }
     int Schema() const override { return 3; }
+    bool CanSaveInPlace() const override { return !m_reduced; }
 
     // Longest texts one marker can carry (65533 data bytes at most).
     static constexpr int kMaxDescriptionLength = 32745;

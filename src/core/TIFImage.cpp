@@ -258,6 +258,18 @@ std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limi
     return bitmap;
 }
 
+bool TIFImage::CanSaveInPlace() const {
+    if (m_reduced) return false;
+    std::string host;
+    if (!HostPath(host)) return false;
+    bool failed = false;
+    TIFF* tif = OpenForReading(host.c_str(), failed);
+    if (!tif) return true;  // nothing there to lose
+    const bool severalPages = TIFFReadDirectory(tif) == 1;
+    TIFFClose(tif);
+    return !severalPages;
+}
+
 bool TIFImage::DecodePicture(int limitWidth, int limitHeight) {
     m_pixels->SetPicture(nullptr);
     uint32_t w = 0, h = 0;

@@ -12,6 +12,8 @@ class TIFImage : public Image {
 public:
     const char* ClassName() const override { return "TIFImage"; }
     int Schema() const override { return 3; }
+    // Not for a file of several pages: the writer keeps only the one shown.
+    bool CanSaveInPlace() const override;
 
 protected:
     bool DecodePicture(int limitWidth, int limitHeight) override;

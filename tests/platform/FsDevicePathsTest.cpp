@@ -20,7 +20,6 @@ TEST_F(DevicePaths, MapsDevicePathsBelowTheRoot) {
         {"", root_.path()},  // the root folder is the empty text
         {"\\My Documents\\a.jpg", Host("My Documents/a.jpg")},
         {"\\My Documents\\\\a.jpg", Host("My Documents/a.jpg")},  // "\" + "\name" from the root folder
-        {"\\My Documents\\.\\a.jpg", Host("My Documents/a.jpg")},
         {"\\Trip\\", Host("Trip")},
         {"\\\xc3\xa9t\xc3\xa9.jpg", Host("\xc3\xa9t\xc3\xa9.jpg")},
     };
@@ -38,6 +37,8 @@ TEST_F(DevicePaths, RefusesPathsThatEscapeTheRootOrCannotExist) {
         QStringLiteral("\\..\\etc\\passwd"),
         QStringLiteral("\\a\\..\\..\\b"),
         QStringLiteral("\\a\\.."),
+        QStringLiteral("\\My Documents\\.\\a.jpg"),
+        QStringLiteral("\\."),
         QStringLiteral("\\Storage Card\\..\\x"),
         QStringLiteral("a.jpg"),       // not absolute
         QStringLiteral("Temp\\a.jp"),  // a command line without quotes loses its first character
@@ -217,7 +218,7 @@ TEST(DevicePathHelpers, SplitAndJoin) {
     EXPECT_EQ(FolderOf("a.jpg"), "");
     EXPECT_EQ(NameOf("\\My Documents\\a.jpg"), "a.jpg");
     EXPECT_EQ(NameOf("\\My Documents\\"), "");
-    for (const char* root : {"", "\\", "\\\\", "\\.\\"}) EXPECT_TRUE(IsRoot(root)) << root;
+    for (const char* root : {"", "\\", "\\\\"}) EXPECT_TRUE(IsRoot(root)) << root;
     for (const char* notRoot : {"\\a", "a", "\\..\\", "."}) EXPECT_FALSE(IsRoot(notRoot)) << notRoot;
 }
 

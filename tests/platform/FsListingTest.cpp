@@ -180,7 +180,7 @@ TEST_F(Listing, RootListsStorageCardsAsTemporaryFolders) {
     EXPECT_EQ(Find(entries, "Storage Card4")->attributes, uint32_t(kAttrDirectory));
     EXPECT_EQ(Find(entries, "My Documents")->attributes, uint32_t(kAttrDirectory));
     // The pattern that finds the cards, and the root written the ways callers write it.
-    for (const char* pattern : {"\\Storage Card*", "\\\\Storage Card*", "\\.\\storage card*"}) {
+    for (const char* pattern : {"\\Storage Card*", "\\\\Storage Card*", "\\storage card*"}) {
         SCOPED_TRACE(pattern);
         EXPECT_EQ(Names(pattern), (QStringList{"Storage Card", "Storage Card2", "Storage Card4"}));
     }

@@ -11,12 +11,12 @@
 
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
+#include "app/commands/CommandTable.h"
 #include "app/frame/BarStyle.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/CommandBar.h"
 #include "app/frame/DesktopInput.h"
 #include "app/frame/FrameViewHost.h"
-#include "app/frame/PendingCommands.h"
 #include "app/frame/PlainToolBar.h"
 #include "app/frame/PopupButton.h"
 #include "app/frame/SlideShowControl.h"
@@ -220,58 +220,8 @@ bool CMainFrame::OnCommand(int command) {
         SwitchViewMode(command);
         return true;
     }
-    switch (command) {
-        case res::ID_VIEW_SLIDE_SHOW:
-            StartSlideShow();
-            return true;
-        case res::ID_VIEW_FULL_SCREEN:
-            ToggleFullScreen();
-            return true;
-        case res::ID_VIEW_INFO:
-            ToggleInfo();
-            return true;
-        case res::ID_VIEW_TOOLBAR:
-            ToggleToolbar(true);
-            return true;
-        case res::ID_TOOLBAR_BUTTON:
-            ToggleToolbar(false);
-            return true;
-        case res::ID_CROP:
-            // Only the edit view crops; anywhere else the check button goes back up.
-            SetCropButton(false);
-            return true;
-        case res::ID_ZOOM_IN:
-            ZoomIn();
-            return true;
-        case res::ID_ZOOM_OUT:
-            ZoomOut();
-            return true;
-        case res::ID_PREVIOUS_PICTURE:
-            m_album.PreviousPicture();
-            m_album.UpdateAllViews();
-            return true;
-        case res::ID_NEXT_PICTURE:
-            m_album.NextPicture();
-            m_album.UpdateAllViews();
-            return true;
-        case res::ID_MOVE_FIRST:
-        case res::ID_SKIP_BACK:
-        case res::ID_SKIP_FORWARD:
-        case res::ID_MOVE_LAST:
-            StripJumpAfterPause(command);
-            return true;
-        case res::ID_EXIT:
-            // A close request, handled once this command has returned.
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            return true;
-        default:
-            break;
-    }
-    if (command >= res::ID_ZOOM_50 && command <= res::ID_ZOOM_FIT_HEIGHT) {
-        SelectZoomMode(command);
-        return true;
-    }
-    return RunPendingCommand(command);
+    CommandContext context{m_app, *this, m_album};
+    return FrameCommands().Run(command, context);
 }
 
 // --- album frame ---

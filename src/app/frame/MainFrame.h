@@ -57,6 +57,12 @@ public:
     void SetCropButton(bool down);
     // The platform's help command (F1).
     void OnHelp();
+    // The presentation and zoom steps of the view commands (ViewCommands.cpp).
+    void ToggleFullScreen();
+    void ToggleInfo();
+    void ToggleToolbar(bool fromMenu);
+    void SelectZoomMode(int command);
+    void StripJumpAfterPause(int command);
 
     // The application's idle step: the film strip's idle work.
     bool RunIdleWork(long count);
@@ -101,11 +107,6 @@ private:
     void UncheckViewItems();
     void ApplyFullScreen();
     void LeaveFullScreen();
-    void ToggleFullScreen();
-    void ToggleInfo();
-    void ToggleToolbar(bool fromMenu);
-    void SelectZoomMode(int command);
-    void StripJumpAfterPause(int command);
     void RecalcLayout();
     QPoint DeviceScreenToGlobal(QPoint devicePoint) const;
 

@@ -218,8 +218,8 @@ bool ToHostPath(const QString& devicePath, std::string& hostPath) {
     }
     for (int i = first; i < parts.size(); ++i) {
         const QString& part = parts[i];
-        if (part == QLatin1String("..")) return false;  // never climb above the root
-        if (part == QLatin1String(".")) continue;
+        // Album files come from anywhere: a name that means another folder on the host is no name.
+        if (part == QLatin1String("..") || part == QLatin1String(".")) return false;
         if (part.contains(QLatin1Char('/')) || part.contains(QChar(0))) return false;
         const QByteArray bytes = part.toUtf8();
         if (QString::fromUtf8(bytes) != part) return false;  // an unpaired surrogate has no host name
@@ -253,9 +253,7 @@ QString CommandLineFromArgument(const QString& hostArgument) {
 
 bool IsRoot(const QString& devicePath) {
     if (!devicePath.isEmpty() && !devicePath.startsWith(QLatin1Char('\\'))) return false;
-    for (const QString& part : devicePath.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
-        if (part != QLatin1String(".")) return false;
-    return true;
+    return devicePath.split(QLatin1Char('\\'), Qt::SkipEmptyParts).isEmpty();
 }
 
 QString JoinPath(const QString& folder, const QString& name) {

@@ -35,7 +35,8 @@ QStringList StorageCardNames();
 int StorageCardIndex(const QString& name);
 
 // Device path -> host path. The empty text and "\" are the root. Fails for a path that is not absolute,
-// holds a ".." component (it could climb above the root) or a name the device cannot hold. Symlinks on
+// holds a "." or ".." component (".." could climb above the root; neither is a file's name) or a name
+// the device cannot hold ("/" or NUL inside, not UTF-8). Symlinks on
 // the host are not looked at: where one leads is where the user pointed it.
 bool ToHostPath(const QString& devicePath, std::string& hostPath);
 // Host path (absolute or relative to the working folder) -> device path. Fails when the host path is
@@ -47,7 +48,7 @@ bool ToDevicePath(const std::string& hostPath, QString& devicePath);
 // start-up treats as no argument.
 QString CommandLineFromArgument(const QString& hostArgument);
 
-// True for "", "\" and the like: the root folder.
+// True for "", "\" and "\\": the root folder.
 bool IsRoot(const QString& devicePath);
 
 // Helpers on device paths.

@@ -127,9 +127,30 @@ bool RenameNoReplace(const std::string& from, const std::string& to, bool isFold
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Copies a plain file into a new temporary file beside `target`, with the source's mode and times,
-// flushed to disk. The caller renames it into place.
-bool CopyToTemp(const std::string& from, const std::string& target, std::string& temp) {
+// Copies the rest of `in` to `out`: in the kernel where it can (a clone on file systems that share
+// extents), else through a buffer.
+bool CopyData(int in, int out) {
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n == 0) return true;
+        if (n > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)
+            break;
+        return false;
+    }
+    std::vector<char> buffer(size_t(1) << 16);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0) return true;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || !host::WriteAll(out, buffer.data(), size_t(n))) return false;
+    }
+}
+
+// Copies a plain file into a new temporary file beside `target`, with the source's mode and times;
+// `durable` flushes it to disk. The caller renames it into place.
+bool CopyToTemp(const std::string& from, const std::string& target, std::string& temp, bool durable) {
     const int in = host::OpenPlainFile(from);
     if (in < 0) return false;
     struct stat st;
@@ -140,20 +161,11 @@ bool CopyToTemp(const std::string& from, const std::string& target, std::string&
         ::close(in);
         return false;
     }
-    std::vector<char> buffer(size_t(1) << 16);
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n == 0) break;
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || !host::WriteAll(out, buffer.data(), size_t(n))) {
-            ok = false;
-            break;
-        }
-    }
+    bool ok = CopyData(in, out);
     if (ok) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ok = ::fchmod(out, st.st_mode & 07777) == 0 && ::futimens(out, times) == 0 && ::fsync(out) == 0;
+        ok = ::fchmod(out, st.st_mode & 07777) == 0 && ::futimens(out, times) == 0 &&
+             (!durable || ::fsync(out) == 0);
     }
     if (!ok) SetLastErrorFromErrno(errno);
     if (::close(out) != 0 && ok) {
@@ -169,14 +181,14 @@ bool CopyToTemp(const std::string& from, const std::string& target, std::string&
 }
 
 // Puts a finished temporary file in place; on failure the temporary file is removed.
-bool Publish(const std::string& temp, const std::string& to, bool noReplace) {
+bool Publish(const std::string& temp, const std::string& to, bool noReplace, bool durable) {
     const bool ok = noReplace ? RenameNoReplace(temp, to, false) : ::rename(temp.c_str(), to.c_str()) == 0;
     if (!ok) {
         SetLastErrorFromErrno(errno);
         ::unlink(temp.c_str());
         return false;
     }
-    host::SyncFolderOf(to);
+    if (durable) host::SyncFolderOf(to);
     return true;
 }
 
@@ -331,8 +343,23 @@ bool CopyFile(const QString& from, const QString& to, bool failIfExists) {
             return false;
         }
     }
+    // A copy that replaces a file is flushed before it does; a new file replaces nothing, and a crash
+    // can cost no more than the copy itself.
+    const bool durable = !failIfExists;
     std::string temp;
-    return CopyToTemp(src, dst, temp) && Publish(temp, dst, failIfExists);
+    return CopyToTemp(src, dst, temp, durable) && Publish(temp, dst, failIfExists, durable);
+}
+
+bool CopyFileToHost(const QString& from, const std::string& hostTarget) {
+    std::string src;
+    HostInfo info;
+    if (!StatDevice(from, src, info)) return false;
+    if (!S_ISREG(info.mode)) {
+        SetLastError(ErrorCode::AccessDenied);
+        return false;
+    }
+    std::string temp;
+    return CopyToTemp(src, hostTarget, temp, false) && Publish(temp, hostTarget, true, false);
 }
 
 bool MoveFile(const QString& from, const QString& to) {
@@ -351,7 +378,7 @@ bool MoveFile(const QString& from, const QString& to) {
     }
     // Another file system: a complete copy first, never over an existing file, then the original goes.
     std::string temp;
-    if (!CopyToTemp(src, dst, temp) || !Publish(temp, dst, true)) return false;
+    if (!CopyToTemp(src, dst, temp, true) || !Publish(temp, dst, true, true)) return false;
     if (::unlink(src.c_str()) != 0) {
         SetLastErrorFromErrno(errno);
         ::unlink(dst.c_str());

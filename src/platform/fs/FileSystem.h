@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace platform::fs {
@@ -53,10 +54,16 @@ bool SetReadOnly(const QString& devicePath, bool readOnly);
 // Opens a file for binary reading; null for anything but a plain file (a pipe would block forever).
 FILE* OpenForReading(const QString& devicePath);
 
-// Copies a file, replacing `to` unless failIfExists; a file is never copied onto itself and a read-only
-// target is not replaced. The target appears complete or not at all.
+// Copies a file, replacing `to` unless failIfExists; a file is never copied onto itself (the same
+// device and inode, whatever the path says) and a read-only target is not replaced. The target
+// appears complete or not at all; a copy that replaces a file is flushed to disk before it does.
 bool CopyFile(const QString& from, const QString& to, bool failIfExists);
-// Moves a file, never over an existing target; works across file systems.
+// Copies a plain file to a new host file of the program's own (outside the device's folders), never
+// over an existing one.
+bool CopyFileToHost(const QString& from, const std::string& hostTarget);
+// Moves a file, never over an existing target. Across file systems the file is copied to a temporary
+// name in the target folder, flushed, linked in without replacing anything, and only then removed
+// from where it was; a failure leaves the source whole and no partial target.
 bool MoveFile(const QString& from, const QString& to);
 // Deletes a file; fails for a read-only one and for folders.
 bool DeleteFile(const QString& devicePath);

@@ -1,0 +1,142 @@
+// The commands that fill, empty, order and describe the album, the options and Exit.
+#include <QDateTime>
+#include <QLocale>
+#include <QMetaObject>
+
+#include "album/OvViewDoc.h"
+#include "app/ViewerApp.h"
+#include "app/commands/CommandDialogs.h"
+#include "app/commands/CommandTable.h"
+#include "app/commands/CommandTexts.h"
+#include "app/frame/MainFrame.h"
+#include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/ui/UiServices.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+namespace app {
+
+namespace ui = platform::ui;
+namespace fs = platform::fs;
+
+namespace {
+
+void AddPicture(CommandContext& c, int) {
+    ui::FileDialogOptions options;
+    options.filter = res::LoadString(res::ids::kAddPictureFilter);
+    options.defaultExtension = QStringLiteral("JPG");
+    options.initialName = QStringLiteral("*.jpg;*.jpeg");
+    options.mustExist = true;
+    QString path;
+    int filterIndex = 1;
+    if (ui::Ui().OpenFileDialog(options, path, filterIndex)) {
+        const QString name = fs::NameOf(path);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        c.album.AddPicture(name, fs::FolderOf(path), dot < 0 ? QString() : name.mid(dot + 1));
+        c.album.SetCurrent(c.album.GetPictureCount() - 1, true);
+        c.album.SetModifiedFlag(true);
+    }
+    c.album.UpdateAllViews();
+}
+
+void AddDirectory(CommandContext& c, int) {
+    CommandDialogs::FolderChoice choice;
+    const int before = c.album.GetPictureCount();
+    if (Dialogs().BrowseFolder(c.frame.ShownView(), res::LoadString(kBrowseFolderCaption), true, choice)) {
+        // "\" is the root, whose folder text is empty.
+        c.album.AddFolder(fs::IsRoot(choice.path) ? QString() : choice.path, choice.recursive);
+        if (c.album.GetPictureCount() > before) c.album.SetCurrent(before, true);
+        c.album.SetModifiedFlag(true);
+    }
+    c.album.UpdateAllViews();
+}
+
+void RemoveSelected(CommandContext& c, int) {
+    c.album.RemoveSelected();
+}
+
+void RemoveAll(CommandContext& c, int) {
+    c.album.RemoveAll();
+}
+
+void Sort(CommandContext& c, int command) {
+    switch (command) {
+        case res::ID_SORT_NAME:
+            c.album.SortByName();
+            break;
+        case res::ID_SORT_PATH:
+            c.album.SortByPath();
+            break;
+        case res::ID_SORT_SIZE:
+            c.album.SortBySize();
+            break;
+        case res::ID_SORT_TYPE:
+            c.album.SortByType();
+            break;
+        default:
+            c.album.SortBySelection();
+            break;
+    }
+    c.album.SetModifiedFlag(true);
+    c.album.UpdateAllViews();
+}
+
+QString LocalDateTime(int64_t seconds) {
+    return QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds), QLocale::ShortFormat);
+}
+
+// The dates are the album file's; an album never saved shows the present moment for both.
+void AlbumInfo(CommandContext& c, int) {
+    CommandDialogs::AlbumInfo info;
+    info.title = c.album.m_title;
+    info.author = c.album.m_albumAuthor;
+    info.description = c.album.m_albumDescription;
+    info.pictureCount = res::LoadString(res::ids::kPictureCount).replace(QLatin1String("%d"),
+                                                                        QString::number(c.album.GetPictureCount()));
+    fs::FileTimes times;
+    if (!c.album.GetPathName().isEmpty() && fs::GetTimes(c.album.GetPathName(), times)) {
+        info.created = LocalDateTime(times.created);
+        info.modified = LocalDateTime(times.modified);
+    } else {
+        info.created = info.modified = LocalDateTime(QDateTime::currentSecsSinceEpoch());
+    }
+    if (!Dialogs().EditAlbumInfo(info)) return;
+    c.album.m_title = info.title;
+    c.album.m_albumDescription = info.description;
+    c.album.m_albumAuthor = info.author;
+}
+
+void Options(CommandContext& c, int) {
+    Dialogs().EditOptions(c.app.m_settings);
+}
+
+// A close request, handled once this command has returned; the save question may still keep the
+// window open.
+void Exit(CommandContext& c, int) {
+    QMetaObject::invokeMethod(&c.frame, &QWidget::close, Qt::QueuedConnection);
+}
+
+const CommandEntry kAlbumCommands[] = {
+    {res::ID_ADD_PICTURE, AddPicture},
+    {res::ID_ADD_DIRECTORY, AddDirectory},
+    {res::ID_REMOVE_SELECTED, RemoveSelected},
+    {res::ID_REMOVE_ALL, RemoveAll},
+    {res::ID_SORT_NAME, Sort},
+    {res::ID_SORT_PATH, Sort},
+    {res::ID_SORT_SIZE, Sort},
+    {res::ID_SORT_TYPE, Sort},
+    {res::ID_SORT_SELECTION, Sort},
+    {res::ID_ALBUM_INFO, AlbumInfo},
+    {res::ID_OPTIONS, Options},
+    {res::ID_EXIT, Exit},
+};
+
+}  // namespace
+
+void RegisterAlbumCommands(CommandTable& table) {
+    table.Register(kAlbumCommands);
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/UiServices.h"
+
+namespace app {
+
+// The numbered texts of the commands' messages.
+constexpr int kDeleteFilesCaption = 65101;   // "Delete Files"
+constexpr int kDeleteQuestion = 65102;       // "Are you sure you want to Delete the selected files?"
+constexpr int kMoveFilesCaption = 65103;     // "Move Selected Files To:"
+constexpr int kCopyFilesCaption = 65104;     // "Copy Selected Files To:"
+constexpr int kBrowseFolderCaption = 65105;  // "Browse Folder"
+constexpr int kPictureSaved = 65204;         // "Picture Saved."
+constexpr int kCouldNotSave = 65205;         // "Could not save picture!"
+
+// A message box with one OK button and the program's name as caption.
+void Inform(int textId, platform::ui::Icon icon);
+void Inform(const QString& text, platform::ui::Icon icon);
+
+}  // namespace app

@@ -1,0 +1,100 @@
+// The commands that change the current picture's pixels, and its information.
+#include "album/OvViewDoc.h"
+#include "app/ViewerApp.h"
+#include "app/commands/CommandDialogs.h"
+#include "app/commands/CommandTable.h"
+#include "core/Image.h"
+#include "core/ops/PixelOps.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/ui/UiServices.h"
+#include "res/CommandIds.h"
+
+namespace app {
+
+namespace {
+
+Image* LoadedPicture(COvViewDoc& album) {
+    Image* picture = album.GetCurrentPicture();
+    return picture && picture->m_loaded ? picture : nullptr;
+}
+
+bool (*GeometryOf(int command))(Image&) {
+    switch (command) {
+        case res::ID_ROTATE_CW:
+        case res::ID_ROTATE_PLUS:
+            return RotateClockwise;
+        case res::ID_ROTATE_CCW:
+        case res::ID_ROTATE_MINUS:
+            return RotateCounterClockwise;
+        case res::ID_ROTATE_180:
+            return Rotate180;
+        case res::ID_FLIP_HORIZONTAL:
+            return FlipHorizontal;
+        default:
+            return FlipVertical;
+    }
+}
+
+// Turns and flips redraw whether or not there was a picture to change.
+void Geometry(CommandContext& c, int command) {
+    if (Image* picture = LoadedPicture(c.album)) GeometryOf(command)(*picture);
+    c.album.UpdateAllViews();
+}
+
+void Tone(CommandContext& c, int command) {
+    if (Image* picture = LoadedPicture(c.album)) AddBrightness(*picture, command == res::ID_BRIGHTEN ? 30 : -30);
+    c.album.UpdateAllViews();
+}
+
+// The filters take long on big pictures: the busy cursor covers the whole command, and only a picture
+// that changed is drawn again.
+void Filter(CommandContext& c, int command) {
+    platform::ui::WaitCursor wait;
+    Image* picture = LoadedPicture(c.album);
+    if (!picture) return;
+    const bool applied = command == res::ID_FILTER_SHARPEN ? Sharpen(*picture)
+                         : command == res::ID_FILTER_BLUR  ? Blur(*picture)
+                                                           : Smooth(*picture);
+    if (applied) c.album.UpdateAllViews();
+}
+
+// Decodes the file again, dropping every change. A file that went away marks the picture missing; one
+// that came back after it was missing is read again, since reading it again is what was asked.
+void Reload(CommandContext& c, int) {
+    platform::ui::WaitCursor wait;
+    Image* picture = c.album.GetCurrentPicture();
+    if (!picture) return;
+    if (!picture->m_exists) {
+        const uint32_t attributes = platform::fs::GetAttributes(picture->GetPath());
+        picture->m_exists =
+            attributes != platform::fs::kInvalidAttributes && !(attributes & platform::fs::kAttrDirectory);
+    }
+    picture->LoadPicture(c.app.MaxPictureWidth(), c.app.MaxPictureHeight());
+    c.album.UpdateAllViews();
+}
+
+void PictureInfo(CommandContext& c, int) {
+    Image* picture = c.album.GetCurrentPicture();
+    if (!picture) return;
+    QString author = picture->GetAuthor(), description = picture->GetDescription();
+    if (Dialogs().EditPictureInfo(*picture, author, description)) {
+        picture->SetAuthor(author);
+        picture->SetDescription(description);
+    }
+}
+
+const CommandEntry kPictureCommands[] = {
+    {res::ID_ROTATE_CW, Geometry},       {res::ID_ROTATE_PLUS, Geometry},      {res::ID_ROTATE_CCW, Geometry},
+    {res::ID_ROTATE_MINUS, Geometry},    {res::ID_ROTATE_180, Geometry},       {res::ID_FLIP_HORIZONTAL, Geometry},
+    {res::ID_FLIP_VERTICAL, Geometry},   {res::ID_BRIGHTEN, Tone},             {res::ID_DARKEN, Tone},
+    {res::ID_FILTER_SHARPEN, Filter},    {res::ID_FILTER_BLUR, Filter},        {res::ID_FILTER_SMOOTH, Filter},
+    {res::ID_RELOAD, Reload},            {res::ID_IMAGE_INFO, PictureInfo},
+};
+
+}  // namespace
+
+void RegisterPictureCommands(CommandTable& table) {
+    table.Register(kPictureCommands);
+}
+
+}  // namespace app

@@ -1,0 +1,132 @@
+// "Save Image" and "Save Image As...".
+#include <vector>
+
+#include "album/OvViewDoc.h"
+#include "app/commands/CommandTable.h"
+#include "app/commands/CommandTexts.h"
+#include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/ui/FileFilter.h"
+#include "platform/ui/UiServices.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+namespace app {
+
+namespace ui = platform::ui;
+namespace fs = platform::fs;
+
+namespace {
+
+// The writers by filter of the save dialog: JPEG, TIFF, and BMP for any other.
+const char* TypeOfFilter(int filterIndex) {
+    return filterIndex == 1 ? "jpg" : filterIndex == 2 ? "tif" : "bmp";
+}
+
+void Report(bool saved) {
+    if (saved)
+        Inform(kPictureSaved, ui::Icon::Information);
+    else
+        Inform(kCouldNotSave, ui::Icon::Warning);
+}
+
+// The extensions each writer's files carry.
+bool WriterTakes(int filterIndex, const QString& extension) {
+    const QString e = extension.toLower();
+    if (filterIndex == 1) return e == QLatin1String("jpg") || e == QLatin1String("jpeg");
+    if (filterIndex == 2) return e == QLatin1String("tif") || e == QLatin1String("tiff");
+    return e == QLatin1String("bmp");
+}
+
+// The name as saved: the filter's own extension is added when none was typed, and a typed one must
+// be one of the chosen writer's, so the file's name never lies about what it holds. False for a name
+// that does not fit.
+bool NameForFilter(const std::vector<ui::FileFilter>& filters, int filterIndex, QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        const QString pattern =
+            filterIndex >= 1 && filterIndex <= int(filters.size()) ? filters[size_t(filterIndex - 1)].patterns.value(0)
+                                                                   : QString();
+        name += pattern.startsWith(QLatin1String("*.")) ? pattern.mid(1)
+                                                         : QLatin1Char('.') + QLatin1String(TypeOfFilter(filterIndex));
+        return true;
+    }
+    return WriterTakes(filterIndex, name.mid(dot + 1));
+}
+
+// True when the user lets an existing file be replaced (or there is none).
+bool MayReplace(const QString& path) {
+    const uint32_t attributes = fs::GetAttributes(path);
+    if (attributes == fs::kInvalidAttributes) return true;
+    if (attributes & fs::kAttrDirectory) return false;
+    const QString question = res::LoadString(res::ids::kReplaceQuestion).arg(fs::NameOf(path));
+    return ui::Ui().MessageBox(question, QString(), ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes;
+}
+
+void SaveImageAs(CommandContext& c, int) {
+    Image* old = c.album.GetCurrentPicture();
+    if (!old || !old->m_loaded) {
+        c.album.UpdateAllViews();
+        return;
+    }
+    ui::FileDialogOptions options;
+    options.filter = res::LoadString(res::ids::kSaveImageAsFilter);
+    options.defaultExtension = QStringLiteral("JPG");
+    options.initialName = old->GetName();
+    options.initialFolder = old->GetFolder().isEmpty() ? QStringLiteral("\\") : old->GetFolder();
+    options.filterIndex = 1;
+    options.mustExist = false;
+    options.promptOverwrite = false;  // asked below, where a script sees the question too
+    QString path;
+    int filterIndex = 1;
+    if (!ui::Ui().SaveFileDialog(options, path, filterIndex)) {
+        c.album.UpdateAllViews();
+        return;
+    }
+    std::vector<ui::FileFilter> filters;
+    ui::ParseFileFilter(options.filter, filters);
+    QString name = fs::NameOf(path);
+    const QString folder = path.left(path.size() - name.size() - 1);
+    if (!NameForFilter(filters, filterIndex, name)) {
+        Report(false);
+        c.album.UpdateAllViews();
+        return;
+    }
+    if (!MayReplace(fs::JoinPath(folder, name))) {
+        c.album.UpdateAllViews();
+        return;
+    }
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    std::unique_ptr<Image> saved = Image::CreateImageForType(QLatin1String(TypeOfFilter(filterIndex)));
+    saved->SetLocation(name, folder);
+    saved->SetType(dot < 0 ? name : name.mid(dot + 1));
+    const bool ok = Image::SaveAs(*old, *saved);
+    // The album now names the new file; the old record goes, the old file stays where it was.
+    if (ok) c.album.GetPictures()[size_t(c.album.m_current)] = std::move(saved);
+    Report(ok);
+    c.album.UpdateAllViews();
+}
+
+// Writing a picture over its own file is only for a file that holds no more than the picture shown
+// and has a writer here; anything else is saved under a name the user picks.
+void SaveImage(CommandContext& c, int command) {
+    Image* picture = c.album.GetCurrentPicture();
+    if (!picture || !picture->m_loaded) return;
+    if (!picture->CanSaveInPlace()) return SaveImageAs(c, command);
+    Report(picture->SavePicture());
+    c.album.UpdateAllViews();  // the thumbnail was read again
+}
+
+const CommandEntry kSaveCommands[] = {
+    {res::ID_SAVE_IMAGE, SaveImage},
+    {res::ID_SAVE_IMAGE_AS, SaveImageAs},
+};
+
+}  // namespace
+
+void RegisterSaveCommands(CommandTable& table) {
+    table.Register(kSaveCommands);
+}
+
+}  // namespace app

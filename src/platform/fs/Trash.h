@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace platform::fs {
+
+// Deletes a picture file the way the desktop does: it goes to the user's trash (the freedesktop
+// layout, so the desktop's own trash can show and restore it) where the file's file system has one,
+// and is deleted outright only where none can be had. Only a plain file goes, never a folder; a
+// read-only file is refused before either, as the device refuses to delete it. False with the last
+// error set, and the file where it was, on any failure.
+bool DeleteToTrash(const QString& devicePath);
+
+namespace detail {
+// The trash folder a host file would go to ("" when its file system has none), for tests.
+std::string TrashFolderFor(const std::string& hostPath);
+}  // namespace detail
+
+}  // namespace platform::fs

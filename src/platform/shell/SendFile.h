@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace platform::shell {
+
+// Hands a picture to the desktop's mail program (as an attachment) or to its Bluetooth sender.
+enum class SendKind { Mail, Beam };
+
+enum class SendResult {
+    Started,
+    NoProgram,   // xdg-email or bluetooth-sendto is not installed
+    CopyFailed,  // the private copy of the file could not be made
+    StartFailed  // the program was found but did not start
+};
+
+// The program is looked up through PATH at every call and started with an argument vector, never
+// through a shell. It gets a copy of the file in a private folder (mode 0700) kept until the program
+// ends, by an absolute path, so no file name can pass for an option. `program` receives the name
+// of the program asked for.
+SendResult SendFile(SendKind kind, const QString& devicePath, QString& program);
+
+// The executable of that name in PATH as it is now, or empty.
+std::string FindInPath(const std::string& name);
+
+// The argument vector each program gets for a file (without the program itself).
+QStringList SendArguments(SendKind kind, const std::string& hostCopy);
+
+// Removes the private copies made so far; the program calls it as it ends.
+void RemoveSentCopies();
+
+}  // namespace platform::shell
