@@ -70,6 +70,10 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
             c.kind = ScriptCommand::Kind::Answer;
             c.text = line.mid(verb.size()).trimmed();
             ok = !c.text.isEmpty();
+        } else if (verb == QLatin1String("answer-file")) {
+            c.kind = ScriptCommand::Kind::AnswerFile;
+            ok = w.size() >= 3 && ToInt(w[1], c.number, 1, 99);
+            if (ok) c.text = line.mid(line.indexOf(w[1], verb.size()) + w[1].size()).trimmed();
         } else if (verb == QLatin1String("wait-idle")) {
             c.kind = ScriptCommand::Kind::WaitIdle;
             ok = w.size() == 1;

@@ -71,8 +71,14 @@ ScriptRunner::ScriptRunner(CViewerApp& app, ScriptUi& ui, std::vector<ScriptComm
     : QObject(parent), m_app(app), m_ui(ui), m_commands(std::move(commands)) {}
 
 void ScriptRunner::QueueLeadingAnswers() {
-    while (m_next < m_commands.size() && m_commands[m_next].kind == ScriptCommand::Kind::Answer)
-        m_ui.Queue(m_commands[m_next++].text);
+    while (m_next < m_commands.size() && (m_commands[m_next].kind == ScriptCommand::Kind::Answer ||
+                                           m_commands[m_next].kind == ScriptCommand::Kind::AnswerFile)) {
+        const ScriptCommand& c = m_commands[m_next++];
+        if (c.kind == ScriptCommand::Kind::Answer)
+            m_ui.Queue(c.text);
+        else
+            m_ui.QueueFile(c.text, c.number);
+    }
 }
 
 void ScriptRunner::Start() {
@@ -206,6 +212,9 @@ void ScriptRunner::Next() {
         }
         case Kind::Answer:
             m_ui.Queue(c.text);
+            break;
+        case Kind::AnswerFile:
+            m_ui.QueueFile(c.text, c.number);
             break;
         case Kind::WaitIdle:
             m_app.WakeIdle();

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "platform/fs/DevicePaths.h"
+#include "platform/ui/FileFilter.h"
+#include "res/Strings.h"
 
 namespace app {
 
@@ -41,11 +43,11 @@ bool Offers(const std::vector<ui::PopupItem>& items, int command) {
 
 }  // namespace
 
-ui::Answer ScriptUi::MessageBox(const QString& text, const QString&, ui::Buttons buttons, ui::Icon) {
+ui::Answer ScriptUi::MessageBox(const QString& text, const QString& caption, ui::Buttons buttons, ui::Icon icon) {
     ui::Answer answer = ui::DismissAnswer(buttons);
     ui::Answer queued;
     bool scripted = false;
-    if (!m_answers.empty() && ButtonWord(m_answers.front(), queued)) {
+    if (!m_answers.empty() && m_answers.front().filterIndex == 0 && ButtonWord(m_answers.front().text, queued)) {
         const std::vector<ui::Answer> possible = ui::AnswersOf(buttons);
         if (std::find(possible.begin(), possible.end(), queued) != possible.end()) {
             answer = queued;
@@ -53,6 +55,7 @@ ui::Answer ScriptUi::MessageBox(const QString& text, const QString&, ui::Buttons
             m_answers.pop_front();
         }
     }
+    m_messages.push_back({text, caption.isEmpty() ? res::ProgramName() : caption, icon, buttons, answer});
     static const char* names[] = {"ok", "cancel", "yes", "no", "retry"};
     Log(QStringLiteral("message box \"%1\": %2%3")
             .arg(text, QLatin1String(names[int(answer)]),
@@ -60,41 +63,68 @@ ui::Answer ScriptUi::MessageBox(const QString& text, const QString&, ui::Buttons
     return answer;
 }
 
-bool ScriptUi::TakePath(QString& devicePath) {
+bool ScriptUi::TakePath(QString& devicePath, int* filterIndex) {
     if (m_answers.empty()) return false;
-    const QString& text = m_answers.front();
+    const Queued& front = m_answers.front();
+    if (front.filterIndex > 0 && !filterIndex) return false;  // for file dialogs only
     ui::Answer unused;
-    if (ButtonWord(text, unused)) return false;
-    if (text.startsWith(QLatin1Char('\\'))) {
-        devicePath = text;
-    } else if (!platform::fs::ToDevicePath(QFileInfo(text).absoluteFilePath().toStdString(), devicePath)) {
+    if (front.filterIndex == 0 && ButtonWord(front.text, unused)) return false;
+    if (front.text.startsWith(QLatin1Char('\\'))) {
+        devicePath = front.text;
+    } else if (!platform::fs::ToDevicePath(QFileInfo(front.text).absoluteFilePath().toStdString(), devicePath)) {
         return false;
     }
+    if (filterIndex) *filterIndex = front.filterIndex;
     m_answers.pop_front();
     return true;
 }
 
-bool ScriptUi::OpenFileDialog(const ui::FileDialogOptions&, QString& path, int& filterIndex) {
-    const bool chosen = TakePath(path);
-    if (chosen) filterIndex = 1;
-    Log(chosen ? QStringLiteral("open-file dialog: %1").arg(path)
-               : QStringLiteral("open-file dialog: cancelled"));
+// A path answer keeps the dialog's filter, but one typed into a save dialog picks the filter its
+// extension names, as choosing the file type there would.
+bool ScriptUi::FileDialog(bool save, const ui::FileDialogOptions& options, QString& path, int& filterIndex) {
+    FileDialogRecord record;
+    record.save = save;
+    record.options = options;
+    int queuedFilter = 0;
+    std::vector<ui::FileFilter> filters;
+    ui::ParseFileFilter(options.filter, filters);
+    const bool chosen = TakePath(path, &queuedFilter);
+    if (chosen) {
+        filterIndex = options.filterIndex > 0 ? options.filterIndex : 1;
+        if (queuedFilter > int(filters.size())) {
+            Log(QStringLiteral("file dialog: it has no filter %1").arg(queuedFilter));
+            m_fileDialogs.push_back(record);
+            return false;
+        }
+        if (queuedFilter > 0) {
+            filterIndex = queuedFilter;
+        } else if (save) {
+            if (const int matching = ui::MatchingFilter(filters, platform::fs::NameOf(path))) filterIndex = matching;
+        }
+        record.chosen = true;
+        record.path = path;
+        record.filterIndex = filterIndex;
+    }
+    m_fileDialogs.push_back(record);
+    const QString kind = save ? QStringLiteral("save-file") : QStringLiteral("open-file");
+    Log(chosen ? QStringLiteral("%1 dialog: %2 (filter %3)").arg(kind, path).arg(filterIndex)
+               : QStringLiteral("%1 dialog: cancelled").arg(kind));
     return chosen;
 }
 
+bool ScriptUi::OpenFileDialog(const ui::FileDialogOptions& options, QString& path, int& filterIndex) {
+    return FileDialog(false, options, path, filterIndex);
+}
+
 bool ScriptUi::SaveFileDialog(const ui::FileDialogOptions& options, QString& path, int& filterIndex) {
-    const bool chosen = TakePath(path);
-    if (chosen) filterIndex = options.filterIndex > 0 ? options.filterIndex : 1;
-    Log(chosen ? QStringLiteral("save-file dialog: %1").arg(path)
-               : QStringLiteral("save-file dialog: cancelled"));
-    return chosen;
+    return FileDialog(true, options, path, filterIndex);
 }
 
 int ScriptUi::TrackPopupMenu(const std::vector<ui::PopupItem>& items, int, int, ui::PopupAlign) {
     int command = 0;
-    if (!m_answers.empty()) {
+    if (!m_answers.empty() && m_answers.front().filterIndex == 0) {
         bool number = false;
-        const int queued = m_answers.front().toInt(&number);
+        const int queued = m_answers.front().text.toInt(&number);
         if (number && Offers(items, queued)) {
             command = queued;
             m_answers.pop_front();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <vector>
 
 #include "platform/ui/UiServices.h"
 
@@ -13,8 +14,28 @@ namespace app {
 // answer is dismissed and the answer stays for the next one. Each question is logged on stderr.
 class ScriptUi : public platform::ui::UiServices {
 public:
-    void Queue(const QString& answer) { m_answers.push_back(answer.trimmed()); }
+    // What the script can read back of each question, in the order asked.
+    struct MessageRecord {
+        QString text, caption;  // the caption shown: the program's name where the box gives none
+        platform::ui::Icon icon = platform::ui::Icon::None;
+        platform::ui::Buttons buttons = platform::ui::Buttons::Ok;
+        platform::ui::Answer answer = platform::ui::Answer::Ok;
+    };
+    struct FileDialogRecord {
+        bool save = false;
+        platform::ui::FileDialogOptions options;
+        bool chosen = false;
+        QString path;  // device path of the answer
+        int filterIndex = 0;
+    };
+
+    void Queue(const QString& answer) { m_answers.push_back({answer.trimmed(), 0}); }
+    // `answer-file N PATH`: only a file dialog takes it, with the 1-based filter N.
+    void QueueFile(const QString& path, int filterIndex) { m_answers.push_back({path.trimmed(), filterIndex}); }
     size_t Pending() const { return m_answers.size(); }
+
+    const std::vector<MessageRecord>& Messages() const { return m_messages; }
+    const std::vector<FileDialogRecord>& FileDialogs() const { return m_fileDialogs; }
 
     platform::ui::Answer MessageBox(const QString& text, const QString& caption,
                                     platform::ui::Buttons buttons, platform::ui::Icon icon) override;
@@ -30,10 +51,18 @@ public:
     bool ChooseAlbum(QString& albumPath) override;
 
 private:
-    // The front answer as a device path, taken off the queue; false (and left there) when it is none.
-    bool TakePath(QString& devicePath);
+    struct Queued {
+        QString text;
+        int filterIndex = 0;  // > 0: an answer-file line
+    };
 
-    std::deque<QString> m_answers;
+    // The front answer as a device path, taken off the queue; false (and left there) when it is none.
+    bool TakePath(QString& devicePath, int* filterIndex = nullptr);
+    bool FileDialog(bool save, const platform::ui::FileDialogOptions& options, QString& path, int& filterIndex);
+
+    std::deque<Queued> m_answers;
+    std::vector<MessageRecord> m_messages;
+    std::vector<FileDialogRecord> m_fileDialogs;
 };
 
 }  // namespace app

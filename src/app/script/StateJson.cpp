@@ -77,6 +77,7 @@ QJsonObject ProgramState(const CViewerApp& app) {
     state[QStringLiteral("helpViewers")] = HelpViewersState();
     AddListViewState(state, frame);
     AddCropAndSlideShowState(state, frame);
+    AddCommandState(state, app);
     return state;
 }
 

@@ -112,6 +112,15 @@ bool QtUi::RunFileDialog(bool save, const ui::FileDialogOptions& options, QStrin
     if (options.filterIndex >= 1 && options.filterIndex <= names.size())
         dialog.selectNameFilter(names[options.filterIndex - 1]);
     dialog.setDefaultSuffix(options.defaultExtension);
+    // A name typed without an extension gets the one of the type chosen, not always the first type's.
+    if (save) {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+            const qsizetype i = names.indexOf(chosen);
+            const QString pattern = i >= 0 ? filters[size_t(i)].patterns.value(0) : QString();
+            if (pattern.startsWith(QLatin1String("*.")) && !pattern.mid(2).contains(QLatin1Char('*')))
+                dialog.setDefaultSuffix(pattern.mid(2));
+        });
+    }
     std::string host;
     if (!options.initialFolder.isEmpty() && fs::ToHostPath(options.initialFolder, host))
         dialog.setDirectory(QString::fromStdString(host));
