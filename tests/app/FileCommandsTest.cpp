@@ -1,0 +1,249 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <filesystem>
+
+#include "CommandsTestSupport.h"
+#include "album/OvViewDoc.h"
+#include "app/ViewerApp.h"
+#include "core/Image.h"
+#include "platform/fs/FileSystem.h"
+#include "res/CommandIds.h"
+#include "support/TestSupport.h"
+
+using platform::ui::Answer;
+using platform::ui::Icon;
+
+namespace {
+
+class FileCommands : public apptest::CommandsFixture {
+protected:
+    void Select(std::initializer_list<int> rows) {
+        AlbumSelection& list = Album().GetSelectionList();
+        list.SetItemCount(Album().GetPictureCount());
+        list.ClearSelection();
+        for (int row : rows) list.SetSelected(row, true);
+    }
+    std::vector<int> Selected() {
+        std::vector<int> rows;
+        for (int i = 0; i < Album().GetPictureCount(); ++i)
+            if (Album().IsPictureSelected(i)) rows.push_back(i);
+        return rows;
+    }
+    QStringList Texts() const {
+        QStringList texts;
+        for (const auto& m : Messages()) texts << m.text;
+        return texts;
+    }
+    std::string Trash() const { return box.root() + "/.user/data/Trash"; }
+};
+
+TEST_F(FileCommands, DeleteSendsFilesToTheTrashAndKeepsTheOnesThatFail) {
+    OpenPictures(3);
+    ASSERT_TRUE(platform::fs::SetReadOnly(QStringLiteral("\\Pics\\p1.jpg"), true));
+    Select({0, 1});
+    const auto before = Files();
+    ui.QueueAnswer(Answer::Ok);
+    Run(res::ID_DELETE_FILES);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0].text, QStringLiteral("Are you sure you want to Delete the selected files?"));
+    EXPECT_EQ(Messages()[0].caption, QStringLiteral("Delete Files"));
+    EXPECT_EQ(Messages()[0].buttons, platform::ui::Buttons::OkCancel);
+    EXPECT_EQ(Messages()[0].icon, Icon::Warning);
+    EXPECT_EQ(Messages()[1].text, QStringLiteral("Error deleting \\Pics\\p1.jpg"));
+    EXPECT_EQ(Messages()[1].caption, QStringLiteral("Error"));
+    EXPECT_EQ(Messages()[1].icon, Icon::Warning);
+    EXPECT_EQ(Album().GetPictureCount(), 2);
+    EXPECT_EQ(Picture(0).GetName(), QStringLiteral("p1.jpg"));
+    EXPECT_EQ(Selected(), std::vector<int>{0});
+    EXPECT_TRUE(Album().IsModified());
+    EXPECT_EQ(apptest::Changes(before, Files()), std::vector<std::string>{"-p0.jpg"});
+    EXPECT_TRUE(std::filesystem::exists(Trash() + "/files/p0.jpg"));
+}
+
+TEST_F(FileCommands, DeleteCancelledChangesNoFile) {
+    OpenPictures(2);
+    Select({0, 1});
+    Album().SetModifiedFlag(false);
+    const auto before = Files();
+    ui.QueueAnswer(Answer::Cancel);
+    Run(res::ID_DELETE_FILES);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Album().GetPictureCount(), 2);
+    EXPECT_TRUE(apptest::Changes(before, Files()).empty());
+}
+
+TEST_F(FileCommands, CopyNeverOverwritesAndLeavesTheAlbumAsItWas) {
+    OpenPictures(3);
+    QDir().mkpath(box.Host(QStringLiteral("Pics/Dest")));
+    ASSERT_TRUE(testsupport::WriteFile(box.root() + "/Pics/Dest/p1.jpg", "already there"));
+    Select({0, 1});
+    const auto before = Files();
+    dialogs.folders.push_back({QStringLiteral("\\Pics\\Dest"), false});
+    Run(res::ID_COPY_FILES);
+    ASSERT_EQ(dialogs.browsed.size(), 1u);
+    EXPECT_EQ(dialogs.browsed[0].caption, QStringLiteral("Copy Selected Files To:"));
+    EXPECT_FALSE(dialogs.browsed[0].showRecursive);
+    EXPECT_EQ(Texts(), QStringList{"Error copying \\Pics\\p1.jpg"});
+    EXPECT_EQ(apptest::Changes(before, Files()), std::vector<std::string>{"+Dest/p0.jpg"});
+    EXPECT_EQ(testsupport::ReadFile(box.root() + "/Pics/Dest/p0.jpg"),
+              testsupport::ReadFile(box.root() + "/Pics/p0.jpg"));
+    EXPECT_EQ(Picture(0).GetFolder(), QStringLiteral("\\Pics"));
+    EXPECT_TRUE(Album().IsModified());
+
+    // Onto itself, also through another name of the same folder, it fails and the file stays whole.
+    std::filesystem::create_directory_symlink(box.root() + "/Pics", box.root() + "/Alias");
+    for (const char* folder : {"\\Pics", "\\Alias"}) {
+        dialogs.folders.push_back({QString::fromUtf8(folder), false});
+        Run(res::ID_COPY_FILES);
+    }
+    EXPECT_EQ(Texts().size(), 5);
+    EXPECT_EQ(apptest::Changes(before, Files()), std::vector<std::string>{"+Dest/p0.jpg"});
+}
+
+TEST_F(FileCommands, MoveNeverOverwritesAndFollowsTheMovedFiles) {
+    OpenPictures(3);
+    QDir().mkpath(box.Host(QStringLiteral("Pics/Dest")));
+    ASSERT_TRUE(testsupport::WriteFile(box.root() + "/Pics/Dest/p1.jpg", "already there"));
+    const auto p0 = testsupport::ReadFile(box.root() + "/Pics/p0.jpg");
+    Select({0, 1});
+    dialogs.folders.push_back({QStringLiteral("\\Pics\\Dest"), false});
+    Run(res::ID_MOVE_FILES);
+    EXPECT_EQ(dialogs.browsed.at(0).caption, QStringLiteral("Move Selected Files To:"));
+    EXPECT_EQ(Texts(), QStringList{"Error moving \\Pics\\p1.jpg"});
+    EXPECT_EQ(Picture(0).GetFolder(), QStringLiteral("\\Pics\\Dest"));
+    EXPECT_EQ(Picture(1).GetFolder(), QStringLiteral("\\Pics"));
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(testsupport::ReadFile(box.root() + "/Pics/Dest/p0.jpg"), p0);
+    EXPECT_FALSE(std::filesystem::exists(box.root() + "/Pics/p0.jpg"));
+    EXPECT_EQ(testsupport::ReadFile(box.root() + "/Pics/Dest/p1.jpg"), "already there");
+    EXPECT_TRUE(std::filesystem::exists(box.root() + "/Pics/p1.jpg"));
+
+    // To the root ("\" from the folder chooser) the folder text becomes empty.
+    Select({2});
+    dialogs.folders.push_back({QStringLiteral("\\"), false});
+    Run(res::ID_MOVE_FILES);
+    EXPECT_EQ(Picture(2).GetFolder(), QString());
+    EXPECT_TRUE(std::filesystem::exists(box.root() + "/p2.jpg"));
+}
+
+// Album files come from anywhere: an entry that names its way out of the device root fails like a
+// missing file, and nothing outside is read or written.
+TEST_F(FileCommands, EntriesThatLeaveTheDeviceRootFailOneByOne) {
+    OpenPictures(1);
+    testsupport::TempDir outside;
+    ASSERT_TRUE(testsupport::WriteFile(outside.file("secret.jpg"), "secret"));
+    const QString escape = QStringLiteral("\\..\\..\\..\\..\\..\\..\\..\\..") + QString::fromStdString(outside.path()).replace('/', '\\');
+    Album().AddPicture(QStringLiteral("secret.jpg"), escape, QStringLiteral("jpg"));
+    Album().AddPicture(QStringLiteral("p0.jpg"), QStringLiteral("\\Pics\\."), QStringLiteral("jpg"));
+    Album().AddPicture(QStringLiteral("a/b.jpg"), QStringLiteral("\\Pics"), QStringLiteral("jpg"));
+    const auto outsideBefore = apptest::HashFiles(outside.path());
+    const auto before = Files();
+    for (int command : {res::ID_COPY_FILES, res::ID_MOVE_FILES}) {
+        Select({1, 2, 3});
+        dialogs.folders.push_back({QStringLiteral("\\Pics"), false});
+        Run(command);
+    }
+    Select({1, 2, 3});
+    ui.QueueAnswer(Answer::Ok);
+    Run(res::ID_DELETE_FILES);
+    EXPECT_EQ(Texts().filter(QStringLiteral("Error ")).size(), 9);
+    EXPECT_EQ(Album().GetPictureCount(), 4);
+    EXPECT_TRUE(apptest::Changes(before, Files()).empty());
+    EXPECT_TRUE(apptest::Changes(outsideBefore, apptest::HashFiles(outside.path())).empty());
+    Album().SetCurrent(1, true);
+    EXPECT_FALSE(Album().EnsurePictureLoaded(1) && Picture(1).m_loaded);
+}
+
+// The stand-ins for xdg-email and bluetooth-sendto write the arguments they got, one a line of
+// NUL-separated fields, so that a test sees exactly what reached them.
+class SendCommands : public FileCommands {
+protected:
+    void SetUp() override {
+        FileCommands::SetUp();
+        bin = box.Host(QStringLiteral(".bin"));
+        QDir().mkpath(bin);
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", (bin + ":/usr/bin:/bin").toUtf8());
+    }
+    void TearDown() override {
+        qputenv("PATH", savedPath);
+        FileCommands::TearDown();
+    }
+    void StandIn(const char* program) {
+        const QString script = bin + '/' + QLatin1String(program);
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"%1.args\"\n")
+                    .arg(script)
+                    .toUtf8());
+        f.close();
+        ::chmod(script.toUtf8().constData(), 0755);
+    }
+    QStringList ArgumentsOf(const char* program) {
+        const QString file = bin + '/' + QLatin1String(program) + QStringLiteral(".args");
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFileInfo::exists(file) && timer.elapsed() < 10000) QThread::msleep(10);
+        QThread::msleep(50);  // the stand-in writes and ends
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList args = QString::fromUtf8(f.readAll()).split(QChar(0));
+        args.removeLast();
+        return args;
+    }
+
+    QString bin;
+    QByteArray savedPath;
+};
+
+TEST_F(SendCommands, AHostileNameReachesTheProgramAsOneArgument) {
+    const QString hostile = QStringLiteral("-rf $(touch pwned); 'q\"\n.jpg");
+    box.WriteJpeg(QStringLiteral("Pics/") + hostile, 8, 8);
+    viewer->OpenPicturePath(QStringLiteral("\\Pics\\") + hostile, false);
+    ASSERT_EQ(Album().GetCurrentPicture()->GetName(), hostile);
+    const std::string original = testsupport::ReadFile(box.Host(QStringLiteral("Pics/") + hostile).toStdString());
+    StandIn("xdg-email");
+    StandIn("bluetooth-sendto");
+
+    Run(res::ID_SEND_EMAIL);
+    const QStringList mail = ArgumentsOf("xdg-email");
+    ASSERT_EQ(mail.size(), 2) << mail.join('|').toStdString();
+    EXPECT_EQ(mail[0], QStringLiteral("--attach"));
+    EXPECT_TRUE(mail[1].startsWith('/'));
+    EXPECT_EQ(QFileInfo(mail[1]).fileName(), hostile);
+    EXPECT_EQ(testsupport::ReadFile(mail[1].toStdString()), original);
+    struct stat st;
+    ASSERT_EQ(::stat(QFileInfo(mail[1]).path().toUtf8().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    Run(res::ID_BEAM);
+    const QStringList beam = ArgumentsOf("bluetooth-sendto");
+    ASSERT_EQ(beam.size(), 1);
+    EXPECT_EQ(QFileInfo(beam[0]).fileName(), hostile);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(QFileInfo::exists(box.Host(QStringLiteral("pwned"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
+}
+
+TEST_F(SendCommands, AMissingProgramOrCopySaysSoAndStartsNothing) {
+    OpenPictures(1);
+    Run(res::ID_SEND_EMAIL);
+    Run(res::ID_BEAM);
+    ASSERT_EQ(Texts().size(), 2);
+    EXPECT_TRUE(Texts()[0].contains(QStringLiteral("xdg-email")));
+    EXPECT_TRUE(Texts()[1].contains(QStringLiteral("bluetooth-sendto")));
+
+    StandIn("xdg-email");
+    ASSERT_EQ(::unlink(box.Host(QStringLiteral("Pics/p0.jpg")).toUtf8().constData()), 0);
+    Run(res::ID_SEND_EMAIL);
+    EXPECT_EQ(Texts().back(), QStringLiteral("Could not prepare the picture for sending."));
+    EXPECT_FALSE(QFileInfo::exists(bin + QStringLiteral("/xdg-email.args")));
+}
+
+}  // namespace
