@@ -123,8 +123,7 @@ TEST_F(PictureCommands, TheFourFrameworkNumbersDoNothing) {
 // Every command of the menus and bars has a handler: none is left to do nothing by accident.
 TEST(CommandTableTest, EveryCommandOfTheProgramIsHandled) {
     for (const res::CommandName& c : res::kCommandNames) {
-        const bool elsewhere = c.command == res::ID_CROP ||  // the edit view's own
-                               c.command == res::ID_NEW_ALBUM || c.command == res::ID_OPEN_ALBUM ||
+        const bool elsewhere = c.command == res::ID_NEW_ALBUM || c.command == res::ID_OPEN_ALBUM ||
                                c.command == res::ID_SAVE_ALBUM || c.command == res::ID_SAVE_ALBUM_AS ||
                                c.command == res::ID_ABOUT || c.command == res::ID_QUIT ||
                                (c.command >= res::ID_VIEW_FILM_STRIP && c.command <= res::ID_VIEW_ORGANIZER) ||
