@@ -1,68 +1,85 @@
+#include <QFile>
+
+#include "ProgramIdentity.h"
+#include "platform/Logging.h"
 #include "platform/shell/DesktopIntegration.h"
+#include "res/Strings.h"
 #include "settings/FileTypes.h"
 
 namespace filetypes {
 
-const QString kDesktopId = QStringLiteral("orvanel");
+const QString kDesktopId = QStringLiteral(ORVANEL_APP_ID);
 const QString kAlbumMimeType = QStringLiteral("application/x-ovalbum");
 const QStringList kPictureMimeTypes = {QStringLiteral("image/jpeg"), QStringLiteral("image/tiff"),
                                        QStringLiteral("image/gif"), QStringLiteral("image/bmp")};
+const QStringList kEntryMimeTypes = QStringList{kAlbumMimeType} + kPictureMimeTypes +
+                                    QStringList{QStringLiteral("image/png"), QStringLiteral("image/webp")};
 
 namespace {
 
 using namespace platform::shell;
+using res::Language;
 
-// Icon group 172 of the device program, the program itself on the desktop: a picture in the
-// program's own colours.
-const char kProgramIcon[] =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">
-  <rect x="3" y="6" width="42" height="36" rx="4" fill="#464664"/>
-  <rect x="7" y="10" width="34" height="26" fill="#8cb4dc"/>
-  <circle cx="33" cy="17" r="4" fill="#ffd24a"/>
-  <path d="M7 36 L19 20 L27 30 L31 25 L41 36 Z" fill="#3c8c46"/>
-</svg>
-)";
+constexpr int kGenericName = 61800;
+constexpr int kComment = 61801;
+constexpr int kBuildTreeComment = 61802;  // "%1 (started from the build folder %2; ...)"
+constexpr int kAlbumTypeName = 61803;
 
-// An album: a stack of pages with a picture and a title line.
-const char kAlbumIcon[] =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="48" viewBox="0 0 48 48">
-  <rect x="12" y="3" width="30" height="38" rx="2" fill="#c37d03"/>
-  <rect x="6" y="7" width="30" height="38" rx="2" fill="#464664"/>
-  <rect x="10" y="12" width="22" height="17" fill="#8cb4dc"/>
-  <path d="M10 29 L17 20 L22 26 L25 23 L32 29 Z" fill="#3c8c46"/>
-  <rect x="10" y="34" width="22" height="3" fill="#ffffff"/>
-  <rect x="10" y="39" width="14" height="2" fill="#ffffff"/>
-</svg>
-)";
+QByteArray IconSvg(const char* resource) {
+    QFile file(QString::fromLatin1(resource));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
-DesktopApp Program() {
+QString BuildTreeComment(Language language, const std::string& executable) {
+    const QString folder = QString::fromStdString(executable.substr(0, executable.rfind('/')));
+    return res::LoadString(kBuildTreeComment, language).arg(res::LoadString(kComment, language), folder);
+}
+
+// The entry a start from a build folder writes: the installed one's names, types and categories,
+// with this executable and a comment that says where it runs from.
+DesktopApp BuildTreeEntry(const std::string& executable) {
     DesktopApp app;
     app.id = kDesktopId;
     app.name = QStringLiteral("Orvanel");
-    app.genericName = QStringLiteral("Picture Viewer");
-    app.comment = QStringLiteral("View pictures, gather them into albums and edit them");
-    app.executable = RunningExecutable();
-    app.mimeTypes = QStringList{kAlbumMimeType} + kPictureMimeTypes;
+    app.genericName = res::LoadString(kGenericName, Language::English);
+    app.comment = BuildTreeComment(Language::English, executable);
+    app.translations.push_back({QStringLiteral("fr"), res::LoadString(kGenericName, Language::French),
+                                BuildTreeComment(Language::French, executable)});
+    app.executable = executable;
+    app.mimeTypes = kEntryMimeTypes;
     app.categories = {QStringLiteral("Graphics"), QStringLiteral("Viewer"), QStringLiteral("Photography")};
-    app.iconSvg = QByteArray(kProgramIcon);
+    app.iconSvg = IconSvg(":/desktop/orvanel.svg");
     return app;
+}
+
+// An installed program has its desktop entry, album type and icons from the package; a start from
+// a build folder writes its own under $XDG_DATA_HOME. Either way the defaults name the same id.
+bool WriteBuildTreeFiles(bool withAlbumType) {
+    const std::string executable = RunningExecutable();
+    if (IsInstalledProgram(executable, kDesktopId)) return false;
+    qCInfo(lcSettings, "started from a build folder: writing the desktop entry %s.desktop for %s",
+           qPrintable(kDesktopId), executable.c_str());
+    InstallDesktopEntry(BuildTreeEntry(executable));
+    if (withAlbumType) {
+        MimeTypeDecl album;
+        album.type = kAlbumMimeType;
+        album.comment = res::LoadString(kAlbumTypeName, Language::English);
+        album.globs = {QStringLiteral("*.alb")};
+        album.iconSvg = IconSvg(":/desktop/orvanel-album.svg");
+        InstallMimePackage(kDesktopId, {album});
+    }
+    return true;
 }
 
 }  // namespace
 
 void MirrorAlbumType() {
-    InstallDesktopEntry(Program());
-    MimeTypeDecl album;
-    album.type = kAlbumMimeType;
-    album.comment = QStringLiteral("Picture Album");
-    album.globs = {QStringLiteral("*.alb")};
-    album.iconSvg = QByteArray(kAlbumIcon);
-    InstallMimePackage(kDesktopId, {album});
+    WriteBuildTreeFiles(true);
     SetDefaultApplication(kDesktopId, {kAlbumMimeType});
 }
 
 void MirrorPictureTypes() {
-    InstallDesktopEntry(Program());
+    WriteBuildTreeFiles(false);
     SetDefaultApplication(kDesktopId, kPictureMimeTypes);
 }
 

@@ -10,15 +10,19 @@ QString AlbumIconText(const QString& installPath);    // installPath\Orvanel.exe
 QString PictureIconText(const QString& installPath);  // installPath\Orvanel.exe,-173
 QString OpenCommandText(const QString& installPath);  // "installPath\Orvanel.exe" "%1"
 
-// The same associations in the desktop's own form: a desktop entry for the program, the album type
-// declared for "*.alb", and, for the picture types, the user's default applications.
+// The same associations in the desktop's own form: the user's default applications for the album
+// type and, when agreed, the picture types, naming the desktop entry <kDesktopId>.desktop. An
+// installed program brings that entry, the album type and the icons with it; started from a build
+// folder, the program writes its own below $XDG_DATA_HOME, saying so in the entry's comment.
 void MirrorAlbumType();
 void MirrorPictureTypes();
 
 // The desktop's media types for the shell's type names "ovalbum" and "jpegimage", "tiffimage",
-// "gifimage", "bmpimage"; the program's desktop entry is <kDesktopId>.desktop.
+// "gifimage", "bmpimage"; the program's desktop entry is <kDesktopId>.desktop (the reverse-DNS
+// application id) and lists kEntryMimeTypes, the installed entry as much as a build folder's.
 extern const QString kAlbumMimeType;
 extern const QStringList kPictureMimeTypes;
+extern const QStringList kEntryMimeTypes;
 extern const QString kDesktopId;
 
 }  // namespace filetypes

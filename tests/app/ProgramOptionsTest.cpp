@@ -29,6 +29,7 @@ TEST(ProgramOptionsTest, ReadsTheProgramsOptionsInAnyOrder) {
          "-"},
         {"a path that looks like an option", {"--", "--odd.jpg"}, "/", {"/env/card"}, "--odd.jpg", ""},
         {"an album", {"--script=run.txt", "Trip.ALB"}, "/", {"/env/card"}, "Trip.ALB", "run.txt"},
+        {"files from the desktop", {"b.jpg", "a.jpg", "c.jpg"}, "/", {"/env/card"}, "b.jpg", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,8 +46,8 @@ TEST(ProgramOptionsTest, ReadsTheProgramsOptionsInAnyOrder) {
 
 TEST(ProgramOptionsTest, BadUsageIsStatusTwo) {
     const QStringList cases[] = {
-        {"--frobnicate"},       {"a.jpg", "b.jpg"}, {"--device-root"}, {"--device-root", ""},
-        {"--storage-card", ""}, {"--script"},       {"--script", ""},
+        {"--frobnicate"},       {"--device-root"}, {"--device-root", ""},
+        {"--storage-card", ""}, {"--script"},      {"--script", ""},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());

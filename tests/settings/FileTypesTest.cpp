@@ -114,7 +114,7 @@ TEST_F(FileTypesTest, CancelLeavesOnlyTheAlbumEntries) {
     EXPECT_NE(DefaultOf("ovalbum\\Shell\\Open\\Command"), "<none>");
     for (const char* key : kPictureKeys) EXPECT_FALSE(Key().Open(Root::HKEY_CLASSES_ROOT, key)) << key;
     const std::string mimeapps = testsupport::ReadFile(ConfigFile("mimeapps.list"));
-    EXPECT_NE(mimeapps.find("application/x-ovalbum=orvanel.desktop;"), std::string::npos);
+    EXPECT_NE(mimeapps.find("application/x-ovalbum=org.orvanel.Orvanel.desktop;"), std::string::npos);
     EXPECT_EQ(mimeapps.find("image/"), std::string::npos);
     EXPECT_FALSE(Settings().IsFirstRun());
 }
@@ -178,19 +178,24 @@ TEST_F(FileTypesTest, TheDesktopLearnsTheSameAssociations) {
                                "image/jpeg=other.desktop;\n\n[Added Associations]\nimage/gif=x.desktop;\n"));
     FirstRun(Answer::Ok);
 
-    const std::string entry = testsupport::ReadFile(DataFile("applications/orvanel.desktop"));
+    // The test runs from the build folder, so it writes the desktop files an installed program brings.
+    const std::string entry = testsupport::ReadFile(DataFile("applications/org.orvanel.Orvanel.desktop"));
     EXPECT_NE(
         entry.find("\nExec=" + platform::shell::ExecLine(platform::shell::RunningExecutable()).toStdString() +
                    "\n"),
         std::string::npos)
         << entry;
-    EXPECT_NE(entry.find("\nMimeType=application/x-ovalbum;image/jpeg;image/tiff;image/gif;image/bmp;\n"),
-              std::string::npos);
-    EXPECT_NE(entry.find("\nIcon=orvanel\n"), std::string::npos);
-    const std::string package = testsupport::ReadFile(DataFile("mime/packages/orvanel.xml"));
+    EXPECT_NE(
+        entry.find("\nMimeType=application/x-ovalbum;image/jpeg;image/tiff;image/gif;image/bmp;image/png;"
+                   "image/webp;\n"),
+        std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=org.orvanel.Orvanel\n"), std::string::npos);
+    EXPECT_NE(entry.find("build folder"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nComment[fr]="), std::string::npos) << entry;
+    const std::string package = testsupport::ReadFile(DataFile("mime/packages/org.orvanel.Orvanel.xml"));
     EXPECT_NE(package.find("<mime-type type=\"application/x-ovalbum\">"), std::string::npos) << package;
     EXPECT_NE(package.find("<glob pattern=\"*.alb\"/>"), std::string::npos);
-    EXPECT_TRUE(stdfs::exists(DataFile("icons/hicolor/scalable/apps/orvanel.svg")));
+    EXPECT_TRUE(stdfs::exists(DataFile("icons/hicolor/scalable/apps/org.orvanel.Orvanel.svg")));
     EXPECT_TRUE(stdfs::exists(DataFile("icons/hicolor/scalable/mimetypes/application-x-ovalbum.svg")));
     if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
         EXPECT_TRUE(stdfs::exists(DataFile("mime/application/x-ovalbum.xml")));
@@ -198,9 +203,43 @@ TEST_F(FileTypesTest, TheDesktopLearnsTheSameAssociations) {
 
     EXPECT_EQ(
         testsupport::ReadFile(ConfigFile("mimeapps.list")),
-        "[Default Applications]\nimage/png=other.desktop;\nimage/jpeg=orvanel.desktop;other.desktop;\n"
-        "application/x-ovalbum=orvanel.desktop;\nimage/tiff=orvanel.desktop;\nimage/gif=orvanel.desktop;\n"
-        "image/bmp=orvanel.desktop;\n\n[Added Associations]\nimage/gif=x.desktop;\n");
+        "[Default "
+        "Applications]\nimage/png=other.desktop;\nimage/jpeg=org.orvanel.Orvanel.desktop;other.desktop;\n"
+        "application/x-ovalbum=org.orvanel.Orvanel.desktop;\nimage/tiff=org.orvanel.Orvanel.desktop;\n"
+        "image/gif=org.orvanel.Orvanel.desktop;\nimage/bmp=org.orvanel.Orvanel.desktop;\n\n"
+        "[Added Associations]\nimage/gif=x.desktop;\n");
+}
+
+TEST_F(FileTypesTest, AnInstalledProgramOnlyRecordsTheDefaults) {
+    // The package's layout: share/applications/<id>.desktop beside bin/ holding this very program.
+    const std::string prefix = ConfigFile("../installed");
+    ASSERT_TRUE(stdfs::create_directories(prefix + "/bin"));
+    ASSERT_TRUE(stdfs::create_directories(prefix + "/share/applications"));
+    const std::string self = platform::shell::RunningExecutable();
+    stdfs::create_symlink(self, prefix + "/bin/" + stdfs::path(self).filename().string());
+    ASSERT_TRUE(testsupport::WriteFile(prefix + "/share/applications/org.orvanel.Orvanel.desktop",
+                                       "[Desktop Entry]\n"));
+    const bool hadDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(prefix + "/share"));
+    ASSERT_TRUE(platform::shell::IsInstalledProgram(self, filetypes::kDesktopId));
+
+    FirstRun(Answer::Ok);
+    EXPECT_FALSE(stdfs::exists(DataFile("applications")));
+    EXPECT_FALSE(stdfs::exists(DataFile("mime")));
+    EXPECT_EQ(testsupport::ReadFile(ConfigFile("mimeapps.list")),
+              "[Default Applications]\napplication/x-ovalbum=org.orvanel.Orvanel.desktop;\n"
+              "image/jpeg=org.orvanel.Orvanel.desktop;\nimage/tiff=org.orvanel.Orvanel.desktop;\n"
+              "image/gif=org.orvanel.Orvanel.desktop;\nimage/bmp=org.orvanel.Orvanel.desktop;\n");
+
+    // Another program of the same name there is not this one.
+    stdfs::remove(prefix + "/bin/" + stdfs::path(self).filename().string());
+    ASSERT_TRUE(testsupport::WriteFile(prefix + "/bin/" + stdfs::path(self).filename().string(), "x"));
+    EXPECT_FALSE(platform::shell::IsInstalledProgram(self, filetypes::kDesktopId));
+    if (hadDirs)
+        qputenv("XDG_DATA_DIRS", savedDirs);
+    else
+        qunsetenv("XDG_DATA_DIRS");
 }
 
 TEST_F(FileTypesTest, ASecondRunWritesNothing) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/Logging.h"
+
 namespace app {
 
 namespace {
@@ -98,8 +100,9 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
     parser.addOptions({deviceRoot, storageCard, script});
     parser.addPositionalArgument(
         QStringLiteral("PATH"),
-        QStringLiteral("A picture (its folder becomes a new album) or an album file (.alb)."),
-        QStringLiteral("[PATH]"));
+        QStringLiteral("A picture (its folder becomes a new album), a folder or an album file (.alb); "
+                       "of several, the first."),
+        QStringLiteral("[PATH...]"));
 
     if (!parser.parse(arguments)) return BadUsage(parser.errorText());
     if (parser.isSet(QStringLiteral("help-all"))) parser.process(arguments);  // prints Qt's options too, ends
@@ -131,8 +134,10 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
             return BadUsage(QStringLiteral("--script needs a file, or - for standard input"));
         options.scripted = true;
     }
+    // The desktop hands every selected file over (Exec=orvanel %F); one album is shown at a time, and
+    // the first picture's folder usually holds the others.
     const QStringList paths = parser.positionalArguments();
-    if (paths.size() > 1) return BadUsage(QStringLiteral("one path at most"));
+    if (paths.size() > 1) qCInfo(lcApp, "%d paths given; opening the first", int(paths.size()));
     if (!paths.isEmpty()) options.path = paths.front();
     return -1;
 }

@@ -38,4 +38,22 @@ std::string RuntimeDir() {
     return value ? value : std::string();
 }
 
+std::vector<std::string> DataDirs() {
+    std::vector<std::string> dirs;
+    if (const char* value = std::getenv("XDG_DATA_DIRS")) {
+        const std::string list = value;
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t end = list.find(':', start);
+            if (end == std::string::npos) end = list.size();
+            std::string dir = list.substr(start, end - start);
+            while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+            if (!dir.empty() && dir[0] == '/') dirs.push_back(dir);
+            start = end + 1;
+        }
+    }
+    if (dirs.empty()) dirs = {"/usr/local/share", "/usr/share"};
+    return dirs;
+}
+
 }  // namespace platform::fs::xdg

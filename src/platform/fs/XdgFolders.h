@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The user's base folders as freedesktop.org names them. A variable counts only when it holds an
 // absolute path; otherwise the usual folder below home is used. Empty when there is no home either.
@@ -10,5 +11,8 @@ std::string ConfigHome();  // $XDG_CONFIG_HOME, else ~/.config
 std::string DataHome();    // $XDG_DATA_HOME, else ~/.local/share
 std::string CacheHome();   // $XDG_CACHE_HOME, else ~/.cache
 std::string RuntimeDir();  // $XDG_RUNTIME_DIR; it has no default, so empty when unset or relative
+// The system's data folders in order: the absolute entries of $XDG_DATA_DIRS, else /usr/local/share
+// and /usr/share.
+std::vector<std::string> DataDirs();
 
 }  // namespace platform::fs::xdg

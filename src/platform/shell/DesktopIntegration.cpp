@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/Logging.h"
 #include "platform/fs/HostFiles.h"
 #include "platform/fs/XdgFolders.h"
 
@@ -200,6 +201,20 @@ QString IconNameOf(const QString& mimeType) {
 
 }  // namespace
 
+bool IsInstalledProgram(const std::string& executable, const QString& desktopId) {
+    std::string self;
+    if (executable.empty() || !IsDesktopId(desktopId) || !RealPath(executable, self)) return false;
+    const std::string name = self.substr(self.rfind('/') + 1);
+    for (const std::string& data : fs::xdg::DataDirs()) {
+        struct stat st;
+        const std::string entry = data + "/applications/" + desktopId.toStdString() + ".desktop";
+        if (::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        std::string installed;
+        if (RealPath(data + "/../bin/" + name, installed) && installed == self) return true;
+    }
+    return false;
+}
+
 std::string RunningExecutable() {
     char exe[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -233,6 +248,13 @@ WriteResult InstallDesktopEntry(const DesktopApp& app) {
         entry += QLatin1String("GenericName=") + EntryValue(app.genericName) + '\n';
     if (!app.comment.isEmpty())
         entry += QLatin1String("Comment=") + EntryValue(app.comment) + QLatin1Char('\n');
+    for (const DesktopApp::Translation& t : app.translations) {
+        if (!IsDesktopId(t.language)) return WriteResult::Failed;
+        if (!t.genericName.isEmpty())
+            entry += QStringLiteral("GenericName[%1]=").arg(t.language) + EntryValue(t.genericName) + '\n';
+        if (!t.comment.isEmpty())
+            entry += QStringLiteral("Comment[%1]=").arg(t.language) + EntryValue(t.comment) + '\n';
+    }
     entry += QLatin1String("Exec=") + exec + QLatin1Char('\n');
     entry += QLatin1String("Icon=") + app.id + QLatin1Char('\n');
     entry += QLatin1String("Terminal=false\n");
@@ -245,6 +267,9 @@ WriteResult InstallDesktopEntry(const DesktopApp& app) {
     if (!app.iconSvg.isEmpty())
         icon = WriteIfChanged(data, "icons/hicolor/scalable/apps/" + id + ".svg", app.iconSvg);
     const WriteResult file = WriteIfChanged(data, "applications/" + id + ".desktop", entry.toUtf8());
+    if (file == WriteResult::Failed)
+        qCWarning(lcShell, "cannot write the desktop entry %s/applications/%s.desktop", data.c_str(),
+                  id.c_str());
     if (file == WriteResult::Written)
         RunTool(QStringLiteral("update-desktop-database"), {QString::fromStdString(data + "/applications")});
     return Combine(icon, file);
@@ -275,6 +300,9 @@ WriteResult InstallMimePackage(const QString& package, const std::vector<MimeTyp
     xml += QLatin1String("</mime-info>\n");
     const WriteResult file =
         WriteIfChanged(data, "mime/packages/" + package.toStdString() + ".xml", xml.toUtf8());
+    if (file == WriteResult::Failed)
+        qCWarning(lcShell, "cannot write the file type package %s/mime/packages/%s.xml", data.c_str(),
+                  qPrintable(package));
     if (file == WriteResult::Written)
         RunTool(QStringLiteral("update-mime-database"), {QString::fromStdString(data + "/mime")});
     return Combine(icons, file);
@@ -343,7 +371,10 @@ WriteResult SetDefaultApplication(const QString& desktopId, const QStringList& m
     if (exists && !ReadSmallFile(target, current)) return WriteResult::Failed;
     if (!MergeDefaults(current, desktopId + QLatin1String(".desktop"), mimeTypes, merged))
         return WriteResult::Failed;
-    return WriteIfChanged(config, "mimeapps.list", merged);
+    const WriteResult result = WriteIfChanged(config, "mimeapps.list", merged);
+    if (result == WriteResult::Failed)
+        qCWarning(lcShell, "cannot record the default applications in %s/mimeapps.list", config.c_str());
+    return result;
 }
 
 }  // namespace platform::shell

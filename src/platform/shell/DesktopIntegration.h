@@ -18,10 +18,16 @@ enum class WriteResult { Failed, Unchanged, Written };
 // An application's desktop entry, $XDG_DATA_HOME/applications/<id>.desktop, with its icon
 // icons/hicolor/scalable/apps/<id>.svg. The program receives the file as one argument.
 struct DesktopApp {
+    struct Translation {
+        QString language;  // "fr"
+        QString genericName;
+        QString comment;
+    };
     QString id;  // file name without ".desktop"; also the icon's name
     QString name;
     QString genericName;
     QString comment;
+    std::vector<Translation> translations;
     std::string executable;  // host path
     QStringList mimeTypes;   // what it opens
     QStringList categories;
@@ -47,6 +53,10 @@ WriteResult SetDefaultApplication(const QString& desktopId, const QStringList& m
 
 // The host path of the running program, or empty.
 std::string RunningExecutable();
+// True when `executable` is an installed program with its desktop entry: some folder D of
+// $XDG_DATA_DIRS holds applications/<desktopId>.desktop and D's sibling bin/ holds the executable
+// itself (a package or `cmake --install`, not a build folder).
+bool IsInstalledProgram(const std::string& executable, const QString& desktopId);
 // The Exec value that runs `executable` with one file, quoted as desktop entries require; empty for a
 // path no desktop entry can hold (control characters, not UTF-8).
 QString ExecLine(const std::string& executable);
