@@ -6,6 +6,7 @@
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
 #include "core/ops/Crop.h"
+#include "platform/Keys.h"
 #include "platform/gdi/DC.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -225,6 +226,12 @@ void CImageEditView::OnStylusUp(QPoint) {
 }
 
 bool CImageEditView::OnKeyDown(int deviceKey) {
+    // As in desktop editors, Escape drops the band and leaves crop mode before it does anything else.
+    if (deviceKey == platform::kKeyEscape && m_cropMode) {
+        CancelCrop();
+        Invalidate();
+        return true;
+    }
     if (m_host) m_host->HandleKey(deviceKey);
     // The frame has had the key; passing it on to the parent would handle it twice.
     return true;

@@ -497,3 +497,9 @@ TEST_F(FrameTest, ASlideShowStartsOnceAtATimeAndItsEndForgetsIt) {
     Run(res::ID_VIEW_SLIDE_SHOW);
     EXPECT_FALSE(frame.SlideShow().IsRunning());
 }
+
+TEST_F(FrameTest, AShowStillRunningWhenTheProgramEndsGoesWithTheFrame) {
+    OpenPictures(1);
+    Run(res::ID_VIEW_SLIDE_SHOW);
+    EXPECT_TRUE(viewer->MainFrame()->SlideShow().IsRunning());
+}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "StripFixtures.h"
+#include "platform/Keys.h"
 #include "platform/gdi/Color.h"
 #include "res/CommandIds.h"
 #include "views/ImageEditView.h"
@@ -195,6 +196,13 @@ TEST(EditView, BandsThatLeaveNothingAreDroppedAndCropModeEndsOnCommandOrUpdate) 
     EXPECT_FALSE(h.host.cropButton.back());
     h.view->OnStylusUp({120, 130});
     EXPECT_EQ(h.view->CropRect(), Rect{});
+    // Escape leaves crop mode without reaching the frame; out of crop mode keys go to the frame.
+    h.view->ToggleCrop();
+    EXPECT_TRUE(h.view->OnKeyDown(platform::kKeyEscape));
+    EXPECT_FALSE(h.view->CropMode());
+    EXPECT_TRUE(h.host.keys.empty());
+    h.view->OnKeyDown(platform::kKeyEscape);
+    EXPECT_EQ(h.host.keys, std::vector<int>{platform::kKeyEscape});
     // Leaving edit mode hides the view: crop mode ends with it.
     h.view->show();
     h.view->ToggleCrop();
