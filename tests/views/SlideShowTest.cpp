@@ -177,10 +177,14 @@ TEST(SlideShow, ClosesWhenTheAlbumChangesUnderIt) {
     EXPECT_TRUE(second.IsClosed());
 }
 
-TEST(SlideShow, ASlideThatCannotBeDecodedShowsTheBackground) {
+TEST(SlideShow, AOnePictureAlbumWhoseSlideCannotBeDecodedShowsTheBackgroundForOneDelay) {
     ShowHarness s;
     AddPicture(s.album, Shape::Missing);
     CSlideShowView& show = s.Start();
     EXPECT_EQ(s.At(120, 160), kBackground);
     EXPECT_EQ(show.Record().index, 0);
+    EXPECT_FALSE(show.DecodeAhead());  // nothing after it
+    show.OnTimer(CSlideShowView::kSlideTimer);
+    EXPECT_TRUE(show.IsClosed());
+    EXPECT_EQ(show.Record().history.size(), 1u);
 }
