@@ -9,6 +9,7 @@
 
 #include "album/AlbumArchive.h"
 #include "album/PictureExistence.h"
+#include "album/ThumbnailPool.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
@@ -48,6 +49,7 @@ COvViewDoc::COvViewDoc() = default;
 COvViewDoc::~COvViewDoc() = default;
 
 void COvViewDoc::DeleteContents() {
+    if (m_thumbnailPool) m_thumbnailPool->Reset();
     m_pictures.clear();
     ++m_contentsGeneration;
     m_current = 0;

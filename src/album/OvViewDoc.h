@@ -10,6 +10,7 @@
 #include "album/DocumentBase.h"
 
 class Image;
+class ThumbnailPool;
 
 // The album: its pictures in order, the current one and the scale it is shown at, and three texts.
 // Only the texts and the pictures' identities are stored in the album file. The selection is not held
@@ -36,6 +37,9 @@ public:
     void SetSelectionList(AlbumSelection* list) { m_list = list ? list : &m_plainList; }
     AlbumSelection& GetSelectionList() { return *m_list; }
     void SetPictureLimits(const PictureLimits* limits) { m_limits = limits; }
+    // Where the thumbnails are made when not one by one in the idle rounds; null: in the idle rounds.
+    void SetThumbnailPool(ThumbnailPool* pool) { m_thumbnailPool = pool; }
+    ThumbnailPool* GetThumbnailPool() const { return m_thumbnailPool; }
 
     // Framework steps.
     void DeleteContents() override;
@@ -106,4 +110,5 @@ private:
     AlbumSelection* m_list = &m_plainList;
     const PictureLimits* m_limits = nullptr;
     uint32_t m_contentsGeneration = 0;
+    ThumbnailPool* m_thumbnailPool = nullptr;
 };

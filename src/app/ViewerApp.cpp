@@ -7,6 +7,7 @@
 
 #include "album/OvViewDoc.h"
 #include "app/commands/CommandsToCome.h"
+#include "album/ThumbnailPool.h"
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/HandOver.h"
@@ -223,6 +224,11 @@ bool CViewerApp::EnsureFrame() {
     if (m_frame) return false;
     m_album = std::make_unique<COvViewDoc>();
     m_album->SetPictureLimits(this);
+    if (!m_thumbnails) {
+        m_thumbnails = std::make_unique<ThumbnailPool>(
+            ThumbnailCache(ThumbnailCache::DefaultFolder(), ThumbnailCache::kDefaultCap), [this] { m_idle.Wake(); });
+    }
+    m_album->SetThumbnailPool(m_thumbnails.get());
     m_frame = std::make_unique<CMainFrame>(*this, *m_album);
     m_album->SetFrame(m_frame.get());
     connect(m_frame.get(), &CMainFrame::activity, this, [this] { m_idle.Wake(); });
@@ -265,7 +271,8 @@ bool CViewerApp::RunIdle(long count) {
 }
 
 bool CViewerApp::IsIdle() const {
-    return m_idle.IsSleeping() && !(m_frame && m_frame->HasPendingWork());
+    return m_idle.IsSleeping() && !(m_frame && m_frame->HasPendingWork()) &&
+           !(m_thumbnails && m_thumbnails->Busy());
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 
 class COvViewDoc;
+class ThumbnailPool;
 
 namespace platform {
 class SingleInstance;
@@ -94,6 +95,8 @@ private:
     std::unique_ptr<platform::SingleInstance> m_instance;
     int m_handOverStatus = 0;
     QStringList m_handOvers;
+    // Declared before the album, so it outlives it.
+    std::unique_ptr<ThumbnailPool> m_thumbnails;
     std::unique_ptr<COvViewDoc> m_album;
     std::unique_ptr<CMainFrame> m_frame;
     bool m_hasAlbum = false;

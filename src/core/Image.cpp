@@ -99,6 +99,22 @@ bool Image::LoadThumbnail() {
     return true;
 }
 
+void Image::AdoptThumbnail(Image& made) {
+    m_fileSize = made.m_fileSize;
+    if (!made.m_thumbnailLoaded) {
+        if (!made.m_exists) m_exists = false;
+        return;
+    }
+    m_pixels->SetThumbnail(std::move(made.m_pixels->thumbBitmap));
+    made.m_pixels->SetThumbnail(nullptr);
+    m_pixels->sourceWidth = made.m_pixels->sourceWidth;
+    m_pixels->sourceHeight = made.m_pixels->sourceHeight;
+    // As the decoder itself fills them: only texts the record does not have yet.
+    if (m_description.isEmpty()) m_description = made.m_description;
+    if (m_author.isEmpty()) m_author = made.m_author;
+    m_thumbnailLoaded = true;
+}
+
 // The file is written once the encoding succeeds: that is what the save reports. A thumbnail that
 // cannot be read back afterwards shows on the record, not as a failed save.
 bool Image::SavePicture() {

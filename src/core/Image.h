@@ -55,6 +55,10 @@ public:
     // file's format and the picture held is all the file holds (not reduced while it was decoded,
     // not one page of several). Otherwise saving goes through "Save Image As...".
     virtual bool CanSaveInPlace() const;
+    // Takes what LoadThumbnail made on `made`, a fresh record of the same file (a worker's or the
+    // cache's): the thumbnail, the source size, the file size, the file's texts where this record has
+    // none, or the mark that the file cannot be decoded.
+    void AdoptThumbnail(Image& made);
 
     // Moves both bitmaps and all size fields to `to`, leaving this buffer empty.
     void HandPixelsTo(Image& to);

@@ -4,6 +4,7 @@
 
 #include "album/AlbumFrame.h"
 #include "album/OvViewDoc.h"
+#include "album/ThumbnailPool.h"
 #include "core/Image.h"
 #include "platform/qt/ViewWidget.h"
 #include "res/CommandIds.h"
@@ -20,10 +21,10 @@ bool WantsDecode(const Image& picture) {
 
 }  // namespace
 
-IdleTask NextIdleTask(const COvViewDoc& album, int viewMode) {
+IdleTask NextIdleTask(const COvViewDoc& album, int viewMode, bool withThumbnails) {
     const COvViewDoc::Pictures& pictures = album.m_pictures;
     const int count = int(pictures.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; withThumbnails && i < count; ++i) {
         const Image& picture = *pictures[size_t(i)];
         if (picture.m_exists && !picture.m_thumbnailLoaded) return {IdleTask::Thumbnail, i};
     }
@@ -37,10 +38,25 @@ IdleTask NextIdleTask(const COvViewDoc& album, int viewMode) {
     return {};
 }
 
+namespace {
+void Repaint(QWidget* activeView) {
+    if (auto* view = qobject_cast<platform::ViewWidget*>(activeView))
+        view->Invalidate();
+    else if (activeView)
+        activeView->update();
+}
+}  // namespace
+
 bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeView) {
     if (count < kFrameworkRounds) return true;
     if (!album || !host || !host->IdleWorkEnabled()) return false;
-    const IdleTask task = NextIdleTask(*album, host->ViewMode());
+    ThumbnailPool* pool = album->GetThumbnailPool();
+    if (pool) {
+        // One repaint for everything that finished since the last round.
+        if (pool->Install(*album) > 0) Repaint(activeView);
+        pool->Feed(*album);  // the pool wakes the idle work when its results come
+    }
+    const IdleTask task = NextIdleTask(*album, host->ViewMode(), pool == nullptr);
     if (task.kind == IdleTask::None) return false;
     Image& picture = *album->m_pictures[size_t(task.index)];
     if (task.kind == IdleTask::Thumbnail) {
@@ -48,10 +64,7 @@ bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeV
         // A loader that neither made the thumbnail nor marked the file bad would be asked forever.
         const bool progressed = picture.m_thumbnailLoaded || !picture.m_exists;
         album->UpdateAllViews(nullptr, task.index);
-        if (auto* view = qobject_cast<platform::ViewWidget*>(activeView))
-            view->Invalidate();
-        else if (activeView)
-            activeView->update();
+        Repaint(activeView);
         // Asks to be called again: the repaint of a list view or a hidden window need not come back as
         // an input, and the next thumbnail must not wait for one.
         return progressed;

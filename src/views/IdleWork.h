@@ -12,10 +12,13 @@ struct IdleTask {
     int index = -1;
 };
 
-IdleTask NextIdleTask(const COvViewDoc& album, int viewMode);
+// `withThumbnails` false: the thumbnails are made elsewhere (a worker pool); only neighbours are asked.
+IdleTask NextIdleTask(const COvViewDoc& album, int viewMode, bool withThumbnails = true);
 
 // The application's idle step, one slice of work per call: called repeatedly while the user-interface
 // thread has nothing else to do, `count` being the number of calls since the last input or repaint.
 // Returns true to be called again before the next input. `activeView` (may be null) is repainted after
-// each thumbnail so the strip fills in as the thumbnails are made.
+// each thumbnail so the strip fills in as the thumbnails are made. With the album's thumbnail pool the
+// thumbnails are made on worker threads: each round installs what finished and keeps the workers fed,
+// and decodes the neighbours meanwhile.
 bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeView);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <chrono>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -155,10 +156,16 @@ CardCache& Cards() {
     static CardCache cache;
     return cache;
 }
+// Thumbnail workers map paths too.
+std::mutex& CardsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 }  // namespace
 
 void Configure(const DeviceConfig& config) {
     Current() = Prepared(config);
+    std::lock_guard<std::mutex> lock(CardsMutex());
     Cards().valid = false;
 }
 const DeviceConfig& CurrentConfig() {
@@ -168,6 +175,7 @@ const DeviceConfig& CurrentConfig() {
 QStringList StorageCardHostPaths() {
     const DeviceConfig& config = Current();
     if (config.storageCardsGiven) return config.storageCards;
+    std::lock_guard<std::mutex> lock(CardsMutex());
     CardCache& cache = Cards();
     const auto now = std::chrono::steady_clock::now();
     const QString user = UserName();

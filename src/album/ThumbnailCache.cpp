@@ -1,0 +1,183 @@
+#include "album/ThumbnailCache.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QUrl>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/fs/HostFiles.h"
+#include "platform/fs/XdgFolders.h"
+#include "platform/gdi/BitmapImage.h"
+
+namespace {
+
+// Raised whenever the thumbnails the decoders make change, so older entries are made again.
+const char* const kVersion = "1";
+// A 50-pixel thumbnail is a few KiB; anything far larger is no entry of ours.
+constexpr size_t kMaxEntryBytes = size_t(1) << 20;
+
+const QString kUri = QStringLiteral("Thumb::URI");
+const QString kMTime = QStringLiteral("Thumb::MTime");
+const QString kSize = QStringLiteral("Thumb::Size");
+const QString kWidth = QStringLiteral("Thumb::Image::Width");
+const QString kHeight = QStringLiteral("Thumb::Image::Height");
+const QString kSoftware = QStringLiteral("Software");
+const QString kEntryVersion = QStringLiteral("X-Orvanel::Version");
+const QString kAuthor = QStringLiteral("X-Orvanel::Author");
+const QString kDescription = QStringLiteral("X-Orvanel::Description");
+
+// What identifies the picture's file now.
+struct Stamp {
+    QByteArray uri;
+    qint64 mtime = 0;
+    quint64 size = 0;
+};
+
+bool StampOf(const Image& picture, Stamp& stamp) {
+    std::string host;
+    if (!platform::fs::ToHostPath(picture.GetPath(), host)) return false;
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp.uri = QUrl::fromLocalFile(QString::fromStdString(host)).toEncoded();
+    stamp.mtime = qint64(st.st_mtime);
+    stamp.size = quint64(st.st_size);
+    return true;
+}
+
+// PNG texts are Latin-1; the picture's texts go percent-encoded.
+QString Encoded(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+QString Decoded(const QString& text) {
+    return QUrl::fromPercentEncoding(text.toLatin1());
+}
+
+bool MakePrivateFolder(const std::string& folder) {
+    size_t from = 1;
+    for (;;) {
+        const size_t slash = folder.find('/', from);
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    struct stat st;
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+ThumbnailCache::ThumbnailCache(std::string folder, uint64_t capBytes)
+    : m_folder(std::move(folder)), m_cap(capBytes) {}
+
+std::string ThumbnailCache::DefaultFolder() {
+    const std::string base = platform::fs::xdg::CacheHome();
+    return base.empty() ? std::string() : base + "/orvanel/thumbnails";
+}
+
+std::string ThumbnailCache::EntryPath(const std::string& uri) const {
+    const QByteArray md5 =
+        QCryptographicHash::hash(QByteArray::fromStdString(uri), QCryptographicHash::Md5).toHex();
+    return m_folder + "/" + md5.toStdString() + ".png";
+}
+
+bool ThumbnailCache::Load(Image& made) const {
+    if (m_folder.empty()) return false;
+    Stamp stamp;
+    if (!StampOf(made, stamp)) return false;
+    const int fd = platform::fs::host::OpenPlainFile(EntryPath(stamp.uri.toStdString()));
+    if (fd < 0) return false;
+    std::string bytes;
+    const bool read = platform::fs::host::ReadAll(fd, kMaxEntryBytes, bytes);
+    ::close(fd);
+    if (!read) return false;
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "PNG")) return false;
+    if (image.text(kEntryVersion) != QLatin1String(kVersion) || image.text(kUri).toLatin1() != stamp.uri ||
+        image.text(kMTime) != QString::number(stamp.mtime) || image.text(kSize) != QString::number(stamp.size))
+        return false;
+    const int sourceWidth = image.text(kWidth).toInt(), sourceHeight = image.text(kHeight).toInt();
+    image = image.convertToFormat(QImage::Format_BGR888);
+    auto bitmap = platform::Bitmap::Create(image.width(), image.height());
+    if (!bitmap || sourceWidth <= 0 || sourceHeight <= 0 || sourceWidth > 65535 || sourceHeight > 65535)
+        return false;
+    for (int y = 0; y < image.height(); ++y)
+        std::copy_n(image.constScanLine(y), size_t(image.width()) * 3, bitmap->Row(y));
+    PixelBuffer& px = *made.m_pixels;
+    px.SetThumbnail(std::move(bitmap));
+    px.sourceWidth = uint16_t(sourceWidth);
+    px.sourceHeight = uint16_t(sourceHeight);
+    made.m_fileSize = int32_t(std::min<quint64>(stamp.size, INT32_MAX));
+    made.m_author = Decoded(image.text(kAuthor));
+    made.m_description = Decoded(image.text(kDescription));
+    made.m_thumbnailLoaded = true;
+    return true;
+}
+
+void ThumbnailCache::Store(const Image& made) const {
+    const PixelBuffer& px = *made.m_pixels;
+    if (m_folder.empty() || !made.m_thumbnailLoaded || !px.thumbBitmap) return;
+    Stamp stamp;
+    if (!StampOf(made, stamp) || !MakePrivateFolder(m_folder)) return;
+    QImage image = platform::WrapAsImage(static_cast<const platform::Bitmap&>(*px.thumbBitmap)).copy();
+    image.setText(kSoftware, QStringLiteral("Orvanel"));
+    image.setText(kEntryVersion, QLatin1String(kVersion));
+    image.setText(kUri, QString::fromLatin1(stamp.uri));
+    image.setText(kMTime, QString::number(stamp.mtime));
+    image.setText(kSize, QString::number(stamp.size));
+    image.setText(kWidth, QString::number(px.sourceWidth));
+    image.setText(kHeight, QString::number(px.sourceHeight));
+    image.setText(kAuthor, Encoded(made.m_author));
+    image.setText(kDescription, Encoded(made.m_description));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return;
+    const std::string target = EntryPath(stamp.uri.toStdString());
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return;
+    const bool written = platform::fs::host::WriteAll(fd, png.constData(), size_t(png.size()));
+    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
+}
+
+void ThumbnailCache::Trim() const {
+    if (m_folder.empty()) return;
+    DIR* dir = ::opendir(m_folder.c_str());
+    if (!dir) return;
+    struct Entry {
+        std::string path;
+        time_t mtime;
+        uint64_t size;
+    };
+    std::vector<Entry> entries;
+    uint64_t total = 0;
+    while (dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+        const std::string path = m_folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        entries.push_back({path, st.st_mtime, uint64_t(st.st_size)});
+        total += uint64_t(st.st_size);
+    }
+    ::closedir(dir);
+    if (total <= m_cap) return;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.mtime < b.mtime; });
+    // Down to three quarters, so the next few stores do not trim again.
+    for (const Entry& e : entries) {
+        if (total <= m_cap / 4 * 3) break;
+        if (::unlink(e.path.c_str()) == 0) total -= e.size;
+    }
+}

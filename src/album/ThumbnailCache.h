@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Image;
+
+// Thumbnails as the decoders made them, kept between runs so that a folder seen before fills in at
+// once. Entries are keyed and checked the way the freedesktop.org thumbnail cache does it: the file is
+// the MD5 of the picture's file URI, and it holds the picture's modification time and size, so a
+// picture changed since is decoded again. The pixels are stored losslessly (PNG), with the source
+// size and the file's texts beside them, so a thumbnail from the cache equals one decoded now.
+//
+// Safe to use from several threads at once: every store is a file of its own, put in place by rename.
+class ThumbnailCache {
+public:
+    // `folder` is made (0700) when needed; an empty folder turns the cache off.
+    ThumbnailCache(std::string folder, uint64_t capBytes);
+
+    // $XDG_CACHE_HOME/orvanel/thumbnails, or "" without a home.
+    static std::string DefaultFolder();
+    static constexpr uint64_t kDefaultCap = uint64_t(256) << 20;
+
+    // Fills `made` (a fresh record of the file) as LoadThumbnail would; false on a miss.
+    bool Load(Image& made) const;
+    // Keeps what LoadThumbnail made on `made`. Failures only mean a later miss.
+    void Store(const Image& made) const;
+    // Removes the oldest entries while the folder holds more than the cap.
+    void Trim() const;
+
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    std::string EntryPath(const std::string& uri) const;
+
+    std::string m_folder;
+    uint64_t m_cap;
+};

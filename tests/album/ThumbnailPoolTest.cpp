@@ -1,0 +1,136 @@
+#include "album/ThumbnailPool.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstring>
+#include <fstream>
+
+#include "AlbumTestSupport.h"
+#include "JpegFixture.h"
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+
+using namespace albumtest;
+
+namespace {
+
+class ThumbnailPoolTest : public DeviceRootTest {
+protected:
+    // A JPEG whose pixels depend on `seed`, so two pictures never share a thumbnail.
+    void Picture(const std::string& name, int width, int height, int seed) {
+        std::vector<uint8_t> rgb(size_t(width) * height * 3);
+        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t((i * 7 + size_t(seed) * 40) % 251);
+        ASSERT_TRUE(fixture::WriteJpegFile(Host("P/" + name), width, height, rgb.data(), size_t(width) * 3,
+                                           fixture::PixelOrder::Rgb));
+    }
+    void SetUp() override {
+        DeviceRootTest::SetUp();
+        MakeFolder("P");
+        MakeFolder("cache");
+    }
+    // Feeds and installs until the pool has nothing left, as the idle rounds do.
+    static void RunUntilDone(ThumbnailPool& pool, COvViewDoc& album) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            pool.Install(album);
+            if (!pool.Feed(album) && !pool.Busy()) return;
+            QCoreApplication::processEvents();
+        }
+        ADD_FAILURE() << "the pool did not finish";
+    }
+    std::unique_ptr<ThumbnailPool> MakePool() {
+        return std::make_unique<ThumbnailPool>(ThumbnailCache(Host("cache"), ThumbnailCache::kDefaultCap), nullptr, 3);
+    }
+    static const Image& Named(const COvViewDoc& album, const char* name) {
+        for (const auto& p : album.GetPictures())
+            if (p->m_name == QLatin1String(name)) return *p;
+        static Image none;
+        ADD_FAILURE() << name << " is not in the album";
+        return none;
+    }
+    static std::vector<uint8_t> Pixels(const Image& picture) {
+        const PixelBuffer& px = *picture.m_pixels;
+        std::vector<uint8_t> bytes;
+        for (int y = 0; y < px.thumbHeight; ++y)
+            bytes.insert(bytes.end(), px.thumbBits + size_t(y) * px.thumbStride,
+                         px.thumbBits + size_t(y) * px.thumbStride + size_t(px.thumbWidth) * 3);
+        return bytes;
+    }
+};
+
+TEST_F(ThumbnailPoolTest, WorkersMakeTheSameThumbnailsAsTheIdleRoundsAndTheCacheKeepsThem) {
+    const int n = 12;
+    for (int i = 0; i < n; ++i) Picture("p" + std::to_string(i) + ".jpg", 160 + 8 * i, 120, i);
+    MakeFile("P/broken.jpg", "not a picture");
+    COvViewDoc album;
+    album.AddFolder(Device("P"), false);
+    ASSERT_EQ(album.GetPictureCount(), n + 1);
+    album.m_current = 5;
+    auto pool = MakePool();
+    RunUntilDone(*pool, album);
+
+    COvViewDoc reference;
+    reference.AddFolder(Device("P"), false);
+    for (int i = 0; i <= n; ++i) {
+        SCOPED_TRACE(i);
+        Image& made = *album.GetPictures()[size_t(i)];
+        Image& direct = *reference.GetPictures()[size_t(i)];
+        direct.LoadThumbnail();
+        ASSERT_EQ(made.m_thumbnailLoaded, direct.m_thumbnailLoaded);
+        EXPECT_EQ(made.m_exists, direct.m_exists);
+        EXPECT_EQ(made.m_fileSize, direct.m_fileSize);
+        EXPECT_EQ(made.m_pixels->sourceWidth, direct.m_pixels->sourceWidth);
+        EXPECT_EQ(Pixels(made), Pixels(direct));
+    }
+    EXPECT_EQ(QDir(QString::fromStdString(Host("cache"))).entryList({QStringLiteral("*.png")}).size(), n);
+    // A picture whose bytes changed behind an unchanged time and size still comes from the cache: it
+    // is not decoded again.
+    struct stat before;
+    ASSERT_EQ(::stat(Host("P/p3.jpg").c_str(), &before), 0);
+    {
+        std::fstream f(Host("P/p3.jpg"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(before.st_size / 3);
+        const std::string zeros(size_t(before.st_size / 3), '\0');
+        f.write(zeros.data(), std::streamsize(zeros.size()));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Host("P/p3.jpg").c_str(), times, 0), 0);
+    COvViewDoc again;
+    again.AddFolder(Device("P"), false);
+    auto second = MakePool();
+    RunUntilDone(*second, again);
+    EXPECT_EQ(Pixels(Named(again, "p3.jpg")), Pixels(Named(album, "p3.jpg")));
+    // A newer file is decoded again.
+    const struct timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 10, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Host("P/p3.jpg").c_str(), later, 0), 0);
+    COvViewDoc third;
+    third.AddFolder(Device("P"), false);
+    auto pool3 = MakePool();
+    RunUntilDone(*pool3, third);
+    EXPECT_NE(Pixels(Named(third, "p3.jpg")), Pixels(Named(album, "p3.jpg")));
+}
+
+TEST_F(ThumbnailPoolTest, WorkForPicturesThatLeftTheAlbumIsDropped) {
+    for (int i = 0; i < 6; ++i) Picture("p" + std::to_string(i) + ".jpg", 64, 48, i);
+    Picture("other.jpg", 200, 100, 9);
+    COvViewDoc album;
+    album.AddFolder(Device("P"), false);
+    auto pool = MakePool();
+    ASSERT_TRUE(pool->Feed(album));
+    // The pictures go while their jobs run; a new record of another file takes their place.
+    album.GetPictures().clear();
+    album.AddPicture(QStringLiteral("other.jpg"), Device("P"), "jpg");
+    RunUntilDone(*pool, album);
+    const Image& other = *album.GetPictures()[0];
+    ASSERT_TRUE(other.m_thumbnailLoaded);
+    EXPECT_EQ(other.m_pixels->sourceWidth, 200);
+    EXPECT_FALSE(pool->Busy());
+}
+
+}  // namespace
