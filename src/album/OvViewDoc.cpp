@@ -51,6 +51,7 @@ COvViewDoc::~COvViewDoc() = default;
 void COvViewDoc::DeleteContents() {
     if (m_thumbnailPool) m_thumbnailPool->Reset();
     m_pictures.clear();
+    m_list->SetItemCount(0);
     ++m_contentsGeneration;
     m_current = 0;
     CDocumentBase::DeleteContents();
@@ -144,21 +145,26 @@ Image* COvViewDoc::GetCurrentPicture() const {
     return m_pictures[size_t(m_current)].get();
 }
 
+// The list gets its rows at once, so that making a new picture current selects its row.
 void COvViewDoc::AddPicture(const QString& name, const QString& folder, const QString& extension) {
     m_pictures.push_back(Image::CreateForFile(name, folder, extension));
+    SyncRowCount();
 }
 
 void COvViewDoc::AddFilesOfType(const QString& folder, const QString& extension) {
     std::vector<fs::FindEntry> entries;
     if (!fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*.") + extension), entries)) return;
     for (const fs::FindEntry& entry : entries) {
-        if (!(entry.attributes & fs::kAttrDirectory)) AddPicture(entry.name, folder, extension);
+        if (!(entry.attributes & fs::kAttrDirectory))
+            m_pictures.push_back(Image::CreateForFile(entry.name, folder, extension));
     }
+    SyncRowCount();
 }
 
 void COvViewDoc::AddFolder(const QString& folder, bool recursive) {
     std::vector<FolderId> openFolders;
     AddFolderTo(folder, recursive, openFolders);
+    SyncRowCount();
 }
 
 // One listing of the folder serves all six types: filtering it by extension gives the same entries in
@@ -186,7 +192,8 @@ void COvViewDoc::AddFolderTo(const QString& folder, bool recursive, std::vector<
     }
     for (int t = 0; t < kScanTypeCount; ++t) {
         const QString type = QLatin1String(kScanTypes[t]);
-        for (const fs::FindEntry* entry : byType[t]) AddPicture(entry->name, folder, type);
+        for (const fs::FindEntry* entry : byType[t])
+            m_pictures.push_back(Image::CreateForFile(entry->name, folder, type));
     }
     if (!recursive) return;
 

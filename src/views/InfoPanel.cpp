@@ -69,9 +69,12 @@ void DrawInfoPanel(platform::Bitmap& panel, const COvViewDoc& album, const Album
     if (!lines.shown) return;
     const Image& current = *album.GetCurrentPicture();
     const PixelBuffer& px = *current.m_pixels;
-    const int w = px.thumbWidth, h = px.thumbHeight;
+    // A record whose sizes disagree with its bitmap must not read past the bitmap.
+    const bool thumbnail = current.m_thumbnailLoaded && px.thumbBitmap;
+    const int w = thumbnail ? std::min<int>(px.thumbWidth, px.thumbBitmap->Width()) : px.thumbWidth;
+    const int h = thumbnail ? std::min<int>(px.thumbHeight, px.thumbBitmap->Height()) : px.thumbHeight;
     const int x = (kInfoPanelHeight - w) / 2, y = (kInfoPanelHeight - h) / 2;
-    if (current.m_thumbnailLoaded && px.thumbBitmap) dc.BitBlt(x, y, w, h, *px.thumbBitmap, 0, 0);
+    if (thumbnail) dc.BitBlt(x, y, w, h, *px.thumbBitmap, 0, 0);
     dc.SetPen({platform::PenStyle::Solid, RGB(0, 0, 0)});
     dc.OutlineRect({x - 1, y - 1, x + w + 1, y + h + 1});
     dc.SetPen({platform::PenStyle::Solid, kCurrentFrame});

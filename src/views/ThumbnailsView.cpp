@@ -83,13 +83,19 @@ void CThumbnailsView::OnActivateView() {
     VerticalScrollBar()->SetScrollPos(m_scrollY);
 }
 
+// The frame lays the view out after showing it: until the first repaint a new size is still part of
+// the activation, so the current row is sought again in the final size.
 void CThumbnailsView::showEvent(QShowEvent* event) {
     platform::ViewWidget::showEvent(event);
+    m_activating = true;
     OnActivateView();
 }
 
 void CThumbnailsView::OnSizeChanged() {
-    UpdateScrollRange();
+    if (m_activating)
+        OnActivateView();
+    else
+        UpdateScrollRange();
 }
 
 void CThumbnailsView::OnUpdate(CDocumentView*) {
@@ -107,6 +113,7 @@ void CThumbnailsView::OnPictureUpdate(CDocumentView*, int index) {
 }
 
 void CThumbnailsView::OnVScroll(ScrollCode code, int trackPos) {
+    m_activating = false;
     int d = 0;
     switch (code) {
         case ScrollCode::LineUp:
@@ -157,6 +164,7 @@ void CThumbnailsView::OnStylusUp(QPoint p) {
 // Only the box being repainted is drawn, through one off-screen bitmap of its size, from the first
 // row that reaches it to the first cell below it.
 void CThumbnailsView::OnDraw(platform::Bitmap& surface) {
+    m_activating = false;
     const Rect box = PaintBox();
     if (!m_offscreen || m_offscreen->Width() != box.Width() || m_offscreen->Height() != box.Height())
         m_offscreen = platform::Bitmap::Create(box.Width(), box.Height());

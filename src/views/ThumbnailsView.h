@@ -54,5 +54,6 @@ private:
     platform::Font m_font;
     int m_scrollY = 0;
     int m_maxScrollY = 0;
+    bool m_activating = false;  // shown, not painted yet
     std::unique_ptr<platform::Bitmap> m_offscreen;
 };

@@ -14,6 +14,7 @@
 #include "app/ViewerApp.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/PopupButton.h"
 #include "app/frame/SlideShowControl.h"
 #include "app/frame/StripJump.h"
 #include "app/frame/ViewModes.h"
@@ -441,6 +442,17 @@ TEST_F(FrameTest, PopupsOpenWhereTheDeviceOpenedThem) {
     EXPECT_EQ(sort.align, platform::ui::PopupAlign::BottomRight);
     ASSERT_EQ(sort.items.size(), 5u);
     EXPECT_EQ(sort.items[0].command, res::ID_SORT_NAME);
+
+    // In the list modes the organizer bar shows, and its Sort button opens the same menu.
+    Run(res::ID_VIEW_ORGANIZER);
+    auto* button = frame.VisibleModeToolbar()->findChild<CPopupButton*>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    ASSERT_EQ(ui.callsOf(ScriptedUi::Kind::Popup).size(), 3u);
+    EXPECT_EQ(ui.callsOf(ScriptedUi::Kind::Popup).back().items[4].command, res::ID_SORT_SELECTION);
 }
 
 TEST_F(FrameTest, HelpAnchorOfTheFrame) {

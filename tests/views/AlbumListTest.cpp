@@ -63,7 +63,8 @@ TEST(AlbumList, IsTheAlbumsSelection) {
     EXPECT_TRUE(view->List().IsItemSelected(2));
     EXPECT_EQ(view->List().GetItemCount(), 4);
     // New pictures get rows at once, so making the new one current selects its row.
-    AddPicture(album, Shape::Thumbnail);
+    album.AddPicture(QStringLiteral("new.jpg"), QStringLiteral("\\Pics"), QStringLiteral("jpg"));
+    EXPECT_EQ(view->List().GetItemCount(), 5);
     album.SetCurrent(4, true);
     EXPECT_EQ(view->List().GetItemCount(), 5);
     EXPECT_TRUE(view->List().IsItemSelected(4));

@@ -169,3 +169,24 @@ TEST(ThumbnailsView, ATapMakesThePictureCurrentAndTheOnlySelectedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame shows the view first and gives it its size afterwards: the activation holds for the
+// final size, even when the old one was taller.
+TEST(ThumbnailsView, ActivationHoldsForTheSizeGivenAfterShowing) {
+    Grid g(40, 240, 700);
+    g.view->hide();
+    g.album.m_current = 24;
+    g.view->show();
+    EXPECT_EQ(g.view->ScrollY(), 720 - 700);
+    g.view->resize(240, 268);
+    EXPECT_EQ(g.view->ScrollY(), 432);
+    // Once painted, a new size keeps the position where the user left it.
+    g.view->RenderNow();
+    g.view->OnVScroll(ScrollCode::ThumbTrack, 300);
+    g.view->resize(240, 300);
+    EXPECT_EQ(g.view->ScrollY(), 300);
+}
+
+}  // namespace

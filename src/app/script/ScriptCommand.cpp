@@ -22,6 +22,10 @@ constexpr int kCoordMax = 1 << 20;
 
 }  // namespace
 
+bool ScriptNumber(const QString& text, int& out, int min, int max) {
+    return ToInt(text, out, min, max);
+}
+
 bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QString& error) {
     commands.clear();
     const QStringList lines = script.split(QLatin1Char('\n'));

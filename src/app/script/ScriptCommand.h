@@ -26,6 +26,9 @@ struct ScriptCommand {
     std::vector<int> rows;  // select; a scroll line's code is in number, its track position in x1
 };
 
+// A whole decimal number of a script line within [min, max].
+bool ScriptNumber(const QString& text, int& out, int min, int max);
+
 // Parses a script: blank lines and lines starting with '#' are skipped. False with a message naming
 // the line when a line cannot be understood; nothing is run then.
 bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QString& error);

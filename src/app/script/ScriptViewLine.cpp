@@ -24,14 +24,6 @@ const std::pair<const char*, ScrollCode> kScrollWords[] = {
 
 constexpr int kMaxRow = 1 << 24;
 
-bool ToInt(const QString& s, int& out, int min, int max) {
-    bool ok = false;
-    const long long v = s.toLongLong(&ok, 10);
-    if (!ok || v < min || v > max) return false;
-    out = int(v);
-    return true;
-}
-
 // The window holding the stylus between a press and its release.
 QPointer<QWidget>& Grab() {
     static QPointer<QWidget> grab;
@@ -49,7 +41,7 @@ bool ParseViewLine(const QStringList& w, ScriptCommand& c, bool& ok) {
         ok = w.size() >= 2;
         for (int k = 1; ok && k < w.size(); ++k) {
             int row = 0;
-            ok = ToInt(w[k], row, 0, kMaxRow);
+            ok = ScriptNumber(w[k], row, 0, kMaxRow);
             c.rows.push_back(row);
         }
         return true;
@@ -60,7 +52,7 @@ bool ParseViewLine(const QStringList& w, ScriptCommand& c, bool& ok) {
         for (const auto& [word, code] : kScrollWords) {
             if (w.size() < 2 || w[1] != QLatin1String(word)) continue;
             c.number = int(code);
-            ok = code == ScrollCode::ThumbTrack ? w.size() == 3 && ToInt(w[2], c.x1, 0, kMaxRow) : w.size() == 2;
+            ok = code == ScrollCode::ThumbTrack ? w.size() == 3 && ScriptNumber(w[2], c.x1, 0, kMaxRow) : w.size() == 2;
         }
         return true;
     }
@@ -70,7 +62,7 @@ bool ParseViewLine(const QStringList& w, ScriptCommand& c, bool& ok) {
     for (const auto& [word, kind] : steps) {
         if (verb != QLatin1String(word)) continue;
         c.kind = kind;
-        ok = w.size() == 3 && ToInt(w[1], c.x1, -(1 << 20), 1 << 20) && ToInt(w[2], c.y1, -(1 << 20), 1 << 20);
+        ok = w.size() == 3 && ScriptNumber(w[1], c.x1, -(1 << 20), 1 << 20) && ScriptNumber(w[2], c.y1, -(1 << 20), 1 << 20);
         return true;
     }
     return false;
