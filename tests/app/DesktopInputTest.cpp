@@ -10,6 +10,7 @@
 #include "app/ViewerApp.h"
 #include "app/frame/DesktopInput.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/WindowSize.h"
 #include "core/Image.h"
 #include "platform/qt/ViewWidget.h"
 #include "platform/ui/ScriptedUi.h"
@@ -156,6 +157,27 @@ TEST_F(DesktopInputTest, DoubleClickTogglesFullScreen) {
         QApplication::sendEvent(view, &release);
         EXPECT_EQ(frame->isFullScreen(), expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopInputTest, TitleNamesThePictureAndTheAlbum) {
+    Album().UpdateAllViews();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("p0.jpg \u2013 Orvanel"));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("p1.jpg \u2013 Orvanel"));
+    Album().m_title = QStringLiteral("Trip");
+    Album().UpdateAllViews();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("p1.jpg \u2013 Trip \u2013 Orvanel"));
+}
+
+TEST(WindowPlacement, FirstStartTakesAboutSixtyPercentOfTheScreenCentred) {
+    EXPECT_EQ(FirstStartGeometry(QRect(0, 0, 1280, 1024)), QRect(256, 205, 768, 614));
+    EXPECT_EQ(FirstStartGeometry(QRect(1920, 30, 1920, 1050)).center(), QRect(1920, 30, 1920, 1050).center());
+    // Never below the device's size.
+    EXPECT_EQ(FirstStartGeometry(QRect(0, 0, 300, 300)).size(), QSize(240, 294));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
+#include <csignal>
 
 #include "AppFixture.h"
 #include "album/OvViewDoc.h"
@@ -514,3 +515,32 @@ TEST_F(ScriptedRunTest, StartsAtOnceHandOverEveryPathOnceAndTooLongOnesFail) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(handed, expected);
 }
+
+namespace {
+
+TEST_F(ScriptedRunTest, EndSignalsEndAsExitDoesWithoutQuestions) {
+    SixPictures();
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const QString name = QStringLiteral("sig%1").arg(sig);
+        QProcess* process = Start(Script(StateLine(name) + "\nwait 30000\n" + StateLine("never")),
+                                  {box.Host("Six/p0.jpg")}, name);
+        for (int i = 0; i < 600 && !QFile::exists(StateFile(name)); ++i) QThread::msleep(50);
+        ASSERT_TRUE(QFile::exists(StateFile(name)));
+        ::kill(pid_t(process->processId()), sig);
+        const Result r = Finish(process);
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(StateFile("never")));
+        // The window's size is written only when the program ends as Exit ends it.
+        platform::registry::Key key;
+        uint32_t width = 0;
+        ASSERT_TRUE(key.Open(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
+        EXPECT_TRUE(key.QueryNumber(QStringLiteral("MainWindowWidth"), width));
+        EXPECT_EQ(width, 240u);
+        key.Close();
+        ASSERT_TRUE(key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
+        ASSERT_TRUE(key.DeleteValue(QStringLiteral("MainWindowWidth")));
+    }
+}
+
+}  // namespace

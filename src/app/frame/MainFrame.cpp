@@ -25,6 +25,7 @@
 #include "app/frame/ViewModes.h"
 #include "app/frame/ViewPane.h"
 #include "app/frame/WindowSize.h"
+#include "app/frame/WindowTitle.h"
 #include "app/frame/Zoom.h"
 #include "dialogs/HelpLink.h"
 #include "platform/Keys.h"
@@ -59,6 +60,7 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
       m_viewHost(std::make_unique<FrameViewHost>(*this, app)),
       m_slideShow(std::make_unique<SlideShowControl>(*m_viewHost)) {
     setWindowTitle(app.DocumentString(0));
+    m_titleView = std::make_unique<WindowTitleView>(album, *this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_actions = new CommandActions(this, [this](int command) { ExecuteCommand(command); });
 
@@ -118,8 +120,7 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
         m_filmStripView.widget->show();
         m_filmStripView.widget->setFocus();  // the keys go to the shown view
     }
-    const QSize size = RememberedWindowSize();
-    resize(size.isValid() ? size : DefaultWindowSize());
+    PlaceMainWindow(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -533,7 +534,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!m_fullScreen) RememberWindowSize(size());
+    if (!m_fullScreen) RememberMainWindow(*this);
     event->accept();
     emit closed();
 }

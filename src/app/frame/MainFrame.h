@@ -18,6 +18,7 @@ namespace app {
 class CViewerApp;
 class CommandActions;
 class PictureViewMouse;
+class WindowTitleView;
 class CCommandBar;
 class CPlainToolBar;
 class CPopupButton;
@@ -114,6 +115,7 @@ private:
     COvViewDoc& m_album;
     std::unique_ptr<FrameViewHost> m_viewHost;
     std::unique_ptr<SlideShowControl> m_slideShow;
+    std::unique_ptr<WindowTitleView> m_titleView;
     CommandActions* m_actions = nullptr;
     ViewPane* m_pane = nullptr;
     CCommandBar* m_commandBar = nullptr;

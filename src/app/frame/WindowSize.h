@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
+
+class QWidget;
 
 namespace app {
 
@@ -10,5 +13,15 @@ QSize DefaultWindowSize();
 // The size the main window had when it was last closed, kept in the settings key; invalid when none.
 QSize RememberedWindowSize();
 void RememberWindowSize(QSize size);
+
+// Interactive runs on a desktop: the first start sizes the main window from its screen (about 60 %,
+// centred), later starts restore its size and position. Off by default, so scripted runs and tests
+// keep the device's size.
+void SetDesktopPlacement(bool on);
+QRect FirstStartGeometry(const QRect& available);
+// Sizes (and on a desktop places) a new main window as the settings say.
+void PlaceMainWindow(QWidget& window);
+// Keeps the normal (not full-screen) window's size, and on a desktop its position.
+void RememberMainWindow(const QWidget& window);
 
 }  // namespace app

@@ -6,10 +6,12 @@
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/WindowSize.h"
 #include "app/script/ScriptCommand.h"
 #include "app/script/ScriptRunner.h"
 #include "app/script/ScriptUi.h"
 #include "app/startup/ChooserScreen.h"
+#include "app/startup/EndSignals.h"
 #include "app/startup/Identity.h"
 #include "app/startup/ProgramOptions.h"
 #include "dialogs/HelpLink.h"
@@ -65,6 +67,13 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     QObject::connect(&viewer, &app::CViewerApp::quitRequested, &qapp, [&] { QApplication::exit(exitCode); });
+    // Ended from outside: the window's size is kept and the settings are written below as at Exit; a
+    // modified album is left as it is on disk, as nobody can be asked.
+    app::EndSignals endSignals([&viewer] {
+        if (viewer.MainFrame() && viewer.MainFrame()->isVisible())
+            app::RememberMainWindow(*viewer.MainFrame());
+        QApplication::exit(0);
+    });
 
     if (options.scripted) {
         app::ScriptUi ui;
@@ -82,7 +91,7 @@ int main(int argc, char** argv) {
         QApplication::exec();
         // The end of a script closes the program as Exit would, with the save question.
         if (COvViewDoc* album = viewer.Album();
-            album && viewer.MainFrame() && viewer.MainFrame()->isVisible())
+            !endSignals.Received() && album && viewer.MainFrame() && viewer.MainFrame()->isVisible())
             album->SaveModified();
         viewer.ShutDown();
         platform::ui::SetUi(nullptr);
@@ -94,6 +103,7 @@ int main(int argc, char** argv) {
         return QApplication::activeWindow();
     });
     platform::ui::SetUi(&ui);
+    app::SetDesktopPlacement(true);
     app::ChooserScreen chooser(viewer);
     viewer.SetAlbumChooser([&chooser] { chooser.Show(); }, [&chooser] { chooser.Close(); });
     viewer.StartUp();
