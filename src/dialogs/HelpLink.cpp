@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/qt/HelpViewer.h"
+#include "platform/qt/dialog/Dialog.h"
 #include "res/HelpPages.h"
 #include "res/Strings.h"
 
@@ -52,7 +53,9 @@ void LaunchHelp(const QString& anchor) {
     request.anchor = anchor;
     request.language = res::LanguageTag(language);
     request.title = res::LoadString(kHelpTitle);
-    platform::HelpViewer::Open(request, QApplication::activeModalWidget());
+    QWidget* owner = QApplication::activeModalWidget();
+    if (platform::CDialog* dialog = platform::OpenDialog()) owner = dialog->Window();
+    platform::HelpViewer::Open(request, owner);
 }
 
 }  // namespace dialogs

@@ -134,6 +134,8 @@ TEST_F(EditDialogsTest, CancelEscapeAndHelp) {
         const int result = RunModal(dlg, [&] {
             ds::Set(dlg, 1007, "50", error);
             dlg.Help();
+            // The viewer belongs to the dialog while it is up, so its modality leaves the viewer usable.
+            EXPECT_EQ(platform::HelpViewer::OpenViewers().back()->parentWidget(), dlg.Window());
             if (QString::fromLatin1(how) == "1003")
                 ds::Press(dlg, 1003, error);
             else
@@ -143,6 +145,8 @@ TEST_F(EditDialogsTest, CancelEscapeAndHelp) {
         EXPECT_FALSE(dlg.m_originalPreview) << how;
     }
     EXPECT_EQ(dlgtest::PixelAt(*image->m_pixels->bitmap, 0, 0).r, 30);
+    // Both viewers outlived their dialogs.
+    EXPECT_EQ(platform::HelpViewer::OpenViewers().back()->parentWidget(), nullptr);
     EXPECT_EQ(HelpAnchorsOpen(), (std::vector<QString>{"Editing_Images", "Editing_Images"}));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qt/HelpViewer.h"
 
 #include <QFile>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -65,6 +66,7 @@ bool HelpViewer::DocumentHasAnchor(const QTextDocument& document, const QString&
 HelpViewer::HelpViewer(const HelpRequest& request, QWidget* owner)
     : QWidget(owner, Qt::Window), m_request(request) {
     setAttribute(Qt::WA_DeleteOnClose);
+    if (owner) owner->installEventFilter(this);
     setWindowTitle(request.title);
     m_browser = new QTextBrowser(this);
     m_browser->setOpenLinks(false);
@@ -85,6 +87,18 @@ HelpViewer::HelpViewer(const HelpRequest& request, QWidget* owner)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     resize(size);
+}
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Hide) {
+        // The dialog is closing: the viewer becomes a window of its own instead of going with it.
+        watched->removeEventFilter(this);
+        const QRect where = geometry();
+        setParent(nullptr, Qt::Window);
+        setGeometry(where);
+        show();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HelpViewer::FollowLink(const QUrl& url) {

@@ -27,7 +27,7 @@ class HelpViewer : public QWidget {
     Q_OBJECT
 public:
     // `owner` is the modal dialog asking, if any: the viewer is then its child window, so that the
-    // dialog's modality does not block it.
+    // dialog's modality does not block it, and it stays open on its own when the dialog closes.
     static HelpViewer* Open(const HelpRequest& request, QWidget* owner = nullptr);
     // The viewers open now, oldest first.
     static std::vector<HelpViewer*> OpenViewers();
@@ -38,6 +38,9 @@ public:
     QTextBrowser* Browser() const { return m_browser; }
 
     static bool DocumentHasAnchor(const QTextDocument& document, const QString& anchor);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     HelpViewer(const HelpRequest& request, QWidget* owner);
