@@ -138,7 +138,8 @@ void SpinArrows::mousePressEvent(QMouseEvent* event) {
 }
 
 bool SpinArrows::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+    // The type first: the buddy may be half destroyed when its last events arrive.
+    if (event->type() == QEvent::KeyPress && watched == buddy_ && isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             Step(key == Qt::Key_Up ? 1 : -1);
