@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/LastError.h"
+#include "platform/Logging.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/HostFiles.h"
 
@@ -213,7 +214,11 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDeta
     if (!MapPath(folder, host)) return false;
     DIR* dir = ::opendir(host.c_str());
     if (!dir) {
-        SetLastErrorFromErrno(errno);
+        const int error = errno;
+        // A folder that is not there is an ordinary answer; one that cannot be read is worth a line.
+        if (error != ENOENT && error != ENOTDIR)
+            qCInfo(lcFs, "cannot list the folder %s: %s", host.c_str(), std::strerror(error));
+        SetLastErrorFromErrno(error);
         return false;
     }
     const int cardCount = root ? int(StorageCardNames().size()) : 0;

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/LastError.h"
+#include "platform/Logging.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/HostFiles.h"
 
@@ -123,7 +125,13 @@ bool MoveAside(const std::string& path) {
     for (int n = 1; n <= 100; ++n) {
         std::string target = path + ".bad-" + stamp;
         if (n > 1) target += "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            qCWarning(lcSettings,
+                      "the settings file %s could not be read; it is kept as %s and the settings "
+                      "start afresh",
+                      path.c_str(), target.c_str());
+            return true;
+        }
         if (errno == EEXIST) continue;
         if (errno != EINVAL && errno != ENOSYS) return false;
         // A file system without the flag: looking first leaves a small window, which the lock covers
@@ -225,6 +233,8 @@ bool Refresh(Cache& cache, bool locked) {
 // next look reads whatever the disk holds.
 bool Flush(Cache& cache) {
     if (!WriteStore(cache.path, cache.tree)) {
+        qCWarning(lcSettings, "cannot write the settings file %s: %s", cache.path.c_str(),
+                  qPrintable(LastErrorText()));
         cache.Forget();
         return false;
     }
