@@ -449,6 +449,50 @@ TEST_F(ScriptedRunTest, ATapOrAKeyEndsTheShowAndEditsSurviveIt) {
     }
 }
 
+// Every message box and file dialog can be read back, and a save dialog takes its filter from the
+// answer: answer-file names it, a plain path picks the one of its extension.
+TEST_F(ScriptedRunTest, SaveAsAnswersAndTheirRecord) {
+    box.WriteJpeg(QStringLiteral("Pics/p0.jpg"), 40, 30);
+    const QString body = QStringLiteral(
+                             "wait-idle\ncommand 32787\nanswer-file 2 %1\ncommand 32895\n"
+                             "answer \\Pics\\flat.bmp\ncommand 32895\nanswer cancel\ncommand 32795\n")
+                             .arg(box.Host("Pics/copy.tif")) +
+                         StateLine("saved");
+    const Result r = Run(Script(body), {box.Host("Pics/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("saved");
+    const QJsonArray dialogs = s["fileDialogs"].toArray();
+    ASSERT_EQ(dialogs.size(), 2);
+    const QJsonObject first = dialogs[0].toObject();
+    EXPECT_EQ(first["kind"].toString(), "save");
+    EXPECT_EQ(first["filterIndex"].toInt(), 1);
+    EXPECT_EQ(first["defaultExt"].toString(), "JPG");
+    EXPECT_EQ(first["initialFolder"].toString(), "\\Pics");
+    EXPECT_EQ(first["initialName"].toString(), "p0.jpg");
+    EXPECT_EQ(first["answer"].toString(), "\\Pics\\copy.tif");
+    EXPECT_EQ(first["answerFilter"].toInt(), 2);
+    EXPECT_TRUE(first["filter"].toString().startsWith("JPEG"));
+    EXPECT_EQ(dialogs[1].toObject()["initialName"].toString(), "copy.tif");
+    EXPECT_EQ(dialogs[1].toObject()["answerFilter"].toInt(), 3);
+    const QJsonArray messages = s["messages"].toArray();
+    ASSERT_GE(messages.size(), 3);
+    const QJsonObject saved = messages[messages.size() - 3].toObject();
+    EXPECT_EQ(saved, (QJsonObject{{"text", "Picture Saved."}, {"caption", "Orvanel"}, {"icon", "information"},
+                                  {"buttons", "ok"}, {"answer", "ok"}}));
+    const QJsonObject question = messages.last().toObject();
+    EXPECT_EQ(question["caption"].toString(), "Delete Files");
+    EXPECT_EQ(question["buttons"].toString(), "okcancel");
+    EXPECT_EQ(question["icon"].toString(), "warning");
+    EXPECT_EQ(question["answer"].toString(), "cancel");
+    const QJsonObject picture = s["pictures"].toArray()[0].toObject();
+    EXPECT_EQ(picture["name"].toString(), "flat.bmp");
+    EXPECT_EQ(picture["type"].toString(), "bmp");
+    EXPECT_EQ(QImage(box.Host("Pics/copy.tif")).size(), QSize(30, 40));
+    EXPECT_EQ(QImage(box.Host("Pics/flat.bmp")).size(), QSize(30, 40));
+    EXPECT_EQ(QImage(box.Host("Pics/p0.jpg")).size(), QSize(40, 30));
+    EXPECT_EQ(s["album"].toObject(), (QJsonObject{{"title", ""}, {"author", ""}, {"description", ""}}));
+}
+
 }  // namespace
 
 TEST_F(ScriptedRunTest, HelpOpensOneViewerARequest) {
