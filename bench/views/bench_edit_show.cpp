@@ -88,10 +88,11 @@ struct ShowSetup {
         for (unsigned i = 0; i < 2; ++i)
             if (!WriteSlide(dir.filePath(QStringLiteral("slide%1.jpg").arg(i)), i + 1)) return;
         // Device paths are host paths below the default root "/".
-        const QString folder = QDir::toNativeSeparators(dir.path()).replace(QLatin1Char('/'), QLatin1Char('\\'));
+        const QString folder =
+            QDir::toNativeSeparators(dir.path()).replace(QLatin1Char('/'), QLatin1Char('\\'));
         for (int i = 0; i < 10000; ++i)
-            album.m_pictures.push_back(
-                Image::CreateForFile(QStringLiteral("slide%1.jpg").arg(i % 2), folder, QStringLiteral("jpg")));
+            album.m_pictures.push_back(Image::CreateForFile(QStringLiteral("slide%1.jpg").arg(i % 2), folder,
+                                                            QStringLiteral("jpg")));
         ready = true;
     }
     void Restart() {
@@ -115,7 +116,8 @@ void BM_SlideShowTick(benchmark::State& state, bool ahead) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        if (!s.view || s.view->IsClosed() || s.view->Slide() + 2 >= int(s.album.m_pictures.size())) s.Restart();
+        if (!s.view || s.view->IsClosed() || s.view->Slide() + 2 >= int(s.album.m_pictures.size()))
+            s.Restart();
         if (ahead) s.view->DecodeAhead();  // idle time, while the last slide shows
         state.ResumeTiming();
         s.view->OnTimer(CSlideShowView::kSlideTimer);

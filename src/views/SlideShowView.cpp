@@ -115,6 +115,11 @@ bool CSlideShowView::DecodeAhead() {
     const int next = m_slide + 1;
     if (next >= int(m_document->m_pictures.size()) || m_ahead.index == next || AlbumChanged()) return false;
     m_ahead = MakeSlide(next);
+    if (const PixelBuffer* px = m_ahead.record ? m_ahead.record->m_pixels : nullptr; px && px->bitmap) {
+        const SlidePlacement p =
+            ::PlaceSlide(px->width, px->height, ClientWidth(), ClientHeight(), m_options.panScan);
+        m_ahead.scaled.Scaled(*px->bitmap, p.scale);
+    }
     return false;
 }
 
@@ -128,7 +133,7 @@ void CSlideShowView::OnDraw(Bitmap& surface) {
         return;
     }
     const SlidePlacement& p = m_placement;
-    dc.StretchBlt(p.x, p.y, p.width, p.height, *px->bitmap, 0, 0, px->width, px->height);
+    m_shown.scaled.Draw(dc, p.x, p.y, p.width, p.height, *px->bitmap, 0, 0, px->width, px->height, p.scale);
     if (float(px->width) * p.scale < float(cw)) {
         dc.FillRect({0, 0, p.x, ch}, kBackground);
         dc.FillRect({p.x + p.width, 0, cw, ch}, kBackground);

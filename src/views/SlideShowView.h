@@ -7,6 +7,7 @@
 
 #include "album/DocumentBase.h"
 #include "platform/gdi/Geometry.h"
+#include "platform/gdi/ScaledPictureCache.h"
 #include "platform/qt/ViewWidget.h"
 #include "views/SlidePlacement.h"
 
@@ -42,8 +43,8 @@ struct SlideShowRecord {
 //
 // Slides are private decoded copies: the album's records, their edits and the current picture are not
 // touched, and a rotation turns only the copy. While a slide shows, the next one is decoded ahead in idle
-// time, so that a tick costs a drawing and not a decode. The show closes when the album changes under
-// it.
+// time, reduction included, so that a tick costs a drawing and not a decode. The show closes when the album
+// changes under it.
 class CSlideShowView : public platform::ViewWidget, public CDocumentView {
 public:
     static constexpr int kSlideTimer = 1;
@@ -81,6 +82,7 @@ private:
     struct Decoded {
         int index = -1;
         std::unique_ptr<Image> record;
+        platform::ScaledPictureCache scaled;  // a reduced slide, filtered, at the scale it shows at
     };
     Decoded MakeSlide(int index) const;
     void ShowSlide(int index);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <cstring>
 #include <memory>
 
 #include "StripFixtures.h"
@@ -187,4 +188,16 @@ TEST(SlideShow, AOnePictureAlbumWhoseSlideCannotBeDecodedShowsTheBackgroundForOn
     show.OnTimer(CSlideShowView::kSlideTimer);
     EXPECT_TRUE(show.IsClosed());
     EXPECT_EQ(show.Record().history.size(), 1u);
+}
+
+TEST(SlideShow, AReducedSlideIsDrawnFiltered) {
+    ShowHarness s;
+    Image& picture = AddPicture(s.album, Shape::Decoded, 480, 640);
+    // Alternate black and white columns: at half size a filtered slide is grey, a sampled one is not.
+    platform::Bitmap& bits = *picture.m_pixels->bitmap;
+    for (int y = 0; y < bits.Height(); ++y)
+        for (int x = 0; x < bits.Width(); ++x) std::memset(bits.Row(y) + 3 * x, x % 2 ? 255 : 0, 3);
+    s.Start();
+    const Color c = s.At(120, 160);
+    EXPECT_NEAR(int(platform::RedOf(c)), 128, 2);
 }
