@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -178,6 +180,36 @@ TEST(WindowPlacement, FirstStartTakesAboutSixtyPercentOfTheScreenCentred) {
     EXPECT_EQ(FirstStartGeometry(QRect(1920, 30, 1920, 1050)).center(), QRect(1920, 30, 1920, 1050).center());
     // Never below the device's size.
     EXPECT_EQ(FirstStartGeometry(QRect(0, 0, 300, 300)).size(), QSize(240, 294));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopInputTest, DroppedFolderOrPictureOpensAsOnTheCommandLine) {
+    viewer->m_startupDone = true;
+    box.WriteJpeg(QStringLiteral("Other/o1.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Other/o2.jpg"), 20, 20);
+    auto drop = [&](const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &enter);
+        QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &dropped);
+        QApplication::processEvents();
+        return enter.isAccepted();
+    };
+    EXPECT_TRUE(drop({QUrl::fromLocalFile(box.Host(QStringLiteral("Other")))}));
+    ASSERT_EQ(Album().GetPictureCount(), 2);
+    EXPECT_EQ(Album().GetPictures()[0]->m_name, QStringLiteral("o1.jpg"));
+    EXPECT_TRUE(drop({QUrl(QStringLiteral("https://example.org/x.jpg")),
+                      QUrl::fromLocalFile(box.Host(QStringLiteral("Pics/p2.jpg")))}));
+    ASSERT_EQ(Album().GetPictureCount(), 3);
+    EXPECT_EQ(Album().m_current, 2);
+    // Nothing local: refused, and nothing changes.
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/x.jpg"))}));
+    EXPECT_EQ(Album().GetPictureCount(), 3);
 }
 
 }  // namespace

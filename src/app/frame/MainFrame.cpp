@@ -29,6 +29,8 @@
 #include "app/frame/Zoom.h"
 #include "dialogs/HelpLink.h"
 #include "platform/Keys.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/qt/FileDrops.h"
 #include "platform/Logging.h"
 #include "platform/qt/ViewWidget.h"
 #include "platform/ui/UiServices.h"
@@ -61,6 +63,9 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
       m_slideShow(std::make_unique<SlideShowControl>(*m_viewHost)) {
     setWindowTitle(app.DocumentString(0));
     m_titleView = std::make_unique<WindowTitleView>(album, *this);
+    platform::FileDrops::Install(*this, [&app](const QString& host) {
+        app.OnOpenRequest(platform::fs::CommandLineFromArgument(host));
+    });
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_actions = new CommandActions(this, [this](int command) { ExecuteCommand(command); });
 

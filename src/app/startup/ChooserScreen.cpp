@@ -5,6 +5,7 @@
 #include "app/ViewerApp.h"
 #include "app/frame/WindowSize.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/qt/FileDrops.h"
 #include "platform/qt/AlbumChooser.h"
 #include "res/Menus.h"
 #include "res/Strings.h"
@@ -37,6 +38,9 @@ void ChooserScreen::Show() {
         m_chooser = new platform::AlbumChooser(texts, tools);
         m_chooser->setAttribute(Qt::WA_DeleteOnClose, true);
         m_chooser->resize(DefaultWindowSize());
+        platform::FileDrops::Install(*m_chooser, [this](const QString& host) {
+            m_app.OnOpenRequest(platform::fs::CommandLineFromArgument(host));
+        });
         connect(m_chooser, &platform::AlbumChooser::albumChosen, this, [this](const QString& hostPath) {
             QString device;
             if (!platform::fs::ToDevicePath(hostPath.toStdString(), device)) return;
