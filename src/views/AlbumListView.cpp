@@ -14,6 +14,7 @@ constexpr int kNameHeading = 65106;
 constexpr int kPathHeading = 65107;
 constexpr int kSelHeading = 65108;
 constexpr int kColumnWidths[] = {100, 97, 29};
+constexpr int kDeviceWidth = 240;
 constexpr platform::Color kListBackground = platform::RGB(160, 160, 180);
 
 }  // namespace
@@ -69,9 +70,14 @@ void CAlbumListView::OnUpdate(CDocumentView*) {
     Invalidate();
 }
 
+// The columns are the device's widths in a 240-pixel window; a wider desktop window gives the room it
+// has beyond that to the names and the folders, half each.
 void CAlbumListView::OnSizeChanged() {
     m_list->setGeometry(0, 0, width(), std::max(0, height() - kInfoPanelHeight));
-    for (int c = 0; c < 3; ++c) m_list->SetColumnWidth(c, kColumnWidths[c]);
+    const int extra = std::max(0, width() - kDeviceWidth);
+    m_list->SetColumnWidth(CAlbumListCtrl::kNameColumn, kColumnWidths[0] + extra / 2);
+    m_list->SetColumnWidth(CAlbumListCtrl::kPathColumn, kColumnWidths[1] + extra - extra / 2);
+    m_list->SetColumnWidth(CAlbumListCtrl::kSelColumn, kColumnWidths[2]);
 }
 
 void CAlbumListView::focusInEvent(QFocusEvent* event) {

@@ -210,6 +210,18 @@ TEST(AlbumList, RowsFollowRemovals) {
     EXPECT_FALSE(o.view->PanelLines().shown);
 }
 
+TEST(AlbumList, ColumnsAreTheDevicesAndWiderWindowsWidenNameAndPath) {
+    Organizer o(3);
+    auto widths = [&] {
+        return std::vector<int>{o.List().GetColumn(0).width, o.List().GetColumn(1).width, o.List().GetColumn(2).width};
+    };
+    EXPECT_EQ(widths(), (std::vector<int>{100, 97, 29}));
+    o.view->resize(641, 400);
+    EXPECT_EQ(widths(), (std::vector<int>{300, 298, 29}));
+    o.view->resize(200, 268);
+    EXPECT_EQ(widths(), (std::vector<int>{100, 97, 29}));
+}
+
 TEST(InfoPanel, SizeAndSelectionLines) {
     struct SizeCase {
         int64_t bytes;
