@@ -80,6 +80,7 @@ void CThumbnailsView::OnActivateView() {
         m_scrollY = scrollY;
         Invalidate();
     }
+    m_followed = current;
     VerticalScrollBar()->SetScrollPos(m_scrollY);
 }
 
@@ -100,7 +101,28 @@ void CThumbnailsView::OnSizeChanged() {
 
 void CThumbnailsView::OnUpdate(CDocumentView*) {
     UpdateScrollRange();
+    FollowCurrent();
     Invalidate();
+}
+
+// The menu bar's previous and next buttons and the arrow keys change the current picture while the
+// grid shows: when its row has gone out of sight altogether, the grid brings it back to the nearer
+// edge. A row still partly in sight stays where it is.
+void CThumbnailsView::FollowCurrent() {
+    const int current = m_album ? int(m_album->m_current) : 0;
+    if (current == m_followed) return;
+    m_followed = current;
+    if (isHidden()) return;
+    const int top = current / grid::kColumns * grid::kRowPitch, bottom = top + grid::kRowPitch;
+    int scrollY = m_scrollY;
+    if (bottom <= m_scrollY)
+        scrollY = top;
+    else if (top >= m_scrollY + ClientHeight())
+        scrollY = bottom - ClientHeight();
+    scrollY = std::clamp(scrollY, 0, std::max(m_maxScrollY, 0));
+    if (scrollY == m_scrollY) return;
+    m_scrollY = scrollY;
+    VerticalScrollBar()->SetScrollPos(m_scrollY);
 }
 
 void CThumbnailsView::OnPictureUpdate(CDocumentView*, int index) {

@@ -49,11 +49,13 @@ protected:
 
 private:
     void DrawCell(platform::DC& dc, int index, int left, int top);
+    void FollowCurrent();
 
     COvViewDoc* m_album;
     platform::Font m_font;
     int m_scrollY = 0;
     int m_maxScrollY = 0;
     bool m_activating = false;  // shown, not painted yet
+    int m_followed = 0;         // the current picture the scroll position was last made for
     std::unique_ptr<platform::Bitmap> m_offscreen;
 };

@@ -190,3 +190,22 @@ TEST(ThumbnailsView, ActivationHoldsForTheSizeGivenAfterShowing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Next and previous from the menu bar keep the current picture in sight; a row partly shown stays.
+TEST(ThumbnailsView, TheCurrentRowComesBackIntoSight) {
+    Grid g(40);
+    g.album.SetCurrent(12, true);  // row 3, 216 ... 288: partly shown
+    EXPECT_EQ(g.view->ScrollY(), 0);
+    g.album.SetCurrent(20, true);  // row 5, out of sight below: brought to the bottom edge
+    EXPECT_EQ(g.view->ScrollY(), 432 - 268);
+    g.album.SetCurrent(0, true);   // out of sight above: brought to the top edge
+    EXPECT_EQ(g.view->ScrollY(), 0);
+    // Scrolling away by hand is not undone by a redraw for the same picture.
+    g.view->OnVScroll(ScrollCode::ThumbTrack, 400);
+    g.album.UpdateAllViews();
+    EXPECT_EQ(g.view->ScrollY(), 400);
+}
+
+}  // namespace
