@@ -12,6 +12,7 @@
 #include "app/startup/CommandLine.h"
 #include "app/startup/HandOver.h"
 #include "app/startup/StartPath.h"
+#include "app/startup/WelcomeFlow.h"
 #include "core/CodecSettings.h"
 #include "core/Image.h"
 #include "platform/Logging.h"
@@ -132,9 +133,12 @@ bool CViewerApp::StartUp() {
         }
     }
     if (firstRun) m_settings.AskToAssociatePictures();
-    // The welcome flow (showWelcome) joins here once it exists; until then the chooser is the first
-    // screen, as with showWelcome off.
-    if (!taken) ShowAlbumChooser();
+    if (!taken) {
+        if (m_settings.showWelcome)
+            RunWelcomeFlow(*this);
+        else
+            ShowAlbumChooser();
+    }
     m_startupDone = true;
     if (m_instance) m_instance->HandlePending();
     return true;
@@ -214,6 +218,14 @@ void CViewerApp::ShowAlbumChooser() {
     }
     QString path;
     if (platform::ui::Ui().ChooseAlbum(path)) OpenDocument(path);
+}
+
+void CViewerApp::HideAlbumChooser() {
+    if (m_hideChooser) m_hideChooser();
+}
+
+void CViewerApp::CloseAlbumChooser() {
+    if (m_closeChooser) m_closeChooser();
 }
 
 QString CViewerApp::DocumentString(int field) const {

@@ -63,6 +63,11 @@ public:
         m_closeChooser = std::move(close);
     }
     void ShowAlbumChooser();
+    // The chooser's window is hidden while the welcome dialog shows (no-op without a window).
+    void SetAlbumChooserHide(std::function<void()> hide) { m_hideChooser = std::move(hide); }
+    void HideAlbumChooser();
+    void CloseAlbumChooser();
+    bool HasAlbumChooserWindow() const { return bool(m_showChooser); }
 
     // The idle step and whether anything is left for it or for the views' timers.
     platform::IdleDriver& Idle() { return m_idle; }
@@ -101,7 +106,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     bool m_hasAlbum = false;
     platform::IdleDriver m_idle;
-    std::function<void()> m_showChooser, m_closeChooser;
+    std::function<void()> m_showChooser, m_closeChooser, m_hideChooser;
 };
 
 }  // namespace app

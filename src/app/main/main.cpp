@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
     app::SetDesktopPlacement(true);
     app::ChooserScreen chooser(viewer);
     viewer.SetAlbumChooser([&chooser] { chooser.Show(); }, [&chooser] { chooser.Close(); });
+    viewer.SetAlbumChooserHide([&chooser] { chooser.Hide(); });
+    ui.SetAlbumChooser([&chooser] { return chooser.AlbumCount(); }, nullptr);
     viewer.StartUp();
     const int rc = QApplication::exec();
     viewer.ShutDown();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/startup/ChooserScreen.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/ui/FileFilter.h"
 #include "res/Strings.h"
@@ -135,7 +136,8 @@ int ScriptUi::TrackPopupMenu(const std::vector<ui::PopupItem>& items, int, int, 
 }
 
 int ScriptUi::CountAlbums() {
-    return 0;
+    // The chooser of a scripted run lists the album files under the device root.
+    return CountAlbumFiles(AlbumSearchRoots());
 }
 
 bool ScriptUi::ChooseAlbum(QString& albumPath) {

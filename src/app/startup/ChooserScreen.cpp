@@ -7,6 +7,7 @@
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/FileDrops.h"
 #include "platform/qt/AlbumChooser.h"
+#include "platform/qt/AlbumScanner.h"
 #include "res/Menus.h"
 #include "res/Strings.h"
 
@@ -18,6 +19,15 @@ QStringList AlbumSearchRoots() {
     roots << (root == "/" ? QDir::homePath() : QString::fromStdString(root));
     roots << platform::fs::StorageCardHostPaths();
     return roots;
+}
+
+int CountAlbumFiles(const QStringList& roots) {
+    platform::AlbumScanner scanner;
+    int count = 0;
+    QObject::connect(&scanner, &platform::AlbumScanner::found, [&count] { ++count; });
+    scanner.Start(roots);
+    scanner.Finish();
+    return count;
 }
 
 ChooserScreen::ChooserScreen(CViewerApp& app, QObject* parent) : QObject(parent), m_app(app) {}
@@ -53,6 +63,14 @@ void ChooserScreen::Show() {
     m_chooser->show();
     m_chooser->raise();
     m_chooser->activateWindow();
+}
+
+void ChooserScreen::Hide() {
+    if (m_chooser) m_chooser->hide();
+}
+
+int ChooserScreen::AlbumCount() {
+    return m_chooser ? m_chooser->AlbumCount(true) : CountAlbumFiles(AlbumSearchRoots());
 }
 
 void ChooserScreen::Close() {

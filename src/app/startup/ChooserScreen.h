@@ -20,7 +20,10 @@ public:
     ~ChooserScreen() override;
 
     void Show();
+    void Hide();
     void Close();
+    // The albums the chooser lists (the whole scan, run to its end).
+    int AlbumCount();
 
 private:
     CViewerApp& m_app;
@@ -30,5 +33,7 @@ private:
 // Host folders the chooser looks through: the home folder (or the device root when one is given) and
 // the storage cards.
 QStringList AlbumSearchRoots();
+// The album files ("*.alb") below those folders.
+int CountAlbumFiles(const QStringList& roots);
 
 }  // namespace app

@@ -1,0 +1,76 @@
+#include "app/startup/WelcomeFlow.h"
+
+#include "album/OvViewDoc.h"
+#include "app/ViewerApp.h"
+#include "dialogs/BrowseFolderDlg.h"
+#include "dialogs/WelcomeDlg.h"
+#include "platform/ui/UiServices.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kNoAlbums = 65100;
+
+// "New Album" through the command routing, the document template's own step where nothing took it.
+void NewAlbumCommand(CViewerApp& app) {
+    if (!app.OnCommand(res::ID_NEW_ALBUM)) app.NewDocument();
+}
+
+void ShowFirstPicture(CViewerApp& app) {
+    if (COvViewDoc* album = app.Album()) {
+        album->SetCurrent(0, true);
+        album->UpdateAllViews();
+    }
+}
+
+}  // namespace
+
+void RunWelcomeFlow(CViewerApp& app) {
+    // The chooser is made (its scan starts) and waits hidden under the dialog.
+    if (app.HasAlbumChooserWindow()) {
+        app.ShowAlbumChooser();
+        app.HideAlbumChooser();
+    }
+    CBrowseFolderDlg browse;
+    CWelcomeDlg welcome;
+    switch (welcome.DoModal()) {
+        case CWelcomeDlg::kNewAlbum:
+            app.CloseAlbumChooser();
+            NewAlbumCommand(app);
+            break;
+        case CWelcomeDlg::kOpenAlbum:
+            if (platform::ui::Ui().CountAlbums() > 0) {
+                app.ShowAlbumChooser();
+            } else {
+                platform::ui::Ui().MessageBox(res::LoadString(kNoAlbums), QString(), platform::ui::Buttons::Ok,
+                                              platform::ui::Icon::None);
+                app.CloseAlbumChooser();
+                NewAlbumCommand(app);
+            }
+            break;
+        case CWelcomeDlg::kBrowseFolder: {
+            const bool chosen = browse.DoModal() == 1;
+            app.CloseAlbumChooser();
+            if (!app.NewDocument()) break;
+            if (chosen && app.Album()) {
+                app.Album()->AddFolder(browse.FolderText(), browse.m_recursive);
+                ShowFirstPicture(app);
+            }
+            break;
+        }
+        case CWelcomeDlg::kBrowseCards:
+            app.CloseAlbumChooser();
+            if (!app.NewDocument()) break;
+            if (app.Album()) app.Album()->AddStorageCards();
+            ShowFirstPicture(app);
+            break;
+        default:
+            break;
+    }
+    app.m_settings.showWelcome = welcome.m_alwaysShow ? 1 : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "dialogs/WelcomeDlg.h"
+
+#include <QCheckBox>
+
+#include "res/dialogs/DialogTemplates.h"
+
+namespace {
+
+// Each row: its picture button, its text label and the result it gives.
+struct Row {
+    int button, label, result;
+};
+constexpr Row kRows[] = {{1002, 1009, CWelcomeDlg::kNewAlbum},
+                         {1003, 1010, CWelcomeDlg::kOpenAlbum},
+                         {1004, 1011, CWelcomeDlg::kBrowseFolder},
+                         {1005, 1013, CWelcomeDlg::kBrowseCards}};
+
+}  // namespace
+
+CWelcomeDlg::CWelcomeDlg(QWidget* parent) : CDialog(res::WelcomeDialogTemplate(), parent) {
+    m_look.text = QColor(0, 0, 255);
+}
+
+void CWelcomeDlg::DoDataExchange(platform::DataExchange& dx) {
+    dx.Check(1007, m_alwaysShow);
+}
+
+void CWelcomeDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // Shown checked every time, whatever the field held.
+    if (auto* box = Item<QCheckBox>(1007)) box->setChecked(true);
+    // Where the font's units leave a label over its picture, the label starts beside it instead.
+    for (const Row& row : kRows) {
+        QWidget* button = GetDlgItem(row.button);
+        QWidget* label = GetDlgItem(row.label);
+        if (!button || !label) continue;
+        const int overlap = button->geometry().right() + 3 - label->x();
+        if (overlap > 0) label->setGeometry(label->geometry().adjusted(overlap, 0, overlap, 0));
+    }
+}
+
+bool CWelcomeDlg::OnCommand(int id) {
+    for (const Row& row : kRows) {
+        if (id == row.button || id == row.label) {
+            Choose(row.result, row.button, id == row.label);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CWelcomeDlg::Choose(int result, int button, bool fromLabel) {
+    UpdateData(true);
+    if (fromLabel)
+        if (QWidget* w = GetDlgItem(button)) w->setFocus(Qt::OtherFocusReason);
+    EndDialog(result);
+}
