@@ -36,7 +36,8 @@ void Album(QPainter& p, QPointF at) {
     p.drawRect(QRectF(at.x() + 8, at.y() + 6, 11, 9));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(60, 140, 60));
-    const QPointF hill[] = {{at.x() + 8.5, at.y() + 14.5}, {at.x() + 12, at.y() + 10}, {at.x() + 18.5, at.y() + 14.5}};
+    const QPointF hill[] = {
+        {at.x() + 8.5, at.y() + 14.5}, {at.x() + 12, at.y() + 10}, {at.x() + 18.5, at.y() + 14.5}};
     p.drawPolygon(hill, 3);
 }
 

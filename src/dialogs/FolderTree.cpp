@@ -42,7 +42,8 @@ bool IsLink(const std::string& host) {
 
 bool IsAncestor(const QTreeWidgetItem* parent, const fs::FindEntry& e) {
     for (const QTreeWidgetItem* a = parent; a; a = a->parent())
-        if (a->data(0, kVolumeRole).toULongLong() == e.volume && a->data(0, kIndexRole).toULongLong() == e.fileIndex)
+        if (a->data(0, kVolumeRole).toULongLong() == e.volume &&
+            a->data(0, kIndexRole).toULongLong() == e.fileIndex)
             return true;
     return false;
 }

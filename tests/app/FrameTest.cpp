@@ -405,6 +405,13 @@ TEST_F(FrameTest, HandOverWaitsForTheEndOfStartUp) {
 TEST_F(FrameTest, AHandOverThatFailsToOpenKeepsTheChooser) {
     int shown = 0, closed = 0;
     viewer->SetAlbumChooser([&] { ++shown; }, [&] { ++closed; });
+    {
+        // Not the first run, and no welcome screen: the chooser is the first screen.
+        Settings settings;
+        settings.SetDefaults();
+        settings.showWelcome = 0;
+        settings.SaveSettings();
+    }
     ASSERT_TRUE(viewer->StartUp());
     ASSERT_EQ(shown, 1);
     ASSERT_EQ(viewer->MainFrame(), nullptr);

@@ -143,9 +143,10 @@ TEST_F(ScriptedRunTest, WithoutArgumentTheChooserOpensTheAlbum) {
         album.AddFolder(QStringLiteral("\\P"), false);
         ASSERT_TRUE(album.OnSaveDocument(QStringLiteral("\\p.alb")));
     }
-    // Both leading answers are there before start-up: the first-run question, then the chooser.
-    const Result r =
-        Run(QStringLiteral("answer ok\nanswer %1\n%2\nquit\n").arg(box.Host("p.alb"), StateLine("c")));
+    // Both leading answers are there before start-up: the first-run question, then the chooser that
+    // the welcome screen's "Open an existing picture album" shows.
+    const Result r = Run(QStringLiteral("answer ok\nanswer %1\ndialog press 1010\n%2\nquit\n")
+                             .arg(box.Host("p.alb"), StateLine("c")));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains("for the first time")) << r.errors.toStdString();
     EXPECT_EQ(State("c")["albumPath"].toString(), "\\p.alb");
@@ -585,6 +586,52 @@ TEST_F(ScriptedRunTest, EndSignalsEndAsExitDoesWithoutQuestions) {
         ASSERT_TRUE(key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
         ASSERT_TRUE(key.DeleteValue(QStringLiteral("MainWindowWidth")));
     }
+
+// The welcome screen of a first start, driven by `dialog` lines: a folder chosen in the tree becomes
+// the album; the dialogs and their results are in `state`, and the box reaches the settings.
+TEST_F(ScriptedRunTest, TheWelcomeScreenAndTheFolderTreeAreDrivenByDialogLines) {
+    box.WriteJpeg(QStringLiteral("My Documents/Pictures/a.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("My Documents/Pictures/Deep/b.jpg"), 20, 20);
+    QDir().mkpath(box.Host("My Documents/Trip"));
+    const QString dump = box.Host(".tree.json");
+    const Result r = Run(Script(QStringLiteral("%1\ndialog set 1007 0\ndialog press 1011\n"
+                                               "dialog dump %2\ndialog set 1001 My Documents\\Pictures\n"
+                                               "dialog set 1002 0\nkey enter\nwait-idle\n%3")
+                                    .arg(StateLine("w"), dump, StateLine("a"))));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("w")["openDialog"].toString(), "CWelcomeDlg");
+    const QJsonObject a = State("a");
+    EXPECT_TRUE(a["openDialog"].isNull());
+    const QJsonArray dialogs = a["dialogs"].toArray();
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0].toObject()["name"].toString(), "CWelcomeDlg");
+    EXPECT_EQ(dialogs[0].toObject()["result"].toInt(), 3);
+    EXPECT_EQ(dialogs[1].toObject()["result"].toString(), "ok");
+    EXPECT_EQ(Names(a), QStringList{"a.jpg"});  // not recursive
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject tree = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(tree["name"].toString(), "CBrowseFolderDlg");
+    bool sawTree = false;
+    for (const QJsonValue& c : tree["controls"].toArray()) {
+        if (c.toObject()["id"].toInt() != 1001) continue;
+        sawTree = true;
+        EXPECT_EQ(c.toObject()["items"].toArray(),
+                  (QJsonArray{"My Documents", "My Documents\\Pictures", "My Documents\\Trip"}));
+    }
+    EXPECT_TRUE(sawTree);
+    Settings settings;
+    settings.LoadSettings();
+    EXPECT_EQ(settings.showWelcome, 0);
+}
+
+// A line for a dialog when none is open fails the run; `quit` with one open cancels it first.
+TEST_F(ScriptedRunTest, DialogLinesNeedAnOpenDialogAndQuitCancelsIt) {
+    Result r = Run(QStringLiteral("answer cancel\ndialog press 1002\ndialog press 1\n"));
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(r.errors.contains("no dialog is open")) << r.errors.toStdString();
+    r = Run(QStringLiteral("answer cancel\nquit\n"));
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ void RunWelcomeFlow(CViewerApp& app) {
             if (platform::ui::Ui().CountAlbums() > 0) {
                 app.ShowAlbumChooser();
             } else {
-                platform::ui::Ui().MessageBox(res::LoadString(kNoAlbums), QString(), platform::ui::Buttons::Ok,
-                                              platform::ui::Icon::None);
+                platform::ui::Ui().MessageBox(res::LoadString(kNoAlbums), QString(),
+                                              platform::ui::Buttons::Ok, platform::ui::Icon::None);
                 app.CloseAlbumChooser();
                 NewAlbumCommand(app);
             }

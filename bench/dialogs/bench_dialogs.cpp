@@ -1,0 +1,88 @@
+// Opening the browse-folder tree: the device root at /usr (ORVANEL_BENCH_USR, default /usr), the same
+// with every branch opened to a depth of three, and a folder of 2000 sibling folders (made once in a
+// temporary folder).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "dialogs/FolderTree.h"
+#include "platform/fs/DevicePaths.h"
+
+namespace {
+
+void UseRoot(const std::string& host) {
+    platform::fs::DeviceConfig config;
+    config.deviceRoot = host;
+    config.storageCardsGiven = true;
+    platform::fs::Configure(config);
+}
+
+std::string UsrRoot() {
+    const char* env = std::getenv("ORVANEL_BENCH_USR");
+    return env && *env ? env : "/usr";
+}
+
+void BM_FolderTreeOpen(benchmark::State& state) {
+    UseRoot(UsrRoot());
+    QTreeWidget widget;
+    FolderTree tree(widget);
+    for (auto _ : state) {
+        tree.Fill();
+        benchmark::DoNotOptimize(widget.topLevelItemCount());
+    }
+}
+BENCHMARK(BM_FolderTreeOpen)->Unit(benchmark::kMillisecond);
+
+// Opening every branch of the first three levels, as a user browsing widely would.
+void BM_FolderTreeOpenThreeLevels(benchmark::State& state) {
+    UseRoot(UsrRoot());
+    QTreeWidget widget;
+    FolderTree tree(widget);
+    int items = 0;
+    for (auto _ : state) {
+        tree.Fill();
+        for (int i = 0; i < widget.topLevelItemCount(); ++i) {
+            QTreeWidgetItem* top = widget.topLevelItem(i);
+            tree.Expand(top);
+            for (int j = 0; j < top->childCount(); ++j) tree.Expand(top->child(j));
+        }
+        items = 0;
+        for (QTreeWidgetItemIterator it(&widget); *it; ++it) ++items;
+    }
+    state.counters["items"] = items;
+}
+BENCHMARK(BM_FolderTreeOpenThreeLevels)->Unit(benchmark::kMillisecond);
+
+void BM_FolderTree2000Siblings(benchmark::State& state) {
+    namespace stdfs = std::filesystem;
+    static const std::string root = [] {
+        const stdfs::path dir = stdfs::temp_directory_path() / "orvanel-bench-siblings";
+        if (!stdfs::exists(dir / "many" / "f11999"))
+            for (int i = 0; i < 2000; ++i)
+                stdfs::create_directories(dir / "many" / ("f" + std::to_string(10000 + i)));
+        return dir.string();
+    }();
+    UseRoot(root);
+    QTreeWidget widget;
+    FolderTree tree(widget);
+    for (auto _ : state) {
+        tree.Fill();
+        benchmark::DoNotOptimize(widget.topLevelItem(0)->childCount());
+    }
+}
+BENCHMARK(BM_FolderTree2000Siblings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
