@@ -586,6 +586,7 @@ TEST_F(ScriptedRunTest, EndSignalsEndAsExitDoesWithoutQuestions) {
         ASSERT_TRUE(key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
         ASSERT_TRUE(key.DeleteValue(QStringLiteral("MainWindowWidth")));
     }
+}
 
 // The welcome screen of a first start, driven by `dialog` lines: a folder chosen in the tree becomes
 // the album; the dialogs and their results are in `state`, and the box reaches the settings.
