@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Side by side on the same pictures: the picture records (bench_codecs, in process) against
-# vipsthumbnail, ImageMagick and djpeg (whole runs of each tool, median of several), as ratios.
+# vipsthumbnail, ImageMagick and djpeg, as ratios. The tools run as whole processes, so each one's time
+# on a 1 x 1 picture of the same format with the same arguments (its start-up, library loading and
+# file handling) is subtracted; what is left is the work on the picture, as ours is measured. Both
+# sides are medians.
 # Run by scripts/bench after the benchmarks; needs `scripts/deps --bench`.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bench=build/bench/bench/codecs/bench_codecs
 [ -x "$bench" ] || { echo "compare.sh: build $bench first (scripts/bench)" >&2; exit 1; }
-for tool in vipsthumbnail convert djpeg python3; do
+# ImageMagick's own program, not another "convert" earlier on PATH.
+convert=${IM_CONVERT:-$(command -v convert-im6.q16 || command -v convert || true)}
+for tool in vipsthumbnail "$convert" djpeg python3; do
   command -v "$tool" >/dev/null || { echo "compare.sh: $tool missing (scripts/deps --bench)" >&2; exit 1; }
 done
 
@@ -15,10 +20,12 @@ trap 'rm -rf "$work"' EXIT
 "$bench" --make-files "$work"
 jpg=$work/photo-4000x3000.jpg
 tif=$work/photo-3000x2000-lzw.tif
+"$convert" -size 1x1 xc:gray "$work/tiny.jpg"
+"$convert" -size 1x1 xc:gray -compress lzw "$work/tiny.tif"
 runs=${COMPARE_RUNS:-7}
 
 # Median wall time in milliseconds of `runs` runs of a command.
-median_ms() {
+whole_ms() {
   local times=()
   for _ in $(seq "$runs"); do
     local start end
@@ -28,6 +35,23 @@ median_ms() {
     times+=($(( (end - start) / 1000 )))
   done
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
+}
+# The same, less the same command on the 1 x 1 picture of the same format (the file is the argument
+# that ends in .jpg or .tif).
+median_ms() {
+  local args=() tiny=() a
+  for a in "$@"; do
+    args+=("$a")
+    case "$a" in
+      "$jpg") tiny+=("$work/tiny.jpg") ;;
+      "$tif") tiny+=("$work/tiny.tif") ;;
+      *) tiny+=("$a") ;;
+    esac
+  done
+  local all floor
+  all=$(whole_ms "${args[@]}")
+  floor=$(whole_ms "${tiny[@]}")
+  awk -v a="$all" -v f="$floor" 'BEGIN { d = a - f; if (d < 0.1) d = 0.1; printf "%.1f", d }'
 }
 
 # Our figures and the bare library limits, in milliseconds, from one benchmark run.
@@ -56,17 +80,17 @@ t[lib_t]=$(ours BM_TiffReadEncodedStrip)
 
 t[vips1_jthumb]=$(VIPS_CONCURRENCY=1 median_ms vipsthumbnail "$jpg" -s 50x50 -o "$work/v.v")
 t[vips_jthumb]=$(median_ms vipsthumbnail "$jpg" -s 50x50 -o "$work/v.v")
-t[im_jthumb]=$(median_ms convert "$jpg" -thumbnail 50x50 "$work/m.bmp")
-t[imhint_jthumb]=$(median_ms convert -define jpeg:size=100x100 "$jpg" -thumbnail 50x50 "$work/m.bmp")
+t[im_jthumb]=$(median_ms "$convert" "$jpg" -thumbnail 50x50 "$work/m.bmp")
+t[imhint_jthumb]=$(median_ms "$convert" -define jpeg:size=100x100 "$jpg" -thumbnail 50x50 "$work/m.bmp")
 t[djpeg_j8]=$(median_ms djpeg -scale 1/8 -dct fast -nosmooth -outfile "$work/d.ppm" "$jpg")
 t[vips1_j800]=$(VIPS_CONCURRENCY=1 median_ms vipsthumbnail "$jpg" -s 800x600 -o "$work/v.v")
 t[vips_j800]=$(median_ms vipsthumbnail "$jpg" -s 800x600 -o "$work/v.v")
-t[im_j800]=$(median_ms convert "$jpg" -resize 800x600 "$work/m.bmp")
-t[imhint_j800]=$(median_ms convert -define jpeg:size=1600x1200 "$jpg" -resize 800x600 "$work/m.bmp")
+t[im_j800]=$(median_ms "$convert" "$jpg" -resize 800x600 "$work/m.bmp")
+t[imhint_j800]=$(median_ms "$convert" -define jpeg:size=1600x1200 "$jpg" -resize 800x600 "$work/m.bmp")
 t[djpeg_j4]=$(median_ms djpeg -scale 1/4 -nosmooth -outfile "$work/d.ppm" "$jpg")
 t[vips1_tthumb]=$(VIPS_CONCURRENCY=1 median_ms vipsthumbnail "$tif" -s 50x50 -o "$work/v.v")
 t[vips_tthumb]=$(median_ms vipsthumbnail "$tif" -s 50x50 -o "$work/v.v")
-t[im_tthumb]=$(median_ms convert "$tif" -thumbnail 50x50 "$work/m.bmp")
+t[im_tthumb]=$(median_ms "$convert" "$tif" -thumbnail 50x50 "$work/m.bmp")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 row() {  # label, our key, other key
@@ -74,7 +98,7 @@ row() {  # label, our key, other key
 }
 
 echo
-echo "Side by side (ours in process; other tools as whole runs, median of $runs)."
+echo "Side by side (ours in process; other tools net of their own run on a 1 x 1 picture, medians of $runs)."
 echo "Ratio = their time / ours (above 1: we are faster); for library limits: ours / limit."
 printf '  %-44s %11s  %11s  %6s\n' "" "ours" "other" "ratio"
 echo "JPEG 4000x3000 thumbnail (1/8, IFAST):"

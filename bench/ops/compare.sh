@@ -4,7 +4,8 @@
 #
 # vips runs as a command, so each of its timings includes starting up, mapping the input and writing
 # the output; "vips copy" does only that, and its time is subtracted to leave the operation itself.
-# Every figure is the best of several runs.
+# Each operation is compared with the same operation (a 180-degree turn with a 180-degree turn, a
+# linear halving with a linear kernel), and every figure on both sides is the median of the runs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -31,17 +32,16 @@ printf '3 3 9 0\n1 1 1\n1 1 1\n1 1 1\n' >"$work/box.mat"
 # mid + 3 * (4 mid - up - down - left - right) / 10, as one integer kernel over 10
 printf '3 3 10 0\n0 -3 0\n-3 22 -3\n0 -3 0\n' >"$work/sharpen.mat"
 
-# Best wall time in milliseconds of a command over $runs runs.
+# Median wall time in milliseconds of a command over $runs runs (the statistic our side reports too).
 best_ms() {
-  local best="" start end ms
+  local times=() start end
   for _ in $(seq "$runs"); do
     start=$(date +%s%N)
     "$@" >/dev/null
     end=$(date +%s%N)
-    ms=$(( (end - start) / 1000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+    times+=($(( (end - start) / 1000 )))
   done
-  awk -v us="$best" 'BEGIN { printf "%.1f", us / 1000 }'
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
 }
 
 in="$work/photo.v" out="$work/out.v"
@@ -49,7 +49,10 @@ copy=$(best_ms vips copy "$in" "$out")
 vips_blur=$(best_ms vips conv "$in" "$out" "$work/box.mat" --precision integer)
 vips_sharpen=$(best_ms vips conv "$in" "$out" "$work/sharpen.mat" --precision integer)
 vips_resize=$(best_ms vips reduce "$in" "$out" 2 2 --kernel cubic)
+vips_linear=$(best_ms vips reduce "$in" "$out" 2 2 --kernel linear)
 vips_rotate=$(best_ms vips rot "$in" "$out" d90)
+vips_rotate270=$(best_ms vips rot "$in" "$out" d270)
+vips_rotate180=$(best_ms vips rot "$in" "$out" d180)
 
 # Our figures: real time in milliseconds per benchmark name.
 ours=$("$bench" --benchmark_format=csv --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
@@ -76,9 +79,9 @@ row() {  # our name, vips total time, vips description
 row Blur "$vips_blur" "conv 3x3 box, integer"
 row Sharpen "$vips_sharpen" "conv 3x3 sharpen, integer"
 row ResizeBicubicHalf "$vips_resize" "reduce 2 2 cubic"
-row ResizeFastLinearHalf "$vips_resize" "reduce 2 2 cubic"
+row ResizeFastLinearHalf "$vips_linear" "reduce 2 2 linear"
 row RotateClockwise "$vips_rotate" "rot d90"
-row RotateCounterClockwise "$vips_rotate" "rot d90"
-row Rotate180 "$vips_rotate" "rot d90"
+row RotateCounterClockwise "$vips_rotate270" "rot d270"
+row Rotate180 "$vips_rotate180" "rot d180"
 echo
 echo "vips times are net of \"vips copy\" on the same picture (${copy} ms: start-up, input and output)."
