@@ -233,7 +233,7 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDeta
             if (card >= 0 && card < cardCount) continue;
         }
         if (detail == FindDetail::Kinds && (d->d_type == DT_REG || d->d_type == DT_DIR)) {
-            e.attributes = d->d_type == DT_DIR ? kAttrDirectory : 0;
+            e.attributes = d->d_type == DT_DIR ? uint32_t(kAttrDirectory) : 0u;
             entries.push_back(std::move(e));
             continue;
         }

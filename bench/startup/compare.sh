@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Start-up to the first painted picture of a 12-megapixel JPEG, side by side under Xvfb: Orvanel, a bare
+# Qt window that decodes and draws the same picture, feh and nsxiv (when installed). Each run is timed
+# from the start of the process to the moment the picture's marker colour shows on the screen (polled
+# with XGetImage by first_paint). The programs take turns; every figure is the median of RUNS runs.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+dir=${BENCH_DIR:-build/bench}
+poll=$dir/bench/startup/first_paint
+bare=$dir/bench/startup/bare_window
+orvanel=$dir/src/app/orvanel
+for f in "$poll" "$bare" "$dir/bench/startup/make_startup_photo" "$orvanel"; do
+  [ -x "$f" ] || { echo "compare.sh: $f is missing (scripts/bench builds it)" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "compare.sh: Xvfb is missing" >&2; exit 1; }
+runs=${RUNS:-9}
+
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+export XDG_RUNTIME_DIR=$work/run HOME=$work
+mkdir -m 700 "$work/run"
+"$dir/bench/startup/make_startup_photo" "$work/photo.jpg"
+# The first start asks about file types; answer it once so the timed starts go straight to the picture.
+printf 'answer cancel\nquit\n' >"$work/first.script"
+"$orvanel" --script "$work/first.script" "$work/photo.jpg" >/dev/null 2>&1
+
+declare -A names=([orvanel]="$orvanel" [bare]="$bare")
+command -v feh >/dev/null && names[feh]="feh --auto-zoom --geometry 768x614"
+command -v nsxiv >/dev/null && names[nsxiv]="nsxiv -g 768x614"
+declare -A times
+for _ in $(seq "$runs"); do
+  for n in "${!names[@]}"; do
+    # shellcheck disable=SC2086
+    t=$("$poll" 230 20 200 -- ${names[$n]} "$work/photo.jpg" 2>/dev/null) || t=""
+    [ -n "$t" ] && times[$n]+="$t "
+  done
+done
+median() { tr ' ' '\n' <<<"$1" | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {if (NR) printf "%.1f", a[int((NR+1)/2)]; else print "-"}'; }
+o=$(median "${times[orvanel]:-}")
+echo "First painted picture of a 4000 x 3000 JPEG under Xvfb (median of $runs, ms):"
+for n in orvanel bare feh nsxiv; do
+  [ -n "${names[$n]:-}" ] || continue
+  m=$(median "${times[$n]:-}")
+  awk -v n="$n" -v m="$m" -v o="$o" 'BEGIN { printf "  %-8s %8s   orvanel / this = %s\n", n, m, (m > 0 ? sprintf("%.2f", o / m) : "-") }'
+done
+echo "  (target: orvanel / bare <= 1.10)"
