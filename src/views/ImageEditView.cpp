@@ -63,6 +63,17 @@ PicturePlacement CImageEditView::Placement() const {
 
 void CImageEditView::SetCropButton(bool down) {
     if (m_host) m_host->SetCropButton(down);
+    UpdateCursor();
+}
+
+// As desktop editors show it: a cross while cropping, a closed hand while the picture is dragged.
+void CImageEditView::UpdateCursor() {
+    if (m_cropMode)
+        setCursor(Qt::CrossCursor);
+    else if (m_capture)
+        setCursor(Qt::ClosedHandCursor);
+    else
+        unsetCursor();
 }
 
 // ---- Commands and album updates
@@ -190,6 +201,7 @@ void CImageEditView::OnStylusDown(QPoint q) {
     m_dragStart = p;
     m_dragPos = p;
     if (Overflows()) m_capture = true;
+    UpdateCursor();
 }
 
 void CImageEditView::OnStylusMove(QPoint q) {
@@ -221,6 +233,7 @@ void CImageEditView::OnStylusUp(QPoint) {
         m_dragPos = {};
     }
     m_capture = false;
+    UpdateCursor();
     Invalidate();
     BlinkStep();
 }

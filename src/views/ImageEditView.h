@@ -70,6 +70,7 @@ private:
     bool BandShown() const;
     void DrawBand(platform::DC& dc) const;
     void SetCropButton(bool down);
+    void UpdateCursor();
 
     platform::Rect m_cropRect;
     platform::Point m_cropAnchor;

@@ -92,6 +92,7 @@ TEST(EditView, PanDragsStopAtThePicturesEdges) {
         h.album.m_zoomFactor = c.zoom;
         h.view->OnStylusDown(c.from);
         EXPECT_TRUE(h.view->HasCapture());
+        EXPECT_EQ(h.view->cursor().shape(), Qt::ClosedHandCursor);
         h.view->OnStylusMove(c.to);
         h.view->RenderNow();  // the drawing commits the pan moved so far
         EXPECT_EQ(h.album.m_panX, c.panX) << c.zoom;
@@ -100,6 +101,7 @@ TEST(EditView, PanDragsStopAtThePicturesEdges) {
         EXPECT_EQ(h.album.m_panX, c.panX) << c.zoom;
         EXPECT_EQ(h.album.m_panY, c.panY) << c.zoom;
         EXPECT_FALSE(h.view->HasCapture());
+        EXPECT_EQ(h.view->cursor().shape(), Qt::ArrowCursor);
     }
 }
 
@@ -123,6 +125,7 @@ TEST(EditView, CropsThePictureToTheBandAsDrawn) {
     EXPECT_EQ(h.Band({150, 120}, {90, 60}), (Rect{90, 94, 150, 120}));
     EXPECT_EQ(h.view->CropAnchor(), (platform::Point{150, 120}));
     EXPECT_TRUE(h.view->CropMode());
+    EXPECT_EQ(h.view->cursor().shape(), Qt::CrossCursor);
     // A tap inside cuts the picture down to the columns and rows seen in the band.
     h.view->OnStylusDown({100, 100});
     h.view->OnStylusUp({100, 100});
