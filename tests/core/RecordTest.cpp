@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "CoreFixtures.h"
+#include "OpsTestPictures.h"
 #include "core/JPGImage.h"
 #include "core/Reduction.h"
 #include "core/TIFImage.h"
@@ -162,6 +163,37 @@ TEST(RecordTest, GifCannotBeSavedUnderItsOwnType) {
     EXPECT_FALSE(image->SavePicture());
     EXPECT_TRUE(image->m_exists && image->m_loaded && image->m_modified);
     EXPECT_EQ(testsupport::ReadFile(dir.file("a.gif")), "GIF89a");
+}
+
+// A save is what the encoding did: a file written whose thumbnail cannot be read back is saved.
+TEST(RecordTest, SaveReportsTheWrittenFileEvenWhenItsThumbnailFails) {
+    testsupport::TempDir dir;
+    auto image = fixtures::RecordFor(dir.file("a.bmp"));
+    fixtures::GivePicture(*image, fixtures::Pattern(5, 2));
+    {
+        opstest::AllocationLimit limit(1);
+        EXPECT_TRUE(image->SavePicture());
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir.file("a.bmp")).size(), 86u);
+    EXPECT_FALSE(image->m_thumbnailLoaded);
+    EXPECT_TRUE(image->m_loaded);
+}
+
+// Only a picture held whole goes back over its own file, and only where there is a writer for it.
+TEST(RecordTest, SavingInPlaceNeedsAWriterAndThePictureWhole) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* name;
+        bool reduced;
+        bool inPlace;
+    } cases[] = {{"a.jpg", false, true}, {"a.jpg", true, false},  {"a.tif", false, true}, {"a.bmp", false, true},
+                 {"a.bmp", true, false}, {"a.gif", false, false}, {"a.png", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.reduced ? " reduced" : ""));
+        auto image = fixtures::RecordFor(dir.file(c.name));
+        image->m_reduced = c.reduced;
+        EXPECT_EQ(image->CanSaveInPlace(), c.inPlace);
+    }
 }
 
 TEST(RecordTest, SaveAsMovesThePictureOnSuccess) {
