@@ -9,6 +9,7 @@
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
 #include "core/Image.h"
+#include "settings/Settings.h"
 #include "support/TestSupport.h"
 
 namespace apptest {
@@ -29,6 +30,14 @@ bool StandInDialogs::EditAlbumInfo(AlbumInfo& info) {
     info.title = answer.title;
     info.author = answer.author;
     info.description = answer.description;
+    return true;
+}
+
+bool StandInDialogs::EditOptions(Settings& settings) {
+    ++optionsShown;
+    if (jpegQualities.empty()) return false;
+    settings.jpegQuality = jpegQualities.front();
+    jpegQualities.pop_front();
     return true;
 }
 

@@ -35,14 +35,12 @@ public:
     std::vector<Browse> browsed;
     std::vector<AlbumInfo> albumInfoShown;
     int optionsShown = 0;
+    std::deque<int> jpegQualities;  // what OK sets; an empty queue cancels
 
     bool BrowseFolder(QWidget*, const QString& caption, bool showRecursive, FolderChoice& choice) override;
     bool EditAlbumInfo(AlbumInfo& info) override;
     bool EditPictureInfo(Image&, QString&, QString&) override { return false; }
-    bool EditOptions(Settings&) override {
-        ++optionsShown;
-        return false;
-    }
+    bool EditOptions(Settings& settings) override;
 };
 
 // Every file below a folder with a digest of its bytes and its mode, to show that nothing a case did

@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QImage>
+#include <map>
 
 #include "CommandsTestSupport.h"
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
+#include "core/CodecSettings.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 #include "core/ops/Rotate.h"
@@ -184,6 +186,27 @@ TEST_F(SaveCommands, SaveTurnsIntoSaveAsWhereThePictureCannotGoBack) {
     }
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(apptest::Changes(before, Files()).empty());
+}
+
+// The quality chosen in Options is the one the next save writes with.
+TEST_F(SaveCommands, TheJpegQualityOfOptionsReachesTheWriter) {
+    OpenPictures(1, 320, 240);
+    Album().EnsurePictureLoaded(0);
+    const int saved = g_jpegQuality;
+    std::map<int, size_t> sizes;
+    for (int quality : {0, 2}) {
+        dialogs.jpegQualities.push_back(quality);
+        Run(res::ID_OPTIONS);
+        EXPECT_EQ(g_jpegQuality, quality);
+        RotateClockwise(*Album().GetCurrentPicture());
+        Run(res::ID_SAVE_IMAGE);
+        EXPECT_EQ(LastText(), QStringLiteral("Picture Saved."));
+        sizes[quality] = testsupport::ReadFile(box.root() + "/Pics/p0.jpg").size();
+    }
+    g_jpegQuality = saved;
+    EXPECT_LT(sizes[0] * 2, sizes[2]);
+    Run(res::ID_OPTIONS);  // cancelled: the quality stays
+    EXPECT_EQ(viewer->m_settings.jpegQuality, 2);
 }
 
 TEST_F(SaveCommands, NothingHappensWithoutALoadedPicture) {

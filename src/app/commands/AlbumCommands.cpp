@@ -9,6 +9,7 @@
 #include "app/commands/CommandTable.h"
 #include "app/commands/CommandTexts.h"
 #include "app/frame/MainFrame.h"
+#include "core/CodecSettings.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
@@ -108,8 +109,11 @@ void AlbumInfo(CommandContext& c, int) {
     c.album.m_albumAuthor = info.author;
 }
 
+// The writers read their choices from the process-wide copies; they follow the settings at once.
 void Options(CommandContext& c, int) {
-    Dialogs().EditOptions(c.app.m_settings);
+    if (!Dialogs().EditOptions(c.app.m_settings)) return;
+    g_jpegQuality = c.app.m_settings.jpegQuality;
+    g_lzwCompression = c.app.m_settings.lzwCompression;
 }
 
 // A close request, handled once this command has returned; the save question may still keep the
