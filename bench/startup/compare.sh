@@ -32,12 +32,12 @@ printf 'answer cancel\nquit\n' >"$work/first.script"
 declare -A names=([orvanel]="$orvanel" [bare]="$bare")
 command -v feh >/dev/null && names[feh]="feh --auto-zoom --geometry 768x614"
 command -v nsxiv >/dev/null && names[nsxiv]="nsxiv -g 768x614"
-declare -A times
+declare -A times peaks
 for _ in $(seq "$runs"); do
   for n in "${!names[@]}"; do
     # shellcheck disable=SC2086
-    t=$("$poll" 230 20 200 -- ${names[$n]} "$work/photo.jpg" 2>/dev/null) || t=""
-    [ -n "$t" ] && times[$n]+="$t "
+    out=$("$poll" 230 20 200 -- ${names[$n]} "$work/photo.jpg" 2>/dev/null) || out=""
+    [ -n "$out" ] && times[$n]+="${out% *} " && peaks[$n]+="${out#* } "
   done
 done
 median() { tr ' ' '\n' <<<"$1" | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {if (NR) printf "%.1f", a[int((NR+1)/2)]; else print "-"}'; }
@@ -46,6 +46,22 @@ echo "First painted picture of a 4000 x 3000 JPEG under Xvfb (median of $runs, m
 for n in orvanel bare feh nsxiv; do
   [ -n "${names[$n]:-}" ] || continue
   m=$(median "${times[$n]:-}")
-  awk -v n="$n" -v m="$m" -v o="$o" 'BEGIN { printf "  %-8s %8s   orvanel / this = %s\n", n, m, (m > 0 ? sprintf("%.2f", o / m) : "-") }'
+  p=$(median "${peaks[$n]:-}")
+  awk -v n="$n" -v m="$m" -v o="$o" -v p="$p" 'BEGIN { printf "  %-8s %8s ms  orvanel / this = %s   peak %6.1f MiB\n", n, m, (m > 0 ? sprintf("%.2f", o / m) : "-"), p / 1024 }'
 done
 echo "  (target: orvanel / bare <= 1.10)"
+
+# Memory at the first paint with a 10 000-picture album (links of the photo) against the bare window.
+if [ "${ALBUM_PICTURES:-10000}" -gt 0 ]; then
+  mkdir "$work/big"
+  for i in $(seq "${ALBUM_PICTURES:-10000}"); do ln "$work/photo.jpg" "$work/big/p$i.jpg"; done
+  printf 'answer cancel\nquit\n' >"$work/big.script"
+  "$dir/src/tool/orvanel-tool" album new "$work/big.alb" --add-folder "$work/big" >/dev/null
+  album_peaks="" bare_peaks=""
+  for _ in $(seq 3); do
+    out=$("$poll" 230 20 200 -- "$orvanel" "$work/big.alb" 2>/dev/null) && album_peaks+="${out#* } "
+    out=$("$poll" 230 20 200 -- "$bare" "$work/photo.jpg" 2>/dev/null) && bare_peaks+="${out#* } "
+  done
+  a=$(median "$album_peaks") b=$(median "$bare_peaks")
+  awk -v a="$a" -v b="$b" -v n="${ALBUM_PICTURES:-10000}" 'BEGIN { printf "Peak memory at the first paint, album of %d pictures: %.1f MiB; bare window %.1f MiB; ratio %.2f (target <= 1.2)\n", n, a / 1024, b / 1024, a / b }'
+fi

@@ -1,6 +1,7 @@
 // Starts a command and reports, in milliseconds, when a patch of the marker colour first shows on the X
 // screen: the moment the program has painted the picture, whatever its window's place and size. The
-// screen is read whole each time and sampled on a grid; the command is then ended.
+// screen is read whole each time and sampled on a grid; the command is then ended. The second figure
+// printed is the command's peak resident memory up to that moment, in KiB.
 //   first_paint R G B -- COMMAND [ARG...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,6 +15,19 @@
 #include <cstring>
 
 namespace {
+
+long PeakKib(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", int(pid));
+    FILE* f = std::fopen(path, "r");
+    if (!f) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
 
 double Now() {
     timespec t;
@@ -66,9 +80,11 @@ int main(int argc, char** argv) {
         _exit(127);
     }
     double shown = -1;
+    long peak = -1;
     while (Now() - start < 20000) {
         if (MarkerShown(display, root, width, height, r, g, b)) {
             shown = Now() - start;
+            peak = PeakKib(child);
             break;
         }
         int status;
@@ -84,6 +100,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first_paint: the picture never showed\n");
         return 1;
     }
-    std::printf("%.1f\n", shown);
+    std::printf("%.1f %ld\n", shown, peak);
     return 0;
 }
