@@ -512,6 +512,15 @@ TEST_F(ScriptedRunTest, HelpOpensOneViewerARequest) {
     }
 }
 
+TEST_F(ScriptedRunTest, HelpBeforeAnyAlbumOpensTheContents) {
+    const Result r = Run(Script(QStringLiteral("help\n") + StateLine("c")));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonArray viewers = State("c")["helpViewers"].toArray();
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_EQ(viewers[0].toObject()["anchor"].toString(), "Main_Contents");
+    EXPECT_FALSE(State("c")["hasAlbum"].toBool());
+}
+
 TEST_F(ScriptedRunTest, StartsAtOnceHandOverEveryPathOnceAndTooLongOnesFail) {
     SixPictures();
     const QString first =

@@ -2,6 +2,7 @@
 
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
+#include "dialogs/HelpLink.h"
 #include "platform/qt/dialog/Dialog.h"
 
 namespace app {
@@ -11,9 +12,12 @@ bool SendHelpRequest(CViewerApp& app) {
         dialog->Help();
         return true;
     }
-    CMainFrame* frame = app.MainFrame();
-    if (!frame || !frame->isVisible()) return false;
-    frame->OnHelp();
+    if (CMainFrame* frame = app.MainFrame()) {
+        frame->OnHelp();
+        return true;
+    }
+    // No main window before the first album: the album chooser stands in its place.
+    dialogs::LaunchHelp(dialogs::MainWindowHelpAnchor(false));
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "app/startup/ChooserScreen.h"
 
 #include <QDir>
+#include <QShortcut>
 
 #include "app/ViewerApp.h"
 #include "app/frame/WindowSize.h"
+#include "dialogs/HelpLink.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/FileDrops.h"
 #include "platform/qt/AlbumChooser.h"
@@ -58,6 +60,10 @@ void ChooserScreen::Show() {
         });
         connect(m_chooser, &platform::AlbumChooser::commandChosen, this,
                 [this](int command) { m_app.OnCommand(command); });
+        // Before any album the program's window is this list: its help is the contents.
+        auto* help = new QShortcut(QKeySequence::HelpContents, m_chooser);
+        connect(help, &QShortcut::activated, this,
+                [] { dialogs::LaunchHelp(dialogs::MainWindowHelpAnchor(false)); });
         m_chooser->Scan(AlbumSearchRoots());
     }
     m_chooser->show();
