@@ -197,7 +197,7 @@ bool CViewerApp::OnCommand(int command) {
             ShowAlbumChooser();
             return true;
         case res::ID_ABOUT:
-            ShowAboutBox();
+            ShowAboutBox(m_frame && m_frame->isVisible() ? m_frame.get() : nullptr);
             return true;
         case res::ID_QUIT:
         case res::ID_EXIT:

@@ -96,19 +96,6 @@ TEST_F(PictureCommands, ReloadUndoesEverythingAndNoticesAVanishedFile) {
     EXPECT_EQ(ui.waitCursorDepth(), 0);
 }
 
-TEST_F(PictureCommands, DialogsStillToComeSayNotAvailableInABox) {
-    ASSERT_TRUE(Album().EnsurePictureLoaded(0));
-    for (int command : {res::ID_ADJUST_BRIGHTNESS, res::ID_ADJUST_CONTRAST, res::ID_RESIZE, res::ID_HISTOGRAM,
-                        res::ID_ABOUT}) {
-        SCOPED_TRACE(command);
-        const size_t before = Messages().size();
-        Run(command);
-        ASSERT_EQ(Messages().size(), before + 1);
-        EXPECT_EQ(Messages().back().text, QStringLiteral("This is not available yet in this version of Orvanel."));
-        EXPECT_FALSE(Current().m_modified);
-    }
-}
-
 TEST_F(PictureCommands, TheFourFrameworkNumbersDoNothing) {
     const auto before = Files();
     for (int command : {res::ID_EDIT_UNDO, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE}) {

@@ -645,3 +645,39 @@ TEST_F(ScriptedRunTest, DialogLinesNeedAnOpenDialogAndQuitCancelsIt) {
 }
 
 }  // namespace
+
+// The picture dialogs driven as a user would, through the script's dialog lines.
+TEST_F(ScriptedRunTest, PictureDialogsThroughTheScript) {
+    box.WriteJpeg(QStringLiteral("Trip/big.jpg"), 640, 480);
+    const QString dump = box.Host(QStringLiteral(".resize.json"));
+    const QString shot = box.Host(QStringLiteral(".histogram.png"));
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32884\ndialog type 1027 320\ndialog dump %1\n"
+                                               "help\ndialog press 1\n%2\n"
+                                               "command 32791\ndialog set 1004 -255\ndialog press 1003\n"
+                                               "command 32792\ndialog set 1007 10\nkey enter\n"
+                                               "command 32896\ndialog set 1040 1\ndialog shot %3\n%4")
+                                    .arg(dump, StateLine("r"), shot, StateLine("o"))),
+                         {box.Host("Trip/big.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject d = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(d["name"].toString(), "CResizeDlg");
+    for (const auto& c : d["controls"].toArray())
+        if (c.toObject()["id"].toInt() == 1029) EXPECT_EQ(c.toObject()["text"].toString(), "240");
+    const QJsonObject resized = State("r");
+    EXPECT_EQ(resized["pictures"].toArray()[0].toObject()["width"].toInt(), 320);
+    EXPECT_EQ(resized["pictures"].toArray()[0].toObject()["height"].toInt(), 240);
+    EXPECT_EQ(resized["helpViewers"].toArray()[0].toObject()["anchor"].toString(), "Editing_Images");
+    const QJsonObject open = State("o");
+    EXPECT_EQ(open["openDialog"].toString(), "CHistogramDlg");
+    const QJsonArray runs = open["dialogs"].toArray();
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(runs[0].toObject()["result"].toString(), "ok");
+    EXPECT_EQ(runs[1].toObject()["name"].toString(), "CBrightnessContrastDlg");
+    EXPECT_TRUE(runs[1].toObject()["result"].isDouble());
+    EXPECT_EQ(runs[1].toObject()["result"].toInt(), 0);
+    EXPECT_EQ(runs[2].toObject()["result"].toString(), "ok");
+    EXPECT_TRUE(open["pictures"].toArray()[0].toObject()["modified"].toBool());
+    EXPECT_EQ(QImage(shot).width(), 240);
+}

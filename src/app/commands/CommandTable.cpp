@@ -39,7 +39,7 @@ const CommandTable& FrameCommands() {
         RegisterAlbumCommands(t);
         RegisterFileCommands(t);
         RegisterSendCommands(t);
-        RegisterCommandsToCome(t);
+        RegisterEditDialogCommands(t);
         return t;
     }();
     return table;

@@ -52,6 +52,6 @@ void RegisterSaveCommands(CommandTable& table);
 void RegisterAlbumCommands(CommandTable& table);
 void RegisterFileCommands(CommandTable& table);
 void RegisterSendCommands(CommandTable& table);
-void RegisterCommandsToCome(CommandTable& table);
+void RegisterEditDialogCommands(CommandTable& table);
 
 }  // namespace app

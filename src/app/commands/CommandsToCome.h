@@ -1,10 +1,12 @@
 #pragma once
 
+class QWidget;
+
 namespace app {
 
-// What comes with a later version of the program says so in a message box. The about box stands here
-// until it is built; the dialogs of the picture commands are in the table of CommandsToCome.cpp.
+// What comes with a later version of the program says so in a message box.
 void SayNotAvailableYet();
-void ShowAboutBox();
+// The About box over `owner` (EditDialogCommands.cpp).
+void ShowAboutBox(QWidget* owner);
 
 }  // namespace app

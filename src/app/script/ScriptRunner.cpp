@@ -159,6 +159,9 @@ void ScriptRunner::Next() {
     switch (c.kind) {
         case Kind::Command:
             if (!KnownCommand(c.number)) return Fail(c, QStringLiteral("%1 is no command").arg(c.number));
+            // The next line is due first: a command that runs a modal dialog returns only when the
+            // dialog ends, and the lines that act on the dialog run inside its loop.
+            QTimer::singleShot(0, this, &ScriptRunner::Next);
             if (frame) {
                 // As a click would: a check button changes its own state before its command runs.
                 if (frame->Actions().Has(c.number) && frame->Actions().Get(c.number)->isEnabled())
@@ -168,7 +171,7 @@ void ScriptRunner::Next() {
             } else {
                 m_app.OnCommand(c.number);
             }
-            break;
+            return;
         case Kind::Tap:
             if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
             Mouse(view, QEvent::MouseButtonPress, p);
