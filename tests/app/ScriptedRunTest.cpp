@@ -512,13 +512,15 @@ TEST_F(ScriptedRunTest, HelpOpensOneViewerARequest) {
     }
 }
 
-TEST_F(ScriptedRunTest, HelpBeforeAnyAlbumOpensTheContents) {
-    const Result r = Run(Script(QStringLiteral("help\n") + StateLine("c")));
+TEST_F(ScriptedRunTest, HelpOfTheWelcomeDialogAndThenOfTheNewAlbum) {
+    // Cancelling the welcome dialog begins with a new album.
+    const Result r = Run(Script(QStringLiteral("help\ndialog press 2\nhelp\n") + StateLine("c")));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QJsonArray viewers = State("c")["helpViewers"].toArray();
-    ASSERT_EQ(viewers.size(), 1);
-    EXPECT_EQ(viewers[0].toObject()["anchor"].toString(), "Main_Contents");
-    EXPECT_FALSE(State("c")["hasAlbum"].toBool());
+    ASSERT_EQ(viewers.size(), 2);
+    EXPECT_EQ(viewers[0].toObject()["anchor"].toString(), "The_Welcome_Screen");
+    EXPECT_EQ(viewers[1].toObject()["anchor"].toString(), "User_interface");
+    EXPECT_TRUE(State("c")["hasAlbum"].toBool());
 }
 
 TEST_F(ScriptedRunTest, StartsAtOnceHandOverEveryPathOnceAndTooLongOnesFail) {
