@@ -18,7 +18,7 @@ const DialogTemplate& AboutDialogTemplate() {
                                       {kAboutLogoId, K::Picture, 0, 10, 56, 13, 11},
                                       {1092, K::Static, 61689, 30, 56, 110, 40},       // what it is
                                       // A way out a desktop user expects besides the caption's box.
-                                      {1, K::Button, 61659, 55, 136, 36, 14, kDefault},
+                                      {1, K::Button, 61460, 55, 136, 36, 14, kDefault},
                                   }};
     return t;
 }

@@ -30,8 +30,8 @@ const DialogTemplate& BrightnessContrastDialogTemplate() {
                                       {1006, K::Slider, 0, 136, 86, 14, 58, kVertical},
                                       {1015, K::Static, 61657, 0, 0, 80, 10, kCenter},  // "Modified"
                                       {1014, K::Static, 61658, 0, 0, 80, 10, kCenter},  // "Original"
-                                      {1, K::Button, 61659, 82, 150, 36, 14, kDefault},
-                                      {1003, K::Button, 61660, 122, 150, 36, 14},
+                                      {1, K::Button, 61460, 82, 150, 36, 14, kDefault},
+                                      {1003, K::Button, 61459, 122, 150, 36, 14},
                                   }};
     return t;
 }
