@@ -31,8 +31,8 @@ const DialogTemplate& ResizeDialogTemplate() {
                                       {1033, K::Static, 61681, 8, 134, 70, 10},  // "Resample Type :"
                                       // Sorted on the device: "Bicubic" comes first in both languages.
                                       {1032, K::Combo, 0, 80, 132, 74, 12, 0, nullptr, {61683, 61682}},
-                                      {1, K::Button, 61460, 38, 196, 38, 14, kDefault},
-                                      {2, K::Button, 61459, 82, 196, 38, 14},
+                                      {1, K::Button, 61460, 38, 154, 38, 14, kDefault},
+                                      {2, K::Button, 61459, 82, 154, 38, 14},
                                   }};
     return t;
 }
