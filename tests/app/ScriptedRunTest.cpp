@@ -15,6 +15,7 @@
 #include "app/startup/HandOver.h"
 #include "platform/registry/Registry.h"
 #include "settings/Settings.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -644,6 +645,36 @@ TEST_F(ScriptedRunTest, DialogLinesNeedAnOpenDialogAndQuitCancelsIt) {
     EXPECT_TRUE(r.errors.contains("no dialog is open")) << r.errors.toStdString();
     r = Run(QStringLiteral("answer cancel\nquit\n"));
     EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+}
+
+// Add Directory and Copy Files through the folder tree; the copy never replaces the file already
+// there, and nothing else changes on disk.
+TEST_F(ScriptedRunTest, AddDirectoryAndCopyFilesThroughTheFolderTree) {
+    box.WriteJpeg(QStringLiteral("Pics/p0.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Pics/p1.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Trip/b.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Trip/Deep/c.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Dest/p1.jpg"), 8, 8);
+    const std::string kept = testsupport::ReadFile(box.root() + "/Dest/p1.jpg");
+    const QString dump = box.Host(".copy.json");
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32805\ndialog set 1001 Trip\ndialog set 1002 1\n"
+                                               "dialog press 1\nwait-idle\nselect 0 1\ncommand 32855\n"
+                                               "dialog dump %1\ndialog set 1001 Dest\ndialog press 1\n"
+                                               "wait-idle\n%2")
+                                    .arg(dump, StateLine("c"))),
+                         {box.Host("Pics/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("c");
+    EXPECT_EQ(Names(s), (QStringList{"p0.jpg", "p1.jpg", "b.jpg", "c.jpg"}));
+    QStringList texts;
+    for (const auto& m : s["messages"].toArray()) texts << m.toObject()["text"].toString();
+    EXPECT_TRUE(texts.contains("Error copying \\Pics\\p1.jpg")) << texts.join('|').toStdString();
+    EXPECT_EQ(testsupport::ReadFile(box.root() + "/Dest/p1.jpg"), kept);
+    EXPECT_EQ(testsupport::ReadFile(box.root() + "/Dest/p0.jpg"), testsupport::ReadFile(box.root() + "/Pics/p0.jpg"));
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QJsonValue& c : QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray())
+        if (c.toObject()["id"].toInt() == 1002) EXPECT_FALSE(c.toObject()["visible"].toBool());
 }
 
 }  // namespace
