@@ -19,7 +19,7 @@ struct DialogAnchor {
 };
 
 constexpr DialogAnchor kDialogAnchors[] = {
-    {100, anchors::kAbout},        {131, anchors::kWelcome},   {155, anchors::kEditingImages},
+    {100, anchors::kAbout},         {131, anchors::kWelcome},   {155, anchors::kEditingImages},
     {157, anchors::kEditingImages}, {160, anchors::kAlbumInfo}, {161, anchors::kPictureInfo},
     {162, anchors::kSettings},
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace dialogs {
 
 int64_t BarUnit(int64_t pixels) {

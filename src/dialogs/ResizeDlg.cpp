@@ -59,7 +59,8 @@ void CResizeDlg::Write(int typing) {
     // A spin writes its position into its edit when its range is set, so only a new range is set
     // (the unit changed: no edit is being typed in), and the numbers are written after it.
     for (auto [id, range] : {std::pair{kWidthSpin, w}, std::pair{kHeightSpin, h}})
-        if (auto* spin = Item<platform::SpinArrows>(id); spin && (spin->Min() != range.min || spin->Max() != range.max))
+        if (auto* spin = Item<platform::SpinArrows>(id);
+            spin && (spin->Min() != range.min || spin->Max() != range.max))
             spin->SetRange(range.min, range.max);
     for (auto [id, value] : {std::pair{kWidthEdit, m_fields.width}, std::pair{kHeightEdit, m_fields.height}})
         if (auto* edit = Item<QLineEdit>(id); edit && id != typing) {

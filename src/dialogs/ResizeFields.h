@@ -5,7 +5,7 @@ namespace dialogs {
 // The size fields of the resize dialog and the arithmetic of its handlers, apart from the controls.
 // Widths and heights are in the current unit: pixels, or percent of the picture's own size.
 struct ResizeFields {
-    int origWidth = 0;  // W0
+    int origWidth = 0;   // W0
     int origHeight = 0;  // H0
     int width = 0;
     int height = 0;

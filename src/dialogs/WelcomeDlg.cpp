@@ -1,6 +1,7 @@
 #include "dialogs/WelcomeDlg.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 #include "res/dialogs/DialogTemplates.h"
 
@@ -36,6 +37,8 @@ void CWelcomeDlg::OnInitDialog() {
         if (!button || !label) continue;
         const int overlap = button->geometry().right() + 3 - label->x();
         if (overlap > 0) label->setGeometry(label->geometry().adjusted(overlap, 0, overlap, 0));
+        // A text that wraps to more lines than the label holds (French, a large font) grows downward.
+        label->resize(label->width(), qMax(label->height(), label->heightForWidth(label->width())));
     }
 }
 

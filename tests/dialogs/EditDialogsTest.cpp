@@ -8,11 +8,11 @@
 
 #include "DialogPictures.h"
 #include "DialogRun.h"
+#include "core/ops/ResizeBicubic.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/BrightnessContrastDlg.h"
 #include "dialogs/HelpLink.h"
 #include "dialogs/HistogramDlg.h"
-#include "core/ops/ResizeBicubic.h"
 #include "dialogs/ResizeDlg.h"
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/dialog/DialogControls.h"
@@ -47,7 +47,8 @@ protected:
     }
     static std::vector<QString> HelpAnchorsOpen() {
         std::vector<QString> anchors;
-        for (const platform::HelpViewer* v : platform::HelpViewer::OpenViewers()) anchors.push_back(v->Request().anchor);
+        for (const platform::HelpViewer* v : platform::HelpViewer::OpenViewers())
+            anchors.push_back(v->Request().anchor);
         return anchors;
     }
     ScriptedUi ui;
@@ -113,11 +114,12 @@ TEST_F(EditDialogsTest, RedAtTheTopAndTypedEditsIgnored) {
     auto image = dlgtest::Flat(8, 8, {10, 20, 30});
     dialogs::CBrightnessContrastDlg dlg;
     dlg.SetPicture(image.get());
-    ASSERT_EQ(RunModal(dlg, [&] {
-                  ASSERT_TRUE(ds::Set(dlg, 1004, "-255", error));
-                  ASSERT_TRUE(ds::Type(dlg, 1009, "55", error));
-                  ds::Key(dlg, Qt::Key_Return);
-              }),
+    ASSERT_EQ(RunModal(dlg,
+                       [&] {
+                           ASSERT_TRUE(ds::Set(dlg, 1004, "-255", error));
+                           ASSERT_TRUE(ds::Type(dlg, 1009, "55", error));
+                           ds::Key(dlg, Qt::Key_Return);
+                       }),
               1);
     EXPECT_EQ(dlg.m_brightness, 0);
     EXPECT_EQ(dlg.m_red, -255);
@@ -165,7 +167,7 @@ TEST_F(EditDialogsTest, HistogramOfPureRed) {
         EXPECT_EQ(Text(dlg, 1042), "255");
         const QImage shot = dlg.Window()->grab().toImage();
         const int x = dialogs::CHistogramDlg::BarsLeft(dlg.Window()->width());
-        EXPECT_EQ(shot.pixelColor(x + 203, 90), QColor(255, 0, 0));    // bin 255, full height
+        EXPECT_EQ(shot.pixelColor(x + 203, 90), QColor(255, 0, 0));       // bin 255, full height
         EXPECT_EQ(shot.pixelColor(x + 100, 120), QColor(170, 190, 255));  // above an empty bin
         EXPECT_EQ(shot.pixelColor(x + 100, 189), QColor(0, 0, 0));        // its bottom pixel
         EXPECT_EQ(shot.pixelColor(x - 1, 150), QColor(0, 0, 0));
@@ -183,7 +185,9 @@ TEST_F(EditDialogsTest, HistogramOfPureRed) {
 
 TEST_F(EditDialogsTest, HistogramMeanInFrench) {
     res::SetLanguage(res::Language::French);
-    auto image = dlgtest::MakePicture(8, 2, [](int x, int) { return x < 4 ? Bgr{0, 0, 0} : Bgr{255, 255, 255}; });
+    auto image = dlgtest::MakePicture(8, 2, [](int x, int) {
+        return x < 4 ? Bgr{0, 0, 0} : Bgr{255, 255, 255};
+    });
     dialogs::CHistogramDlg dlg;
     dlg.SetPicture(image.get());
     RunModal(dlg, [&] {
@@ -247,13 +251,14 @@ TEST_F(EditDialogsTest, ResizePresetsWithAndWithoutAspect) {
     for (const Case& c : cases) {
         dialogs::CResizeDlg dlg;
         dlg.SetOriginalSize(c.w, c.h);
-        ASSERT_EQ(RunModal(dlg, [&] {
-                      ASSERT_TRUE(ds::Set(dlg, 1019, c.aspect ? "1" : "0", error));
-                      ASSERT_TRUE(ds::Press(dlg, 1038, error));
-                      EXPECT_EQ(Text(dlg, 1027).toInt(), c.ew);
-                      EXPECT_EQ(Text(dlg, 1029).toInt(), c.eh);
-                      ASSERT_TRUE(ds::Press(dlg, 1, error));
-                  }),
+        ASSERT_EQ(RunModal(dlg,
+                           [&] {
+                               ASSERT_TRUE(ds::Set(dlg, 1019, c.aspect ? "1" : "0", error));
+                               ASSERT_TRUE(ds::Press(dlg, 1038, error));
+                               EXPECT_EQ(Text(dlg, 1027).toInt(), c.ew);
+                               EXPECT_EQ(Text(dlg, 1029).toInt(), c.eh);
+                               ASSERT_TRUE(ds::Press(dlg, 1, error));
+                           }),
                   1);
         EXPECT_EQ(dlg.m_newWidth, c.ew);
         EXPECT_EQ(dlg.m_newHeight, c.eh);
@@ -301,15 +306,16 @@ TEST_F(EditDialogsTest, ResizeOpensAboveTheLimitsAndTinyPictures) {
     });
     dialogs::CResizeDlg tiny;
     tiny.SetOriginalSize(2, 2);
-    ASSERT_EQ(RunModal(tiny, [&] {
-                  ASSERT_TRUE(ds::Type(tiny, 1027, "20", error));
-                  EXPECT_EQ(Text(tiny, 1029), "20");
-                  // Percent of a 2-pixel side goes far beyond 16 bits.
-                  ASSERT_TRUE(ds::Press(tiny, 1017, error));
-                  EXPECT_EQ(Text(tiny, 1027), "1000");
-                  EXPECT_EQ(tiny.Item<platform::SpinArrows>(1028)->Max(), 100000);
-                  ASSERT_TRUE(ds::Press(tiny, 1, error));
-              }),
+    ASSERT_EQ(RunModal(tiny,
+                       [&] {
+                           ASSERT_TRUE(ds::Type(tiny, 1027, "20", error));
+                           EXPECT_EQ(Text(tiny, 1029), "20");
+                           // Percent of a 2-pixel side goes far beyond 16 bits.
+                           ASSERT_TRUE(ds::Press(tiny, 1017, error));
+                           EXPECT_EQ(Text(tiny, 1027), "1000");
+                           EXPECT_EQ(tiny.Item<platform::SpinArrows>(1028)->Max(), 100000);
+                           ASSERT_TRUE(ds::Press(tiny, 1, error));
+                       }),
               1);
     EXPECT_EQ(tiny.m_newWidth, 20);
     EXPECT_EQ(tiny.m_newHeight, 20);
@@ -347,7 +353,8 @@ TEST_F(EditDialogsTest, AboutInBothLanguages) {
         });
         EXPECT_EQ(result, 1);
     }
-    EXPECT_EQ(HelpAnchorsOpen(), (std::vector<QString>{"About_Belvaresco_Digital_Orvanel", "About_Belvaresco_Digital_Orvanel"}));
+    EXPECT_EQ(HelpAnchorsOpen(),
+              (std::vector<QString>{"About_Belvaresco_Digital_Orvanel", "About_Belvaresco_Digital_Orvanel"}));
     EXPECT_EQ(platform::HelpViewer::OpenViewers().back()->Request().language, "fr");
 }
 

@@ -47,7 +47,8 @@ TEST_F(HelpLinkTest, EveryAnchorInBothLanguages) {
         for (const QString& anchor : dialogs::AllHelpAnchors()) {
             LaunchHelp(anchor);
             const HelpViewer* v = HelpViewer::OpenViewers().back();
-            EXPECT_TRUE(v->AnchorFound()) << anchor.toStdString() << " " << v->Request().language.toStdString();
+            EXPECT_TRUE(v->AnchorFound())
+                << anchor.toStdString() << " " << v->Request().language.toStdString();
             EXPECT_EQ(v->Request().language, res::LanguageTag(language));
             EXPECT_EQ(v->Request().pageName, QStringLiteral("ovview.htm"));
         }
@@ -92,7 +93,8 @@ TEST_F(HelpLinkTest, LinksStayOnThePage) {
     const int atSettings = bar->value();
     EXPECT_GT(atSettings, atTop + 100);
     const QString text = v->Browser()->toPlainText();
-    for (const char* out : {"file:///etc/passwd", "https://example.org/#Main_Contents", "other.htm#Main_Contents"}) {
+    for (const char* out :
+         {"file:///etc/passwd", "https://example.org/#Main_Contents", "other.htm#Main_Contents"}) {
         emit v->Browser()->anchorClicked(QUrl(QString::fromLatin1(out)));
         EXPECT_EQ(bar->value(), atSettings) << out;
         EXPECT_EQ(v->Browser()->toPlainText(), text) << out;

@@ -54,7 +54,9 @@ TEST(HistogramBarsTest, PureRed) {
 }
 
 TEST(HistogramBarsTest, HalfBlackHalfWhite) {
-    auto image = dlgtest::MakePicture(8, 4, [](int x, int) { return x < 4 ? Bgr{0, 0, 0} : Bgr{255, 255, 255}; });
+    auto image = dlgtest::MakePicture(8, 4, [](int x, int) {
+        return x < 4 ? Bgr{0, 0, 0} : Bgr{255, 255, 255};
+    });
     const Shown s = Compute(*image);
     for (int c : {kHistRed, kHistGreen, kHistBlue}) {
         EXPECT_EQ(s.h.median[size_t(c)], 255);

@@ -14,7 +14,7 @@ TEST(TonePreviewTest, LongerSideBecomesEighty) {
         int w, h, pw, ph;
     } cases[] = {
         {1600, 1200, 80, 60}, {40, 20, 80, 40},  // enlarged
-        {133, 100, 80, 60},   {266, 7, 80, 2},    // exactly 80 where single precision gives 79
+        {133, 100, 80, 60},   {266, 7, 80, 2},   // exactly 80 where single precision gives 79
         {299, 299, 80, 80},   {1200, 1600, 60, 80}, {65535, 1, 80, 1},  // never 0 pixels
         {1, 65535, 1, 80},    {1, 1, 80, 80},
     };
@@ -66,7 +66,9 @@ TEST(TonePreviewTest, FlatColourPreviewAndResult) {
 }
 
 TEST(TonePreviewTest, RedAtTheTopAndNothingMoved) {
-    auto image = dlgtest::MakePicture(3, 2, [](int x, int y) { return Bgr{uint8_t(x * 40), 7, uint8_t(y * 90)}; });
+    auto image = dlgtest::MakePicture(3, 2, [](int x, int y) {
+        return Bgr{uint8_t(x * 40), 7, uint8_t(y * 90)};
+    });
     ToneSettings s;
     ASSERT_TRUE(ApplyTone(*image, s));  // all 0: pixels kept, picture marked modified
     EXPECT_EQ(dlgtest::PixelAt(*image->m_pixels->bitmap, 2, 1).b, 80);

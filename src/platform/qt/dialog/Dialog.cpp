@@ -245,9 +245,13 @@ void CDialog::ApplyLook() {
 }
 
 void CDialog::OnFocusChanged(QWidget* old, QWidget* now) {
-    if (!m_window || !old) return;
+    // A handler that complains (a message box takes the focus) must not run itself again.
+    // Nor does a dialog that has ended: its fields are final.
+    if (!m_window || !old || m_inKillFocus || m_ended) return;
     const int from = IdOf(old);
-    if (from && from != IdOf(now)) OnKillFocus(from);
+    if (!from || from == IdOf(now)) return;
+    const Counter busy(m_inKillFocus);
+    OnKillFocus(from);
 }
 
 void SetDialogHelpHandler(std::function<void(const QString&)> handler) {

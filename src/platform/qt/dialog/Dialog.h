@@ -141,7 +141,8 @@ private:
     DialogWindow* m_window = nullptr;
     std::map<int, QWidget*> m_controls;
     DialogUnits m_units;
-    int m_quiet = 0;  // > 0 while UpdateData(false) writes controls
+    int m_quiet = 0;        // > 0 while UpdateData(false) writes controls
+    int m_inKillFocus = 0;  // > 0 while OnKillFocus runs
     int m_endCode = 0;
     bool m_ended = false;
 };

@@ -167,13 +167,19 @@ QFont DialogFont(const res::DialogTemplate& tmpl, int maxWidth) {
     font.setStyleHint(QFont::SansSerif);
     int pixels = qMax(kMinPixelSize, (tmpl.pointSize * 96 + 36) / 72);
     font.setPixelSize(pixels);
-    if (maxWidth <= 0 || UnitsOf(font).X(tmpl.width) <= maxWidth) return font;
+    // A full-screen dialog takes the window's size: what must fit is its controls.
+    int width = tmpl.width;
+    if (tmpl.style & res::kFullScreen) {
+        width = 0;
+        for (const res::ControlTemplate& c : tmpl.controls) width = qMax(width, c.x + c.width);
+    }
+    if (maxWidth <= 0 || UnitsOf(font).X(width) <= maxWidth) return font;
     // A condensed face first: it keeps the height, so texts stay readable.
     QFont condensed = font;
     condensed.setFamilies(QStringList{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("sans-serif")});
     condensed.setStretch(QFont::SemiCondensed);
     if (UnitsOf(condensed).cx < UnitsOf(font).cx) font = condensed;
-    while (pixels > kMinPixelSize && UnitsOf(font).X(tmpl.width) > maxWidth) font.setPixelSize(--pixels);
+    while (pixels > kMinPixelSize && UnitsOf(font).X(width) > maxWidth) font.setPixelSize(--pixels);
     return font;
 }
 
@@ -225,6 +231,9 @@ BuiltDialog BuildDialog(const res::DialogTemplate& tmpl, QWidget& dialog, int ma
                       built.units.Y(c.height));
         if (c.kind == res::ControlKind::PictureButton)
             w->move(r.topLeft());  // sized by its bitmap
+        else if (c.kind == res::ControlKind::Combo)
+            // The template's height is the dropped-down list's; closed, it is one line high.
+            w->setGeometry(r.x(), r.y(), r.width(), qMin(r.height(), w->sizeHint().height()));
         else
             w->setGeometry(r);
         if (auto* box = qobject_cast<WrapCheckBox*>(w); box && (c.style & res::kMultiLine))

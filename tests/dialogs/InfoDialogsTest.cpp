@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+#include "core/Image.h"
+#include "core/PixelBuffer.h"
+#include "dialogs/AlbumInfoDlg.h"
+#include "dialogs/LocalDates.h"
+#include "dialogs/PictureInfoDlg.h"
+#include "platform/fs/DevicePaths.h"
+#include "support/DialogDriver.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+TEST(AlbumInfoDlg, ShowsItsFieldsAndOkReadsTheEditedTexts) {
+    CAlbumInfoDlg dlg;
+    dlg.m_title = "Trip";
+    dlg.m_author = "Ann";
+    dlg.m_description = "Line one\nline two";
+    dlg.m_created = dlg.m_modified = LocalDateTime(QDateTime::currentSecsSinceEpoch());
+    dlg.m_pictureCount = "1 pictures";
+    QString count, created, description;
+    testsupport::DialogDriver driver;
+    driver.Then([&](platform::CDialog& d) {
+        count = d.Item<QLabel>(1050)->text();
+        created = d.Item<QLabel>(1048)->text();
+        testsupport::DialogDriver::Do(d, "type 1027 Summer");
+        testsupport::DialogDriver::Do(d, "set 1024 Bob");
+        testsupport::DialogDriver::Do(d, "press 1");
+    });
+    ASSERT_EQ(dlg.DoModal(), 1);
+    EXPECT_EQ(count, "1 pictures");
+    EXPECT_EQ(created, dlg.m_created);
+    EXPECT_EQ(dlg.m_title, "Summer");
+    EXPECT_EQ(dlg.m_author, "Bob");
+    EXPECT_EQ(dlg.m_description, "Line one\nline two");
+
+    // Cancel leaves the fields as they were.
+    driver.Then({"set 1024 Carl", "press 2"});
+    EXPECT_EQ(dlg.DoModal(), 2);
+    EXPECT_EQ(dlg.m_author, "Bob");
+}
+
+TEST(AlbumInfoDlg, FillsTheMainWindowsPlace) {
+    QWidget main;
+    main.setGeometry(100, 100, 240, 300);
+    main.show();
+    CAlbumInfoDlg dlg(&main);
+    QRect shown;
+    testsupport::DialogDriver driver;
+    driver.Then([&](platform::CDialog& d) {
+        shown = d.Window()->geometry();
+        d.Cancel();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(shown, main.geometry());
+}
+
+class PictureInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::fs::DeviceConfig config;
+        config.deviceRoot = dir.path();
+        config.storageCardsGiven = true;
+        platform::fs::Configure(config);
+    }
+    void TearDown() override { platform::fs::Configure(platform::fs::DeviceConfig()); }
+    testsupport::TempDir dir;
+};
+
+TEST_F(PictureInfoTest, FillsFromThePictureAndItsFile) {
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("a.jpg"), "not decoded here"));
+    std::unique_ptr<Image> picture = Image::CreateForFile("a.jpg", "", "jpg");
+    picture->SetAuthor("Ann");
+    picture->SetDescription("Beach");
+    CPictureInfoDlg dlg;
+    dlg.FillFrom(*picture);
+    EXPECT_EQ(dlg.m_name, "a.jpg");
+    EXPECT_EQ(dlg.m_type, "jpg");
+    EXPECT_EQ(dlg.m_author, "Ann");
+    EXPECT_EQ(dlg.m_size, "0x0");  // never decoded in this run
+    EXPECT_FALSE(dlg.m_created.isEmpty());
+    EXPECT_FALSE(dlg.m_modified.isEmpty());
+
+    picture->m_pixels->sourceWidth = 640;
+    picture->m_pixels->sourceHeight = 480;
+    picture->SetLocation("gone.jpg", "");
+    dlg.FillFrom(*picture);
+    EXPECT_EQ(dlg.m_size, "640x480");
+    EXPECT_TRUE(dlg.m_created.isEmpty());  // no file to ask
+}
+
+TEST_F(PictureInfoTest, OpensOnThePictureTheNameDisabledAndOkReadsTheTexts) {
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("a.jpg"), "x"));
+    std::unique_ptr<Image> picture = Image::CreateForFile("a.jpg", "", "jpg");
+    picture->SetAuthor("Ann");
+    CPictureInfoDlg dlg;
+    dlg.m_picture = picture.get();
+    bool nameEnabled = true;
+    QString shownAuthor;
+    testsupport::DialogDriver driver;
+    driver.Then([&](platform::CDialog& d) {
+        nameEnabled = d.GetDlgItem(1053)->isEnabled();
+        shownAuthor = d.Item<QLineEdit>(1024)->text();
+        testsupport::DialogDriver::Do(d, "set 1024 Bob");
+        testsupport::DialogDriver::Do(d, "set 1043 Dunes");
+        testsupport::DialogDriver::Do(d, "press 1");
+    });
+    ASSERT_EQ(dlg.DoModal(), 1);
+    EXPECT_FALSE(nameEnabled);
+    EXPECT_EQ(shownAuthor, "Ann");
+    EXPECT_EQ(dlg.m_author, "Bob");
+    EXPECT_EQ(dlg.m_description, "Dunes");
+    EXPECT_EQ(picture->GetAuthor(), "Ann");  // the caller decides what OK changes
+}
+
+}  // namespace
