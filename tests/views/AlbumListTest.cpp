@@ -141,7 +141,7 @@ TEST(AlbumList, DragPastTheBottomEdgeScrollsOneRowPerMove) {
     // Above the rows it goes back the same way; at row 0 it stops.
     o.List().SetTopIndex(0);
     o.List().OnStylusDown(o.Cell(1, 0));
-    for (int k = 0; k < 3; ++k) o.List().OnStylusMove(QPoint(50, -5));
+    for (int k = 0; k < 3; ++k) o.List().OnStylusMove(QPoint(50, k == 0 ? 3 : -5));  // the headings, then beyond
     EXPECT_EQ(o.List().LastRow(), 0);
     EXPECT_EQ(o.Selected(), (Rows{0, 1}));
 }

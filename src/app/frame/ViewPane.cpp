@@ -15,10 +15,11 @@ ViewPane::ViewPane(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+// The hidden views take the size too, so that a view is already as large as it will be shown when a
+// mode switch brings it up (the grid seeks the current row in that size) and `state` reads real sizes.
 void ViewPane::Relayout() {
-    for (auto* view : findChildren<platform::ViewWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (view->ChildId() == kMainPaneId) view->setGeometry(rect());
-    }
+    for (auto* view : findChildren<platform::ViewWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        view->setGeometry(rect());
 }
 
 void ViewPane::resizeEvent(QResizeEvent* event) {

@@ -174,7 +174,8 @@ Rect ListCtrl::GetHeaderItemRect(int column) const {
 
 ListCtrl::HitTestInfo ListCtrl::HitTest(Point p) const {
     HitTestInfo info;
-    if (p.y < headerHeight_ && p.y < 0) {
+    // The headings lie above the rows: a drag that reaches them is above the rows.
+    if (p.y < headerHeight_) {
         info.where = HitTestInfo::Above;
         return info;
     }
@@ -182,7 +183,7 @@ ListCtrl::HitTestInfo ListCtrl::HitTest(Point p) const {
         info.where = HitTestInfo::Below;
         return info;
     }
-    if (p.y < headerHeight_ || p.x < 0 || p.x >= ColumnsWidth()) return info;
+    if (p.x < 0 || p.x >= ColumnsWidth()) return info;
     const int row = top_ + (p.y - headerHeight_) / rowHeight_;
     if (row >= GetItemCount()) return info;
     info.where = HitTestInfo::OnItem;

@@ -29,8 +29,8 @@ public:
         Align align = Align::Left;
         int width = 0;
     };
-    // Where a point lies: on a row (with its column, -1 right of the last one), above or below the
-    // rows' area, or nowhere (the empty space under the last row, the headings).
+    // Where a point lies: on a row (with its column), above the rows (the headings and beyond), below
+    // the list, or nowhere (the empty space under the last row, right of the columns).
     struct HitTestInfo {
         enum Where { OnItem, Above, Below, Nowhere };
         Where where = Nowhere;
