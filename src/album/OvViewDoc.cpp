@@ -9,6 +9,7 @@
 
 #include "album/AlbumArchive.h"
 #include "album/PictureExistence.h"
+#include "album/PicturePrefetch.h"
 #include "album/ThumbnailPool.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
@@ -409,9 +410,11 @@ bool COvViewDoc::EnsurePictureLoaded(int index) {
     if (index < 0 || index >= GetPictureCount()) return false;
     Image& picture = *m_pictures[size_t(index)];
     if (!picture.m_loaded) {
+        const int maxWidth = m_limits ? m_limits->MaxPictureWidth() : kDefaultMaxWidth;
+        const int maxHeight = m_limits ? m_limits->MaxPictureHeight() : kDefaultMaxHeight;
         platform::ui::Ui().BeginWaitCursor();
-        picture.LoadPicture(m_limits ? m_limits->MaxPictureWidth() : kDefaultMaxWidth,
-                            m_limits ? m_limits->MaxPictureHeight() : kDefaultMaxHeight);
+        if (!m_prefetch || !m_prefetch->TakeInto(picture, maxWidth, maxHeight))
+            picture.LoadPicture(maxWidth, maxHeight);
         platform::ui::Ui().EndWaitCursor();
         // A file that no longer decodes turns its cell into "Can't load".
         if (!picture.m_exists) UpdateAllViews(nullptr, index);

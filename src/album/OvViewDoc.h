@@ -11,6 +11,7 @@
 
 class Image;
 class ThumbnailPool;
+class PicturePrefetch;
 
 // The album: its pictures in order, the current one and the scale it is shown at, and three texts.
 // Only the texts and the pictures' identities are stored in the album file. The selection is not held
@@ -40,6 +41,8 @@ public:
     // Where the thumbnails are made when not one by one in the idle rounds; null: in the idle rounds.
     void SetThumbnailPool(ThumbnailPool* pool) { m_thumbnailPool = pool; }
     ThumbnailPool* GetThumbnailPool() const { return m_thumbnailPool; }
+    // A picture decoded ahead on another thread, taken by EnsurePictureLoaded when it is that file's.
+    void SetPicturePrefetch(PicturePrefetch* prefetch) { m_prefetch = prefetch; }
 
     // Framework steps.
     void DeleteContents() override;
@@ -111,4 +114,5 @@ private:
     const PictureLimits* m_limits = nullptr;
     uint32_t m_contentsGeneration = 0;
     ThumbnailPool* m_thumbnailPool = nullptr;
+    PicturePrefetch* m_prefetch = nullptr;
 };

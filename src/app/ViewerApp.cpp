@@ -125,6 +125,9 @@ bool CViewerApp::StartUp() {
 
     bool taken = false;
     const StartArgument argument = ReadCommandLine(m_commandLine);
+    // The named picture decodes while the window is built; the album takes it at the first paint.
+    if (!argument.path.isEmpty() && !argument.album && ClassifyStartPath(argument.path) == StartPathKind::Picture)
+        m_prefetch.Start(argument.path, MaxPictureWidth(), MaxPictureHeight());
     if (!argument.path.isEmpty()) {
         if (argument.album) {
             taken = OpenDocument(argument.path);
@@ -241,6 +244,7 @@ bool CViewerApp::EnsureFrame() {
             ThumbnailCache(ThumbnailCache::DefaultFolder(), ThumbnailCache::kDefaultCap), [this] { m_idle.Wake(); });
     }
     m_album->SetThumbnailPool(m_thumbnails.get());
+    m_album->SetPicturePrefetch(&m_prefetch);
     m_frame = std::make_unique<CMainFrame>(*this, *m_album);
     m_album->SetFrame(m_frame.get());
     connect(m_frame.get(), &CMainFrame::activity, this, [this] { m_idle.Wake(); });

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "album/AlbumFrame.h"
+#include "album/PicturePrefetch.h"
 #include "app/CommandTarget.h"
 #include "platform/qt/IdleDriver.h"
 #include "settings/Settings.h"
@@ -100,8 +101,9 @@ private:
     std::unique_ptr<platform::SingleInstance> m_instance;
     int m_handOverStatus = 0;
     QStringList m_handOvers;
-    // Declared before the album, so it outlives it.
+    // Declared before the album, so they outlive it.
     std::unique_ptr<ThumbnailPool> m_thumbnails;
+    PicturePrefetch m_prefetch;
     std::unique_ptr<COvViewDoc> m_album;
     std::unique_ptr<CMainFrame> m_frame;
     bool m_hasAlbum = false;

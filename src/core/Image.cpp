@@ -117,6 +117,22 @@ void Image::AdoptThumbnail(Image& made) {
 
 // The file is written once the encoding succeeds: that is what the save reports. A thumbnail that
 // cannot be read back afterwards shows on the record, not as a failed save.
+void Image::AdoptPicture(Image& made) {
+    PixelBuffer& from = *made.m_pixels;
+    PixelBuffer& to = *m_pixels;
+    to.SetPicture(std::move(from.bitmap));
+    from.SetPicture(nullptr);
+    to.sourceWidth = from.sourceWidth;
+    to.sourceHeight = from.sourceHeight;
+    to.metadata = std::move(from.metadata);
+    if (made.m_fileSize > 0) m_fileSize = made.m_fileSize;
+    if (m_description.isEmpty()) m_description = made.m_description;
+    if (m_author.isEmpty()) m_author = made.m_author;
+    m_loaded = made.m_loaded;
+    m_modified = false;
+    m_reduced = made.m_reduced;
+}
+
 bool Image::SavePicture() {
     if (!EncodePicture()) return false;
     LoadThumbnail();

@@ -59,6 +59,9 @@ public:
     // cache's): the thumbnail, the source size, the file size, the file's texts where this record has
     // none, or the mark that the file cannot be decoded.
     void AdoptThumbnail(Image& made);
+    // The same for what LoadPicture made on `made`: the full picture with its size and metadata, and the
+    // file's texts where this record has none. The record's thumbnail stays.
+    void AdoptPicture(Image& made);
 
     // Moves both bitmaps and all size fields to `to`, leaving this buffer empty.
     void HandPixelsTo(Image& to);

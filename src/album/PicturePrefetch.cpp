@@ -1,0 +1,34 @@
+#include "album/PicturePrefetch.h"
+
+#include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
+
+PicturePrefetch::~PicturePrefetch() {
+    if (m_made.valid()) m_made.wait();
+}
+
+void PicturePrefetch::Start(const QString& devicePath, int maxWidth, int maxHeight) {
+    if (m_made.valid()) return;
+    const QString name = platform::fs::NameOf(devicePath);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0) return;
+    m_path = devicePath;
+    m_maxWidth = maxWidth;
+    m_maxHeight = maxHeight;
+    const QString folder = platform::fs::FolderOf(devicePath), extension = name.mid(dot + 1);
+    m_made = std::async(std::launch::async, [name, folder, extension, maxWidth, maxHeight] {
+        std::unique_ptr<Image> made = Image::CreateForFile(name, folder, extension);
+        made->LoadPicture(maxWidth, maxHeight);
+        return made;
+    });
+}
+
+bool PicturePrefetch::TakeInto(Image& record, int maxWidth, int maxHeight) {
+    if (!m_made.valid() || maxWidth != m_maxWidth || maxHeight != m_maxHeight || record.GetPath() != m_path)
+        return false;
+    std::unique_ptr<Image> made = m_made.get();
+    // Another class for the same file (the album names its type otherwise) decodes the usual way.
+    if (!made->m_loaded || std::string(made->ClassName()) != record.ClassName()) return false;
+    record.AdoptPicture(*made);
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <future>
+#include <memory>
+
+class Image;
+
+// The picture named on the command line, decoded on a worker thread while the window is being built,
+// so the first paint does not wait for the decode as well. Taken once, by the record of that file when
+// the album first needs its pixels; any other request decodes as usual.
+class PicturePrefetch {
+public:
+    PicturePrefetch() = default;
+    PicturePrefetch(const PicturePrefetch&) = delete;
+    PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+    ~PicturePrefetch();
+
+    // `devicePath` names a picture file; the limits are the ones LoadPicture gets.
+    void Start(const QString& devicePath, int maxWidth, int maxHeight);
+    // Gives `record` the decoded picture when it is of that file and those limits (waiting for the
+    // worker if need be); false otherwise, and the caller decodes.
+    bool TakeInto(Image& record, int maxWidth, int maxHeight);
+
+private:
+    QString m_path;
+    int m_maxWidth = 0, m_maxHeight = 0;
+    std::future<std::unique_ptr<Image>> m_made;
+};

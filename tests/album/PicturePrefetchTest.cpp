@@ -1,0 +1,65 @@
+#include "album/PicturePrefetch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AlbumTestSupport.h"
+#include "JpegFixture.h"
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+
+using namespace albumtest;
+
+namespace {
+
+class PicturePrefetchTest : public DeviceRootTest {
+protected:
+    void Picture(const std::string& relative) {
+        MakeFolder("P");
+        std::vector<uint8_t> rgb(size_t(120) * 90 * 3, 77);
+        ASSERT_TRUE(fixture::WriteJpegFile(Host(relative), 120, 90, rgb.data(), 120 * 3, fixture::PixelOrder::Rgb));
+    }
+    struct Limits : PictureLimits {
+        int MaxPictureWidth() const override { return 65535; }
+        int MaxPictureHeight() const override { return 65535; }
+    } limits;
+};
+
+// The picture decoded ahead is the one the album shows: gone from the disk by then, it still shows.
+TEST_F(PicturePrefetchTest, TheAlbumTakesThePictureDecodedAhead) {
+    Picture("P/a.jpg");
+    PicturePrefetch prefetch;
+    prefetch.Start(Device("P/a.jpg"), 65535, 65535);
+    COvViewDoc album;
+    album.SetPictureLimits(&limits);
+    album.SetPicturePrefetch(&prefetch);
+    album.AddPicture(QStringLiteral("a.jpg"), Device("P"), "jpg");
+    album.AddPicture(QStringLiteral("a.jpg"), Device("P"), "jpg");
+    ASSERT_TRUE(album.EnsurePictureLoaded(0));  // waits for the worker, then the file may go
+    std::filesystem::remove(Host("P/a.jpg"));
+    const Image& first = *album.GetPictures()[0];
+    EXPECT_TRUE(first.m_loaded);
+    EXPECT_EQ(first.m_pixels->width, 120);
+    EXPECT_EQ(first.m_pixels->height, 90);
+    // Taken once: the second record of the same file decodes by itself, and finds no file now.
+    album.EnsurePictureLoaded(1);
+    EXPECT_FALSE(album.GetPictures()[1]->m_loaded);
+}
+
+TEST_F(PicturePrefetchTest, OtherLimitsOrAnotherFileDecodeAsUsual) {
+    Picture("P/a.jpg");
+    Picture("P/b.jpg");
+    PicturePrefetch prefetch;
+    prefetch.Start(Device("P/a.jpg"), 60, 45);
+    Image b;
+    b.SetLocation(QStringLiteral("b.jpg"), Device("P"));
+    EXPECT_FALSE(prefetch.TakeInto(b, 60, 45));
+    auto a = Image::CreateForFile(QStringLiteral("a.jpg"), Device("P"), QStringLiteral("jpg"));
+    EXPECT_FALSE(prefetch.TakeInto(*a, 800, 600));
+    EXPECT_TRUE(prefetch.TakeInto(*a, 60, 45));
+    EXPECT_TRUE(a->m_loaded);
+    EXPECT_LE(a->m_pixels->width, 61);
+}
+
+}  // namespace
