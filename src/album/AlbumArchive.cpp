@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "album/AlbumTexts.h"
 #include "core/Image.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool AlbumArchive::Fail(const QString& reason) {
 
 bool AlbumArchive::Need(size_t bytes) {
     if (bytes <= Remaining()) return true;
-    return Fail(QStringLiteral("the file ends early"));
+    return Fail(albumtext::Text(albumtext::kEndsEarly));
 }
 
 bool AlbumArchive::ReadByte(uint8_t& v) {
@@ -127,7 +128,7 @@ bool AlbumArchive::ReadText(QString& text) {
     uint32_t length = 0;
     if (!ReadTextLength(length, wide)) return false;
     const size_t bytes = wide ? size_t(length) * 2 : size_t(length);
-    if (bytes > Remaining()) return Fail(QStringLiteral("a text is longer than the rest of the file"));
+    if (bytes > Remaining()) return Fail(albumtext::Text(albumtext::kTextTooLong));
     const uint8_t* p = data_ + pos_;
     pos_ += bytes;
     if (length == 0) {
@@ -239,7 +240,7 @@ bool AlbumArchive::ReadObject(std::unique_ptr<Image>& image) {
     }
     // A reference to an object already read.
     if (big == 0 || big > entries_.size() || entries_[big - 1].isClass || !entries_[big - 1].object)
-        return Fail(QStringLiteral("it refers to object %1 before it was read").arg(big));
+        return Fail(albumtext::Text(albumtext::kObjectBeforeRead).arg(big));
     const Image* original = entries_[big - 1].object;
     image = kClasses[entries_[big - 1].classIndex].create();
     image->m_name = original->m_name;
@@ -258,7 +259,7 @@ bool AlbumArchive::ReadNewClass(std::unique_ptr<Image>& image) {
     const int index = FindClass(name, length);
     if (index < 0) {
         QString shown = QString::fromLatin1(name, qMin<int>(length, 40));
-        return Fail(QStringLiteral("it holds an object of the unknown class \"%1\"").arg(shown));
+        return Fail(albumtext::Text(albumtext::kUnknownClass).arg(shown));
     }
     entries_.push_back({true, index, nullptr});
     return CreateObject(index, image);
@@ -266,7 +267,7 @@ bool AlbumArchive::ReadNewClass(std::unique_ptr<Image>& image) {
 
 bool AlbumArchive::ReadClassTag(uint32_t number, std::unique_ptr<Image>& image) {
     if (number == 0 || number > entries_.size() || !entries_[number - 1].isClass)
-        return Fail(QStringLiteral("it refers to class %1 before it is defined").arg(number));
+        return Fail(albumtext::Text(albumtext::kClassBeforeDefined).arg(number));
     return CreateObject(entries_[number - 1].classIndex, image);
 }
 
@@ -277,5 +278,5 @@ bool AlbumArchive::CreateObject(int classIndex, std::unique_ptr<Image>& image) {
     // Keep the entry table free of a record that is about to be destroyed.
     entries_.back().object = nullptr;
     image.reset();
-    return Fail(QStringLiteral("the file ends early"));
+    return Fail(albumtext::Text(albumtext::kEndsEarly));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "album/AlbumArchive.h"
+#include "album/AlbumTexts.h"
 #include "platform/LastError.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/DevicePaths.h"
@@ -25,7 +26,7 @@ constexpr size_t kMaxAlbumBytes = size_t(1) << 30;
 bool ReadAlbumFile(const QString& devicePath, std::string& bytes, QString& reason) {
     std::string host;
     if (!platform::fs::ToHostPath(devicePath, host)) {
-        reason = QStringLiteral("the path cannot be used");
+        reason = albumtext::Text(albumtext::kPathUnusable);
         return false;
     }
     const int fd = platform::fs::host::OpenPlainFile(host);
@@ -34,7 +35,9 @@ bool ReadAlbumFile(const QString& devicePath, std::string& bytes, QString& reaso
         return false;
     }
     const bool ok = platform::fs::host::ReadAll(fd, kMaxAlbumBytes, bytes);
-    if (!ok) reason = errno == EFBIG ? QStringLiteral("it is too large") : QString::fromLocal8Bit(std::strerror(errno));
+    if (!ok)
+        reason = errno == EFBIG ? albumtext::Text(albumtext::kTooLarge)
+                                : QString::fromLocal8Bit(std::strerror(errno));
     ::close(fd);
     return ok;
 }
@@ -72,16 +75,14 @@ bool CDocumentBase::OnOpenDocument(const QString& path) {
     std::string bytes;
     QString reason;
     if (!ReadAlbumFile(path, bytes, reason)) {
-        ReportError(QStringLiteral("Cannot open"), path, reason);
+        ReportError(albumtext::Text(albumtext::kCannotOpen), path, reason);
         return false;
     }
     AlbumArchive archive(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (!Serialize(archive)) {
-        if (archive.Error().isEmpty()) archive.Fail(QStringLiteral("its contents are not understood"));
-        ReportError(QStringLiteral("Cannot open"), path,
-                    QStringLiteral("it is not a valid album file (%1 at byte %2)")
-                        .arg(archive.Error())
-                        .arg(archive.Position()));
+        if (archive.Error().isEmpty()) archive.Fail(albumtext::Text(albumtext::kNotUnderstood));
+        ReportError(albumtext::Text(albumtext::kCannotOpen), path,
+                    albumtext::Text(albumtext::kNotAnAlbum).arg(archive.Error()).arg(archive.Position()));
         return false;
     }
     m_pathName = path;
@@ -102,7 +103,7 @@ bool CDocumentBase::OnSaveDocument(const QString& path) {
     }
     ok = ok && save.Commit();  // the previous file stays as it was unless this succeeds
     if (!ok) {
-        ReportError(QStringLiteral("Cannot save"), path, platform::LastErrorText());
+        ReportError(albumtext::Text(albumtext::kCannotSave), path, platform::LastErrorText());
         return false;
     }
     m_pathName = path;
@@ -118,8 +119,9 @@ void CDocumentBase::OnCloseDocument() {
 
 bool CDocumentBase::SaveModified() {
     if (!m_modifiedFlag) return true;
-    const QString name = m_pathName.isEmpty() ? QStringLiteral("Untitled") : platform::fs::NameOf(m_pathName);
-    switch (platform::ui::Ui().MessageBox(QStringLiteral("Save changes to %1?").arg(name), QString(),
+    const QString name =
+        m_pathName.isEmpty() ? albumtext::Text(albumtext::kUntitled) : platform::fs::NameOf(m_pathName);
+    switch (platform::ui::Ui().MessageBox(albumtext::Text(albumtext::kSaveChanges).arg(name), QString(),
                                           platform::ui::Buttons::YesNoCancel, platform::ui::Icon::Warning)) {
         case platform::ui::Answer::Yes:
             return DoSave(false);
@@ -134,7 +136,7 @@ bool CDocumentBase::DoSave(bool askPath) {
     QString path = m_pathName;
     if (askPath || path.isEmpty()) {
         int filterIndex = 1;
-        if (!platform::ui::Ui().GetSaveFileName(QStringLiteral("Albums (*.alb)|*.alb||"),
+        if (!platform::ui::Ui().GetSaveFileName(albumtext::Text(albumtext::kAlbumFilter),
                                                 QStringLiteral("alb"), m_pathName, path, filterIndex))
             return false;
     }
@@ -144,7 +146,7 @@ bool CDocumentBase::DoSave(bool askPath) {
 void CDocumentBase::ReportError(const QString& action, const QString& path, const QString& reason) {
     // The system's error texts end in a full stop of their own.
     m_lastReason = reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason;
-    const QString message = QStringLiteral("%1 \"%2\": %3.").arg(action, path, m_lastReason);
+    const QString message = albumtext::Text(albumtext::kErrorLine).arg(action, path, m_lastReason);
     m_lastError = message;
     platform::ui::Ui().MessageBox(message, QString(), platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
 }

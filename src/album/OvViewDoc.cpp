@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "album/AlbumArchive.h"
+#include "album/AlbumTexts.h"
 #include "album/PictureExistence.h"
 #include "album/PicturePrefetch.h"
 #include "album/ThumbnailPool.h"
@@ -103,7 +104,7 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
         return false;
     // Every entry takes at least its two-byte tag.
     if (count > archive.Remaining() / 2)
-        return archive.Fail(QStringLiteral("it counts %1 pictures, more than the file can hold").arg(count));
+        return archive.Fail(albumtext::Text(albumtext::kTooManyPictures).arg(count));
     Pictures pictures;
     // A picture with five empty 8-bit texts takes 7 bytes; reserve no more than the bytes can justify.
     pictures.reserve(std::min<size_t>(count, archive.Remaining() / 7));
