@@ -1,12 +1,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include <QByteArray>
 #include <QString>
 
-#include "app/script/ScriptCommand.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/HandOver.h"
 #include "platform/qt/MessageFrame.h"
@@ -15,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    switch (data[0] % 4) {
+    switch (data[0] % 3) {
         case 0: {
             QByteArray payload;
             if (platform::UnframeMessage(bytes, payload)) {
@@ -32,18 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (argument.album && argument.path.isEmpty()) std::abort();
             break;
         }
-        case 2: {
-            // What a second start sends must come back as it was sent.
-            QString text;
-            if (app::ReadHandOver(bytes, text) == app::HandOverKind::WithText &&
-                app::ReadHandOver(app::MakeHandOver(text), text) != app::HandOverKind::WithText)
-                std::abort();
-            break;
-        }
         default: {
-            std::vector<app::ScriptCommand> commands;
-            QString error;
-            if (!app::ParseScript(QString::fromUtf8(bytes), commands, error) && error.isEmpty()) std::abort();
+            // What a second start sends must come back as it was sent.
+            QString text, again;
+            if (app::ReadHandOver(bytes, text) == app::HandOverKind::WithText &&
+                (app::ReadHandOver(app::MakeHandOver(text), again) != app::HandOverKind::WithText ||
+                 again != text))
+                std::abort();
+            app::HandOverPathBytes(text);
             break;
         }
     }

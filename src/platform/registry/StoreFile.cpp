@@ -28,7 +28,9 @@ bool EnsureFolder(const std::string& folder) {
     if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     const std::string parent = fs::host::FolderPart(folder);
     if (parent != folder && !EnsureFolder(parent)) return false;
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    SetLastErrorFromErrno(errno);
+    return false;
 }
 
 class StoreLock {
@@ -37,12 +39,17 @@ public:
     bool Acquire(const std::string& storePath) {
         const std::string lockPath = storePath + ".lock";
         fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (fd_ < 0) return false;
+        // A store that cannot be locked cannot be written: say why (a read-only disk, no permission).
+        if (fd_ < 0) {
+            SetLastErrorFromErrno(errno);
+            return false;
+        }
         for (int i = 0; i < kLockAttempts; ++i) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
             if (errno != EWOULDBLOCK && errno != EINTR) break;
             ::usleep(kLockPauseMicros);
         }
+        SetLastErrorFromErrno(errno);
         Release();
         return false;
     }
@@ -83,10 +90,20 @@ enum class ReadResult { Ok, Missing, TooLarge, Failed };
 // Never blocks: a FIFO or a device named like the store is refused before anything is read.
 ReadResult ReadStoreFile(const std::string& path, QByteArray& bytes, Stamp& stamp) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return ReadResult::Missing;
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            SetLastError(ErrorCode::NotPlainFile);  // a socket cannot even be opened
+        else
+            SetLastErrorFromErrno(err);
+        return ReadResult::Failed;
+    }
     struct stat st;
     ReadResult result = ReadResult::Ok;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetLastError(ErrorCode::NotPlainFile);
         result = ReadResult::Failed;
     } else if (st.st_size > kMaxFileBytes) {
         result = ReadResult::TooLarge;
@@ -99,6 +116,7 @@ ReadResult ReadStoreFile(const std::string& path, QByteArray& bytes, Stamp& stam
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
+                SetLastErrorFromErrno(errno);
                 result = ReadResult::Failed;
                 break;
             }
