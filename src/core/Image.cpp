@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/JPGImage.h"
+#include "core/RecordPool.h"
 #include "core/Reduction.h"
 #include "core/TIFImage.h"
 #include "core/TextArchive.h"
@@ -18,11 +19,17 @@
 #include "platform/shell/PictureLoader.h"
 #include "platform/ui/UiServices.h"
 
-Image::Image() : m_pixels(new PixelBuffer) {}
+Image::Image() = default;
 
-Image::~Image() {
-    delete m_pixels;
+void* Image::operator new(size_t size) {
+    return recordpool::Allocate(size);
 }
+
+void Image::operator delete(void* block, size_t size) {
+    recordpool::Free(block, size);
+}
+
+Image::~Image() = default;
 
 std::unique_ptr<Image> Image::CreateImageForType(const QString& extension) {
     const QString type = extension.toLower();

@@ -16,6 +16,10 @@ public:
     virtual ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
+    // Records come from a pool of their own (see RecordPool.h); the destructor is virtual, so every
+    // class of record is given back with its own size.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 
     // "Image", "TIFImage" or "JPGImage": the class name stored in album files.
     virtual const char* ClassName() const { return "Image"; }
@@ -73,7 +77,13 @@ public:
     // never hold the same pixel memory once it returns.
     static bool SaveAs(Image& old, Image& target);
 
-    PixelBuffer* m_pixels;
+private:
+    // Inside the record rather than beside it: an album of a million pictures holds a million records
+    // before any is decoded, and a second allocation each costs as much as a text.
+    PixelBuffer m_pixelStore;
+
+public:
+    PixelBuffer* const m_pixels = &m_pixelStore;
     QString m_name;
     QString m_folder;
     QString m_type;

@@ -9,11 +9,12 @@ struct PictureMetadata {
     QByteArray icc;   // the whole ICC profile; empty when none
     // The stored orientation (1 ... 8) that was applied to the pixels after decoding; 1 when none.
     int orientation = 1;
-    // Pixels per unit; unit 1 is the inch, 2 the centimetre, 0 no unit (an aspect ratio only).
-    bool hasResolution = false;
+    // Pixels per unit; unit 1 is the inch, 2 the centimetre, 0 no unit (an aspect ratio only). Small
+    // and in this order so the whole fits 64 bytes: every picture of an album holds one.
     float xResolution = 0;
     float yResolution = 0;
-    int resolutionUnit = 0;
+    int16_t resolutionUnit = 0;
+    bool hasResolution = false;
 
     // The APP1 data a save writes: unchanged, or upright once the orientation was applied.
     QByteArray ExifToSave() const;
