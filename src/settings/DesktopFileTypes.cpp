@@ -56,6 +56,11 @@ DesktopApp BuildTreeEntry(const std::string& executable) {
 // a build folder writes its own under $XDG_DATA_HOME. Either way the defaults name the same id.
 bool WriteBuildTreeFiles(bool withAlbumType) {
     const std::string executable = RunningExecutable();
+    if (executable.empty()) {
+        // No /proc (a bare chroot): no entry could start this program, so none is written.
+        qCInfo(lcSettings, "the program's own path is unknown; no desktop files are written");
+        return false;
+    }
     if (IsInstalledProgram(executable, kDesktopId)) return false;
     qCInfo(lcSettings, "started from a build folder: writing the desktop entry %s.desktop for %s",
            qPrintable(kDesktopId), executable.c_str());
