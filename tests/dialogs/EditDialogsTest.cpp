@@ -152,6 +152,24 @@ TEST_F(EditDialogsTest, CancelEscapeAndHelp) {
     EXPECT_EQ(HelpAnchorsOpen(), (std::vector<QString>{"Editing_Images", "Editing_Images"}));
 }
 
+// A preview that cannot be made is not shown; the sliders and OK work as usual.
+TEST_F(EditDialogsTest, WithoutPreviewsTheDialogStillWorks) {
+    auto image = dlgtest::Flat(400, 300, {10, 20, 30});
+    dialogs::CBrightnessContrastDlg dlg;
+    platform::Bitmap::SetAllocationLimit(1000);
+    dlg.SetPicture(image.get());
+    platform::Bitmap::SetAllocationLimit(size_t(1) << 30);
+    EXPECT_FALSE(dlg.m_originalPreview);
+    EXPECT_FALSE(dlg.m_modifiedPreview);
+    ASSERT_EQ(RunModal(dlg, [&] {
+                  ASSERT_TRUE(ds::Set(dlg, 1008, "-40", error));
+                  EXPECT_EQ(Text(dlg, 1011), "-40");
+                  ds::Press(dlg, 1, error);
+              }),
+              1);
+    EXPECT_EQ(dlg.m_contrast, -40);
+}
+
 // --- histogram ---
 
 TEST_F(EditDialogsTest, HistogramOfPureRed) {
@@ -181,6 +199,19 @@ TEST_F(EditDialogsTest, HistogramOfPureRed) {
         ds::Key(dlg, Qt::Key_F1);
     });
     EXPECT_TRUE(HelpAnchorsOpen().empty());
+}
+
+// Fewer than 50 pixels: bars of a unit of 1 pixel, no division by zero.
+TEST_F(EditDialogsTest, HistogramOfASevenBySevenPicture) {
+    auto image = dlgtest::Flat(7, 7, {0, 0, 255});
+    dialogs::CHistogramDlg dlg;
+    dlg.SetPicture(image.get());
+    RunModal(dlg, [&] {
+        EXPECT_EQ(dlg.m_barHeights[kHistRed][255], 4900);
+        ASSERT_TRUE(ds::Set(dlg, 1040, "1", error));
+        const QImage shot = dlg.Window()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(dialogs::CHistogramDlg::BarsLeft(dlg.Window()->width()) + 203, 90), QColor(255, 0, 0));
+    });
 }
 
 TEST_F(EditDialogsTest, HistogramMeanInFrench) {
