@@ -26,7 +26,11 @@ public:
 
     // AlbumSelection
     int GetItemCount() const override { return ListCtrl::GetItemCount(); }
-    void SetItemCount(int count) override { SetItemCountEx(count); }
+    // An emptied list (Remove All, another album) forgets the heading it was sorted by.
+    void SetItemCount(int count) override {
+        if (count == 0) m_sortColumn = -1;
+        SetItemCountEx(count);
+    }
     bool IsSelected(int row) const override { return IsItemSelected(row); }
     void SetSelected(int row, bool selected) override { SetItemSelected(row, selected); }
     void ClearSelection() override { ClearAllSelected(); }

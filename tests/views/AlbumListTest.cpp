@@ -189,6 +189,9 @@ TEST(AlbumList, HeadingsSortWithoutMarkingTheAlbum) {
     EXPECT_EQ(o.List().SortColumn(), 1);
     EXPECT_FALSE(o.album.IsModified());
     o.album.RemoveView(&counter);
+    // An emptied album forgets the heading.
+    o.album.RemoveAll();
+    EXPECT_EQ(o.List().SortColumn(), -1);
 }
 
 TEST(AlbumList, RowsFollowRemovals) {
