@@ -677,6 +677,40 @@ TEST_F(ScriptedRunTest, AddDirectoryAndCopyFilesThroughTheFolderTree) {
         if (c.toObject()["id"].toInt() == 1002) EXPECT_FALSE(c.toObject()["visible"].toBool());
 }
 
+// Each way out of the welcome screen: OK and the first row make an album; Cancel and the second row
+// open the chooser, which with no albums anywhere says so first; the last row takes the cards.
+TEST_F(ScriptedRunTest, WelcomeChoicesAndCodes) {
+    box.WriteJpeg(QStringLiteral("Card/DCIM/c.jpg"), 20, 20);
+    struct Case {
+        const char* line;
+        int result;
+        bool noAlbums;
+        int pictures;
+    };
+    const Case cases[] = {{"dialog press 1002", 1, false, 0}, {"dialog press 1", 1, false, 0},
+                          {"dialog press 1010", 2, true, 0},  {"key escape", 2, true, 0},
+                          {"dialog press 1013", 4, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Result r = Run(Script(QStringLiteral("%1\nwait-idle\n%2").arg(c.line, StateLine("w"))),
+                             {QStringLiteral("--storage-card"), box.Host("Card")});
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        const QJsonObject w = State("w");
+        EXPECT_EQ(w["dialogs"].toArray()[0].toObject()["name"].toString(), "CWelcomeDlg");
+        const QJsonValue result = w["dialogs"].toArray()[0].toObject()["result"];
+        EXPECT_EQ(result.isString() ? (result.toString() == "ok" ? 1 : 2) : result.toInt(), c.result);
+        EXPECT_TRUE(w["hasAlbum"].toBool());
+        EXPECT_EQ(w["pictureCount"].toInt(), c.pictures);
+        bool told = false;
+        for (const QJsonValue& m : w["messages"].toArray())
+            told |= m.toObject()["text"].toString().startsWith("No Albums.");
+        EXPECT_EQ(told, c.noAlbums);
+        // Each case is a first start again.
+        QFile::remove(StateFile("w"));
+        QFile::remove(box.Host(".user/config/orvanel/registry.reg"));
+    }
+}
+
 }  // namespace
 
 // The picture dialogs driven as a user would, through the script's dialog lines.
