@@ -32,12 +32,13 @@ printf 'answer cancel\nquit\n' >"$work/first.script"
 declare -A names=([orvanel]="$orvanel" [bare]="$bare")
 command -v feh >/dev/null && names[feh]="feh --auto-zoom --geometry 768x614"
 command -v nsxiv >/dev/null && names[nsxiv]="nsxiv -g 768x614"
-declare -A times peaks
+declare -A times peaks cpus
 for _ in $(seq "$runs"); do
   for n in "${!names[@]}"; do
     # shellcheck disable=SC2086
     out=$("$poll" 230 20 200 -- ${names[$n]} "$work/photo.jpg" 2>/dev/null) || out=""
-    [ -n "$out" ] && times[$n]+="${out% *} " && peaks[$n]+="${out#* } "
+    read -r t p c <<<"$out" || true
+    [ -n "$out" ] && times[$n]+="$t " && peaks[$n]+="$p " && cpus[$n]+="$c "
   done
 done
 median() { tr ' ' '\n' <<<"$1" | sed '/^$/d' | sort -n | awk '{a[NR]=$1} END {if (NR) printf "%.1f", a[int((NR+1)/2)]; else print "-"}'; }
@@ -46,8 +47,8 @@ echo "First painted picture of a 4000 x 3000 JPEG under Xvfb (median of $runs, m
 for n in orvanel bare feh nsxiv; do
   [ -n "${names[$n]:-}" ] || continue
   m=$(median "${times[$n]:-}")
-  p=$(median "${peaks[$n]:-}")
-  awk -v n="$n" -v m="$m" -v o="$o" -v p="$p" 'BEGIN { printf "  %-8s %8s ms  orvanel / this = %s   peak %6.1f MiB\n", n, m, (m > 0 ? sprintf("%.2f", o / m) : "-"), p / 1024 }'
+  p=$(median "${peaks[$n]:-}") c=$(median "${cpus[$n]:-}")
+  awk -v n="$n" -v m="$m" -v o="$o" -v p="$p" -v c="$c" 'BEGIN { printf "  %-8s %8s ms  orvanel / this = %s   processor %5s ms   peak %6.1f MiB\n", n, m, (m > 0 ? sprintf("%.2f", o / m) : "-"), c, p / 1024 }'
 done
 echo "  (target: orvanel / bare <= 1.10)"
 
@@ -59,8 +60,8 @@ if [ "${ALBUM_PICTURES:-10000}" -gt 0 ]; then
   "$dir/src/tool/orvanel-tool" album new "$work/big.alb" --add-folder "$work/big" >/dev/null
   album_peaks="" bare_peaks=""
   for _ in $(seq 3); do
-    out=$("$poll" 230 20 200 -- "$orvanel" "$work/big.alb" 2>/dev/null) && album_peaks+="${out#* } "
-    out=$("$poll" 230 20 200 -- "$bare" "$work/photo.jpg" 2>/dev/null) && bare_peaks+="${out#* } "
+    out=$("$poll" 230 20 200 -- "$orvanel" "$work/big.alb" 2>/dev/null) && read -r _ p _ <<<"$out" && album_peaks+="$p "
+    out=$("$poll" 230 20 200 -- "$bare" "$work/photo.jpg" 2>/dev/null) && read -r _ p _ <<<"$out" && bare_peaks+="$p "
   done
   a=$(median "$album_peaks") b=$(median "$bare_peaks")
   awk -v a="$a" -v b="$b" -v n="${ALBUM_PICTURES:-10000}" 'BEGIN { printf "Peak memory at the first paint, album of %d pictures: %.1f MiB; bare window %.1f MiB; ratio %.2f (target <= 1.2)\n", n, a / 1024, b / 1024, a / b }'

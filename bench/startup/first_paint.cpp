@@ -1,7 +1,8 @@
 // Starts a command and reports, in milliseconds, when a patch of the marker colour first shows on the X
 // screen: the moment the program has painted the picture, whatever its window's place and size. The
 // screen is read whole each time and sampled on a grid; the command is then ended. The second figure
-// printed is the command's peak resident memory up to that moment, in KiB.
+// printed is the command's peak resident memory up to that moment, in KiB; the third its processor time
+// so far (all threads, ms), steadier than the wall time on a busy machine.
 //   first_paint R G B -- COMMAND [ARG...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -27,6 +28,24 @@ long PeakKib(pid_t pid) {
         if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) break;
     std::fclose(f);
     return kib;
+}
+
+// User and system time of all the command's threads so far, in milliseconds.
+double CpuMs(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    FILE* f = std::fopen(path, "r");
+    if (!f) return -1;
+    char buffer[1024];
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = 0;
+    const char* p = std::strrchr(buffer, ')');
+    if (!p) return -1;
+    unsigned long utime = 0, stime = 0;
+    // After the command's name: state, then fields 4 to 13, then utime and stime.
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) return -1;
+    return double(utime + stime) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 double Now() {
@@ -81,10 +100,12 @@ int main(int argc, char** argv) {
     }
     double shown = -1;
     long peak = -1;
+    double cpu = -1;
     while (Now() - start < 20000) {
         if (MarkerShown(display, root, width, height, r, g, b)) {
             shown = Now() - start;
             peak = PeakKib(child);
+            cpu = CpuMs(child);
             break;
         }
         int status;
@@ -100,6 +121,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "first_paint: the picture never showed\n");
         return 1;
     }
-    std::printf("%.1f %ld\n", shown, peak);
+    std::printf("%.1f %ld %.0f\n", shown, peak, cpu);
     return 0;
 }
