@@ -116,6 +116,9 @@ TEST(Dialog, ScriptLinesChangeControlsAndOkReadsThemBack) {
         EXPECT_TRUE(ds::Type(dlg, 1001, "12", error));
         EXPECT_FALSE(ds::Set(dlg, 1004, "5", error));
         EXPECT_FALSE(ds::Press(dlg, 4242, error));
+        dlg.GetDlgItem(1007)->setEnabled(false);  // what a user cannot reach, a script cannot either
+        EXPECT_FALSE(ds::Set(dlg, 1007, "1", error));
+        dlg.GetDlgItem(1007)->setEnabled(true);
         const QJsonObject dump = ds::Dump(dlg);
         const QJsonArray controls = dump["controls"].toArray();
         for (const QJsonValue& v : controls) {

@@ -70,6 +70,11 @@ void SendKey(QWidget* target, int key, const QString& text) {
     QApplication::sendEvent(target, &release);
 }
 
+// What a user can reach: enabled and shown.
+bool Usable(const CDialog& dialog, const QWidget* w) {
+    return w->isEnabled() && dialog.Window() && w->isVisibleTo(dialog.Window());
+}
+
 void Activate(CDialog& dialog) {
     if (QDialog* window = dialog.Window(); window && !window->isActiveWindow()) {
         window->activateWindow();
@@ -82,6 +87,10 @@ void Activate(CDialog& dialog) {
 bool Set(CDialog& dialog, int id, const QString& value, QString& error) {
     QWidget* w = Control(dialog, id, error);
     if (!w) return false;
+    if (!Usable(dialog, w)) {
+        error = QStringLiteral("control %1 is disabled or hidden").arg(id);
+        return false;
+    }
     int n = 0;
     const bool number = ToInt(value, n);
     auto needNumber = [&] {
@@ -171,7 +180,7 @@ bool Press(CDialog& dialog, int id, QString& error) {
         return true;
     }
     if (!Control(dialog, id, error)) return false;
-    if (!w->isVisible() || !w->isEnabled()) {
+    if (!Usable(dialog, w)) {
         error = QStringLiteral("control %1 cannot be pressed now").arg(id);
         return false;
     }
@@ -189,7 +198,7 @@ bool Press(CDialog& dialog, int id, QString& error) {
 bool Focus(CDialog& dialog, int id, QString& error) {
     QWidget* w = Control(dialog, id, error);
     if (!w) return false;
-    if (!w->isVisible() || !w->isEnabled()) {
+    if (!Usable(dialog, w)) {
         error = QStringLiteral("control %1 cannot take the focus now").arg(id);
         return false;
     }
