@@ -1,5 +1,6 @@
 #include "views/StripView.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -46,6 +47,13 @@ CStripView::CStripView(const StripParams& params, COvViewDoc* album, ViewHost* h
       m_cells(params),
       m_font(QStringLiteral("Tahoma"), 14, 800) {
     SetAlbum(album);
+    // A new picture shows at once; its filtered copy follows in the next repaint.
+    m_scaled.SetDeferred([this] {
+        QTimer::singleShot(0, this, [this] {
+            m_scaled.AllowMaking();
+            Invalidate();
+        });
+    });
 }
 
 CStripView::~CStripView() {

@@ -115,3 +115,24 @@ TEST(ScaledPictureCache, DrawKeepsThePlacementAndFiltersReductions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScaledPictureCache, DeferredCopyLetsTheFirstRepaintGoNearest) {
+    ScaledPictureCache cache;
+    int asked = 0;
+    cache.SetDeferred([&] { ++asked; });
+    auto picture = Numbered(100, 60);
+    EXPECT_EQ(cache.Scaled(*picture, 0.5f), nullptr);
+    EXPECT_EQ(cache.Scaled(*picture, 0.5f), nullptr);
+    EXPECT_EQ(asked, 1) << "one request per missing copy";
+    cache.AllowMaking();
+    ASSERT_TRUE(cache.Scaled(*picture, 0.5f));
+    EXPECT_TRUE(cache.Scaled(*picture, 0.5f));
+    // The next picture again shows nearest first and asks again.
+    auto next = Numbered(100, 60);
+    EXPECT_EQ(cache.Scaled(*next, 0.5f), nullptr);
+    EXPECT_EQ(asked, 2);
+}
+
+}  // namespace

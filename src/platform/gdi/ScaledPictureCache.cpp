@@ -32,18 +32,30 @@ uint64_t ContentMark(const Bitmap& bitmap) {
 }
 
 const Bitmap* ScaledPictureCache::Scaled(const Bitmap& picture, float scale) {
-    if (!(scale > 0.0f && scale < 1.0f)) return nullptr;
     const int w = ScaledSide(picture.Width(), scale), h = ScaledSide(picture.Height(), scale);
-    if (w >= picture.Width() && h >= picture.Height()) return nullptr;
-    const uint64_t mark = ContentMark(picture);
-    if (!scaled_ || serial_ != picture.Serial() || contentMark_ != mark || width_ != w || height_ != h) {
-        scaled_.reset();  // the old copy's memory goes first
-        scaled_ = AreaScaled(picture, w, h);
-        serial_ = picture.Serial();
-        contentMark_ = mark;
-        width_ = w;
-        height_ = h;
+    if (!(scale > 0.0f && scale < 1.0f) || (w >= picture.Width() && h >= picture.Height())) {
+        allowMaking_ = requested_ = false;
+        return nullptr;
     }
+    const uint64_t mark = ContentMark(picture);
+    if (scaled_ && serial_ == picture.Serial() && contentMark_ == mark && width_ == w && height_ == h) {
+        allowMaking_ = requested_ = false;
+        return scaled_.get();
+    }
+    if (requestRepaint_ && !allowMaking_) {
+        if (!requested_) {
+            requested_ = true;
+            requestRepaint_();
+        }
+        return nullptr;
+    }
+    allowMaking_ = requested_ = false;
+    scaled_.reset();  // the old copy's memory goes first
+    scaled_ = AreaScaled(picture, w, h);
+    serial_ = picture.Serial();
+    contentMark_ = mark;
+    width_ = w;
+    height_ = h;
     return scaled_.get();
 }
 

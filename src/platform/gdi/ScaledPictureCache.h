@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/gdi/Bitmap.h"
@@ -24,7 +25,17 @@ public:
     const Bitmap* Scaled(const Bitmap& picture, float scale);
     void Clear() { scaled_.reset(); }
 
+    // With a repaint hook, a missing copy is not made by the repaint that first needs it: that one
+    // samples nearest-pixel (as fast as ever, so a new picture shows within a frame) and calls the
+    // hook once; the hook is to call AllowMaking() and repaint from the event loop, and that repaint
+    // makes the copy.
+    void SetDeferred(std::function<void()> requestRepaint) { requestRepaint_ = std::move(requestRepaint); }
+    void AllowMaking() { allowMaking_ = true; }
+
 private:
+    std::function<void()> requestRepaint_;
+    bool allowMaking_ = false;
+    bool requested_ = false;
     std::unique_ptr<Bitmap> scaled_;
     uint64_t serial_ = 0;
     uint64_t contentMark_ = 0;
