@@ -140,3 +140,21 @@ TEST(RegistryFile, KeyPathsSplitIntoValidNames) {
         EXPECT_FALSE(SplitKeyPath(bad, parts));
     }
 }
+
+TEST(RegistryFile, NamesMatchWithoutLetterCaseBeyondAsciiAndAfterRemovals) {
+    RegKey key;
+    // Many names, so the index grows; the folded forms of letters outside ASCII and outside the
+    // basic plane find their names too.
+    for (int i = 0; i < 2000; ++i) key.AddChild(QStringLiteral("Key%1").arg(i));
+    key.AddChild(QStringLiteral("Äpfel"));
+    key.AddChild(QString::fromUtf8("\xF0\x90\x90\x80"));  // U+10400, whose small letter is U+10428
+    EXPECT_EQ(key.Child(QStringLiteral("äPFEL")), &key.children[2000]);
+    EXPECT_EQ(key.Child(QString::fromUtf8("\xF0\x90\x90\xA8")), &key.children[2001]);
+    EXPECT_EQ(key.Child(QStringLiteral("KEY1999")), &key.children[1999]);
+    EXPECT_EQ(key.Child(QStringLiteral("Key2000")), nullptr);
+    key.RemoveChild(key.Child(QStringLiteral("key0")));
+    EXPECT_EQ(key.Child(QStringLiteral("key0")), nullptr);
+    ASSERT_TRUE(key.Child(QStringLiteral("key1")));
+    EXPECT_EQ(key.Child(QStringLiteral("key1"))->name, QStringLiteral("Key1"));
+    EXPECT_EQ(key.Child(QStringLiteral("äpfel")), &key.children[1999]);
+}

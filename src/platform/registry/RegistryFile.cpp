@@ -9,18 +9,38 @@ namespace {
 const QString kRootNames[2] = {QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("HKEY_CLASSES_ROOT")};
 const QString kHeader = QStringLiteral("REGEDIT4");
 
-bool SameName(const QString& a, const QString& b) {
+bool SameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString IndexName(const QString& name) {
-    return name.toCaseFolded();
+// Consistent with SameName: the same hash for names that differ only in letter case.
+uint32_t FoldedHash(QStringView name) {
+    uint64_t h = 1469598103934665603ull;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
+            c = QChar::toCaseFolded(c);
+        }
+        h = (h ^ c) * 1099511628211ull;
+    }
+    return uint32_t(h ^ (h >> 32));
 }
 
 template <typename Item>
-void Reindex(const std::vector<Item>& items, QHash<QString, uint32_t>& index) {
-    index.clear();
-    for (size_t i = 0; i < items.size(); ++i) index.insert(IndexName(items[i].name), uint32_t(i));
+const Item* FindByName(const std::vector<Item>& items, const RegKey::NameIndex& index, QStringView name) {
+    const int64_t found =
+        index.Find(FoldedHash(name), [&](uint32_t position) { return SameName(items[position].name, name); });
+    return found < 0 ? nullptr : &items[size_t(found)];
+}
+
+template <typename Item>
+void Reindex(const std::vector<Item>& items, RegKey::NameIndex& index) {
+    index.Clear();
+    for (size_t i = 0; i < items.size(); ++i) index.Insert(FoldedHash(items[i].name), uint32_t(i));
 }
 
 int HexValue(QChar c) {
@@ -72,7 +92,7 @@ void AppendQuoted(QString& out, const QString& text) {
 }
 
 // Reads a quoted text starting at line[pos] == '"'; pos ends after the closing quote.
-bool ParseQuoted(const QString& line, qsizetype& pos, QString& text) {
+bool ParseQuoted(QStringView line, qsizetype& pos, QString& text) {
     if (pos >= line.size() || line[pos] != u'"') return false;
     ++pos;
     text.clear();
@@ -109,15 +129,15 @@ bool ParseQuoted(const QString& line, qsizetype& pos, QString& text) {
     return false;
 }
 
-bool ParseNumber(const QString& digits, uint32_t& number) {
+bool ParseNumber(QStringView digits, uint32_t& number) {
     if (digits.isEmpty() || digits.size() > 8) return false;
     if (!std::all_of(digits.begin(), digits.end(), IsHex)) return false;
-    bool ok = false;
-    number = digits.toUInt(&ok, 16);
-    return ok;
+    number = 0;
+    for (QChar c : digits) number = number * 16 + uint32_t(HexValue(c));
+    return true;
 }
 
-bool ParseValueLine(const QString& line, RegKey& key) {
+bool ParseValueLine(QStringView line, RegKey& key) {
     RegValue value;
     qsizetype pos = 0;
     if (line[0] == u'@') {
@@ -127,11 +147,11 @@ bool ParseValueLine(const QString& line, RegKey& key) {
     }
     if (pos >= line.size() || line[pos] != u'=') return false;
     ++pos;
-    static const QString kDword = QStringLiteral("dword:");
+    constexpr QStringView kDword = u"dword:";
     if (pos < line.size() && line[pos] == u'"') {
         if (!ParseQuoted(line, pos, value.text) || pos != line.size()) return false;
         value.type = ValueType::String;
-    } else if (line.mid(pos, kDword.size()).compare(kDword, Qt::CaseInsensitive) == 0) {
+    } else if (line.mid(pos).left(kDword.size()).compare(kDword, Qt::CaseInsensitive) == 0) {
         if (!ParseNumber(line.mid(pos + kDword.size()), value.number)) return false;
         value.type = ValueType::Number;
     } else {
@@ -145,19 +165,28 @@ bool ParseValueLine(const QString& line, RegKey& key) {
     return true;
 }
 
-RegKey* ParseSection(const QString& line, RegTree& tree) {
-    if (line.size() < 3 || !line.endsWith(QLatin1Char(']'))) return nullptr;
-    const QString inner = line.mid(1, line.size() - 2);
-    const qsizetype slash = inner.indexOf(QLatin1Char('\\'));
-    const QString rootName = slash < 0 ? inner : inner.left(slash);
+// The section's key, made with its missing parents, or null for a line that names no valid key.
+RegKey* ParseSection(QStringView line, RegTree& tree) {
+    if (line.size() < 3 || !line.endsWith(u']')) return nullptr;
+    const QStringView inner = line.mid(1, line.size() - 2);
+    const qsizetype slash = inner.indexOf(u'\\');
+    const QStringView rootName = slash < 0 ? inner : inner.left(slash);
     int root = -1;
     for (int r = 0; r < 2; ++r)
         if (SameName(rootName, kRootNames[r])) root = r;
     if (root < 0) return nullptr;
-    QStringList parts;
-    if (slash >= 0 && (slash + 1 == inner.size() || !SplitKeyPath(inner.mid(slash + 1), parts)))
-        return nullptr;
-    return &tree.Make(Root(root), parts);
+    RegKey* key = &tree.RootKey(Root(root));
+    if (slash < 0) return key;
+    QStringView rest = inner.mid(slash + 1);
+    for (int depth = 1;; ++depth) {
+        const qsizetype next = rest.indexOf(u'\\');
+        const QStringView part = next < 0 ? rest : rest.left(next);
+        if (depth > kMaxKeyDepth || !IsValidKeyName(part)) return nullptr;
+        RegKey* child = key->Child(part);
+        key = child ? child : &key->AddChild(part.toString());
+        if (next < 0) return key;
+        rest = rest.mid(next + 1);
+    }
 }
 
 void FormatKey(QString& out, const QString& path, const RegKey& key, bool isRoot) {
@@ -184,29 +213,43 @@ void FormatKey(QString& out, const QString& path, const RegKey& key, bool isRoot
 
 }  // namespace
 
-RegKey* RegKey::Child(const QString& childName) {
+RegKey* RegKey::Child(QStringView childName) {
     return const_cast<RegKey*>(static_cast<const RegKey*>(this)->Child(childName));
 }
-const RegKey* RegKey::Child(const QString& childName) const {
-    const auto it = childIndex_.constFind(IndexName(childName));
-    return it == childIndex_.cend() ? nullptr : &children[*it];
+const RegKey* RegKey::Child(QStringView childName) const {
+    return FindByName(children, childIndex_, childName);
 }
-RegValue* RegKey::Value(const QString& valueName) {
+RegValue* RegKey::Value(QStringView valueName) {
     return const_cast<RegValue*>(static_cast<const RegKey*>(this)->Value(valueName));
 }
-const RegValue* RegKey::Value(const QString& valueName) const {
-    const auto it = valueIndex_.constFind(IndexName(valueName));
-    return it == valueIndex_.cend() ? nullptr : &values[*it];
+const RegValue* RegKey::Value(QStringView valueName) const {
+    return FindByName(values, valueIndex_, valueName);
+}
+
+void RegKey::NameIndex::Insert(uint32_t hash, uint32_t position) {
+    // At most half full, so probes stay short.
+    if (2 * (count_ + 1) > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(8, 2 * old.size()), Slot{});
+        count_ = 0;
+        for (const Slot& slot : old)
+            if (slot.position) Insert(slot.hash, slot.position - 1);
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].position) i = (i + 1) & mask;
+    slots_[i] = Slot{hash, position + 1};
+    ++count_;
 }
 
 RegKey& RegKey::AddChild(const QString& childName) {
-    childIndex_.insert(IndexName(childName), uint32_t(children.size()));
+    childIndex_.Insert(FoldedHash(childName), uint32_t(children.size()));
     children.emplace_back(childName);
     return children.back();
 }
 
 RegValue& RegKey::AddValue(const RegValue& value) {
-    valueIndex_.insert(IndexName(value.name), uint32_t(values.size()));
+    valueIndex_.Insert(FoldedHash(value.name), uint32_t(values.size()));
     values.push_back(value);
     return values.back();
 }
@@ -243,8 +286,8 @@ RegKey& RegTree::Make(Root root, const QStringList& parts) {
     return *key;
 }
 
-bool IsValidKeyName(const QString& name) {
-    if (name.isEmpty() || name.size() > kMaxKeyNameChars || !QStringView(name).isValidUtf16()) return false;
+bool IsValidKeyName(QStringView name) {
+    if (name.isEmpty() || name.size() > kMaxKeyNameChars || !name.isValidUtf16()) return false;
     return std::none_of(name.begin(), name.end(),
                         [](QChar c) { return c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
@@ -276,14 +319,18 @@ bool ParseRegistry(const QByteArray& text, RegTree& tree) {
     RegTree parsed;
     RegKey* current = nullptr;
     bool seenHeader = false;
-    const QStringList lines = all.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+    const QStringView text16(all);
+    for (qsizetype start = 0; start <= text16.size();) {
+        qsizetype end = text16.indexOf(u'\n', start);
+        if (end < 0) end = text16.size();
+        QStringView line = text16.mid(start, end - start);
+        start = end + 1;
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u';')) continue;
         if (!seenHeader) {
             if (line != kHeader) return false;
             seenHeader = true;
-        } else if (line.startsWith(QLatin1Char('['))) {
+        } else if (line.startsWith(u'[')) {
             current = ParseSection(line, parsed);
             if (!current) return false;
         } else if (!current || !ParseValueLine(line, *current)) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -31,19 +30,49 @@ struct RegKey {
     std::vector<RegKey> children;
     std::vector<RegValue> values;
 
-    RegKey* Child(const QString& childName);
-    const RegKey* Child(const QString& childName) const;
-    RegValue* Value(const QString& valueName);
-    const RegValue* Value(const QString& valueName) const;
+    RegKey* Child(QStringView childName);
+    const RegKey* Child(QStringView childName) const;
+    RegValue* Value(QStringView valueName);
+    const RegValue* Value(QStringView valueName) const;
     // The name must not be there yet.
     RegKey& AddChild(const QString& childName);
     RegValue& AddValue(const RegValue& value);
     void RemoveChild(const RegKey* child);
     void RemoveValue(const RegValue* value);
 
+    // Positions by the hash of the case-folded name, in one open-addressed table: a lookup compares
+    // only the names of one hash, and a key of hundreds of thousands of children costs no node each.
+    class NameIndex {
+    public:
+        void Clear() {
+            slots_.clear();
+            count_ = 0;
+        }
+        void Insert(uint32_t hash, uint32_t position);
+        // The first position with this hash for which `matches` holds, or -1.
+        template <typename Matches>
+        int64_t Find(uint32_t hash, const Matches& matches) const {
+            if (slots_.empty()) return -1;
+            const size_t mask = slots_.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                const Slot& slot = slots_[i];
+                if (slot.position == 0) return -1;
+                if (slot.hash == hash && matches(slot.position - 1)) return int64_t(slot.position - 1);
+            }
+        }
+
+    private:
+        struct Slot {
+            uint32_t hash = 0;
+            uint32_t position = 0;  // position + 1; 0 is an empty slot
+        };
+        std::vector<Slot> slots_;
+        size_t count_ = 0;
+    };
+
 private:
-    QHash<QString, uint32_t> childIndex_;
-    QHash<QString, uint32_t> valueIndex_;
+    NameIndex childIndex_;
+    NameIndex valueIndex_;
 };
 
 struct RegTree {
@@ -62,7 +91,7 @@ constexpr int kMaxKeyNameChars = 255;
 constexpr qsizetype kMaxFileBytes = 16 << 20;
 
 // A key name is valid UTF-16 of 1 to 255 characters without backslash or control characters.
-bool IsValidKeyName(const QString& name);
+bool IsValidKeyName(QStringView name);
 // Splits a backslash-separated key path; false when a component is not a valid key name or the path
 // is deeper than kMaxKeyDepth. The empty path gives no components.
 bool SplitKeyPath(const QString& path, QStringList& parts);
