@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "album/OvViewDoc.h"
-#include "app/commands/CommandsToCome.h"
+#include "app/commands/AboutBox.h"
 #include "album/ThumbnailPool.h"
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"

@@ -52,7 +52,6 @@ constexpr int kSaveImageAsFilter = 61211;   // save-file filter of "Save Image A
 constexpr int kAlbumChooserFilter = 61212;  // "Album Files|*.alb||"
 constexpr int kAllFolders = 61213;          // the album chooser's first folder choice
 constexpr int kSendPictureFilter = 61214;   // "Picture Files|*.jpg||" of send and beam
-constexpr int kNotAvailableYet = 61550;     // what comes with a later version says so
 constexpr int kReplaceQuestion = 61551;     // "%1 already exists.\nDo you want to replace it?"
 constexpr int kNoMailProgram = 61552;       // e-mail without xdg-email
 constexpr int kNoBeamProgram = 61553;       // beam without bluetooth-sendto

@@ -711,6 +711,45 @@ TEST_F(ScriptedRunTest, WelcomeChoicesAndCodes) {
     }
 }
 
+// The information and options dialogs through their commands: an unsaved album shows the present
+// moment as both dates, OK stores the texts, and the JPEG quality chosen is the one the next save uses.
+TEST_F(ScriptedRunTest, InformationAndOptionsDialogsThroughTheirCommands) {
+    box.WriteJpeg(QStringLiteral("Pics/p0.jpg"), 320, 240);
+    const QString dump = box.Host(".album-info.json");
+    const QString save = QStringLiteral("command 32787\ncommand 32892\n");
+    const Result r = Run(
+        Script(QStringLiteral("wait-idle\ncommand 32794\ndialog dump %1\ndialog set 1027 Sea trip\n"
+                              "dialog set 1024 Ann\ndialog press 1\ncommand 32790\ndialog set 1024 Bob\n"
+                              "dialog press 1\ncommand 32796\ndialog set 1062 0\ndialog press 1\n%2%3\n"
+                              "command 32796\ndialog set 1062 2\ndialog press 1\n%2%4")
+                   .arg(dump, save, StateLine("low"), StateLine("best"))),
+        {box.Host("Pics/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString created, modified, count;
+    for (const QJsonValue& c : QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray()) {
+        const QJsonObject o = c.toObject();
+        if (o["id"].toInt() == 1048) created = o["text"].toString();
+        if (o["id"].toInt() == 1049) modified = o["text"].toString();
+        if (o["id"].toInt() == 1050) count = o["text"].toString();
+    }
+    EXPECT_EQ(count, "1 pictures");
+    EXPECT_FALSE(created.isEmpty());
+    EXPECT_EQ(created, modified);
+    const QJsonObject low = State("low"), best = State("best");
+    EXPECT_EQ(best["album"].toObject()["title"].toString(), "Sea trip");
+    EXPECT_EQ(best["album"].toObject()["author"].toString(), "Ann");
+    EXPECT_EQ(best["pictures"].toArray()[0].toObject()["author"].toString(), "Bob");
+    const int lowSize = low["pictures"].toArray()[0].toObject()["fileSize"].toInt();
+    const int bestSize = best["pictures"].toArray()[0].toObject()["fileSize"].toInt();
+    EXPECT_GT(lowSize, 0);
+    EXPECT_LT(lowSize * 2, bestSize);
+    QStringList saved;
+    for (const auto& m : best["messages"].toArray()) saved << m.toObject()["text"].toString();
+    EXPECT_EQ(saved.count("Picture Saved."), 2) << saved.join('|').toStdString();
+}
+
 }  // namespace
 
 // The picture dialogs driven as a user would, through the script's dialog lines.

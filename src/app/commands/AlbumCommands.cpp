@@ -1,6 +1,5 @@
 // The commands that fill, empty, order and describe the album, the options and Exit.
 #include <QDateTime>
-#include <QLocale>
 #include <QMetaObject>
 
 #include "album/OvViewDoc.h"
@@ -11,6 +10,7 @@
 #include "app/frame/MainFrame.h"
 #include "core/CodecSettings.h"
 #include "core/Image.h"
+#include "dialogs/LocalDates.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/UiServices.h"
@@ -82,10 +82,6 @@ void Sort(CommandContext& c, int command) {
     }
     c.album.SetModifiedFlag(true);
     c.album.UpdateAllViews();
-}
-
-QString LocalDateTime(int64_t seconds) {
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(seconds), QLocale::ShortFormat);
 }
 
 // The dates are the album file's; an album never saved shows the present moment for both.

@@ -1,7 +1,9 @@
 #include "app/commands/CommandDialogs.h"
 
-#include "app/commands/CommandsToCome.h"
+#include "dialogs/AlbumInfoDlg.h"
 #include "dialogs/BrowseFolderDlg.h"
+#include "dialogs/OptionsDlg.h"
+#include "dialogs/PictureInfoDlg.h"
 
 namespace app {
 
@@ -9,7 +11,7 @@ namespace {
 
 constexpr int kOk = 1;
 
-// The dialog classes join here as they are built; until then each says it is not available.
+// The program's dialog classes.
 class ProgramDialogs : public CommandDialogs {
 public:
     bool BrowseFolder(QWidget* owner, const QString& caption, bool showRecursive, FolderChoice& choice) override {
@@ -20,14 +22,35 @@ public:
         choice.recursive = dialog.m_recursive;
         return true;
     }
-    bool EditAlbumInfo(AlbumInfo&) override { return NotYet(); }
-    bool EditPictureInfo(Image&, QString&, QString&) override { return NotYet(); }
-    bool EditOptions(Settings&) override { return NotYet(); }
-
-private:
-    static bool NotYet() {
-        SayNotAvailableYet();
-        return false;
+    // The information dialogs have no owner, as on the device.
+    bool EditAlbumInfo(AlbumInfo& info) override {
+        CAlbumInfoDlg dialog;
+        dialog.m_title = info.title;
+        dialog.m_author = info.author;
+        dialog.m_description = info.description;
+        dialog.m_pictureCount = info.pictureCount;
+        dialog.m_created = info.created;
+        dialog.m_modified = info.modified;
+        if (dialog.DoModal() != kOk) return false;
+        info.title = dialog.m_title;
+        info.author = dialog.m_author;
+        info.description = dialog.m_description;
+        return true;
+    }
+    bool EditPictureInfo(Image& picture, QString& author, QString& description) override {
+        CPictureInfoDlg dialog;
+        dialog.m_picture = &picture;
+        if (dialog.DoModal() != kOk) return false;
+        author = dialog.m_author;
+        description = dialog.m_description;
+        return true;
+    }
+    bool EditOptions(Settings& settings) override {
+        COptionsDlg dialog;
+        dialog.FillFrom(settings);
+        if (dialog.DoModal() != kOk) return false;
+        dialog.ApplyTo(settings);
+        return true;
     }
 };
 

@@ -2,7 +2,7 @@
 // the About box.
 #include "album/OvViewDoc.h"
 #include "app/commands/CommandTable.h"
-#include "app/commands/CommandsToCome.h"
+#include "app/commands/AboutBox.h"
 #include "app/frame/MainFrame.h"
 #include "core/Image.h"
 #include "core/ops/ResizeBicubic.h"
