@@ -95,7 +95,9 @@ void CResizeDlg::OnChange(int id) {
 }
 
 void CResizeDlg::OnKillFocus(int id) {
-    if (m_complaining || !IsRunning() || (id != kWidthEdit && id != kHeightEdit)) return;
+    // Nothing is checked while the dialog closes (Cancel with an emptied edit is no error).
+    if (m_complaining || !IsRunning() || !Window()->isVisible() || (id != kWidthEdit && id != kHeightEdit))
+        return;
     ReadQuietly();
     if (!ReadEdit(id, id == kWidthEdit ? m_fields.width : m_fields.height)) return;
     if (id == kWidthEdit)

@@ -324,6 +324,24 @@ TEST_F(EditDialogsTest, ResizeClampsOnLeavingAndOnEnter) {
     EXPECT_EQ(dlg.m_newHeight, 7);
 }
 
+// Cancelling leaves an emptied edit without a complaint.
+TEST_F(EditDialogsTest, ResizeCancelWithAnEmptiedEdit) {
+    for (int key : {int(Qt::Key_Escape), 0}) {
+        dialogs::CResizeDlg dlg;
+        dlg.SetOriginalSize(640, 480);
+        EXPECT_EQ(RunModal(dlg, [&] {
+                      ASSERT_TRUE(ds::Type(dlg, 1027, "", error));  // focused
+                      ASSERT_TRUE(ds::Set(dlg, 1027, "", error));
+                      if (key)
+                          ds::Key(dlg, key);
+                      else
+                          ds::Press(dlg, 2, error);
+                  }),
+                  2);
+    }
+    EXPECT_TRUE(ui.callsOf(ScriptedUi::Kind::MessageBox).empty());
+}
+
 TEST_F(EditDialogsTest, ResizeOpensAboveTheLimitsAndTinyPictures) {
     dialogs::CResizeDlg big;
     big.SetOriginalSize(3000, 2500);
