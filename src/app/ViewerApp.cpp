@@ -58,6 +58,7 @@ bool CViewerApp::CheckRunningInstance(const QString& channelKey) {
         if (!hasArgument) return true;
         if (!SendHandOver()) return false;
     }
+    qCWarning(lcApp, "the hand-over channel could not be opened; this start runs on its own");
     return true;
 }
 
