@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <filesystem>
 
 #include "ProgramIdentity.h"
@@ -21,8 +22,12 @@ struct ToolRun {
     QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
 };
 
-ToolRun Tool(const QStringList& args) {
+ToolRun Tool(const QStringList& args, const QString& loggingRules = {}) {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!loggingRules.isEmpty()) env.insert(QStringLiteral("QT_LOGGING_RULES"), loggingRules);
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(ORVANEL_TOOL), args);
     process.waitForFinished(60000);
     ToolRun run;
@@ -159,6 +164,20 @@ TEST_F(ToolPictureTest, InfoFailures) {
     }
 }
 
+TEST_F(ToolPictureTest, TheLogIsOffUnlessItsCategoryIsSwitchedOn) {
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("broken.jpg"), "\xFF\xD8\xFF\xE0 not really"));
+    const ToolRun quiet = Tool({"info", Q(dir.file("broken.jpg"))});
+    EXPECT_EQ(quiet.err.find("orvanel.core"), std::string::npos) << quiet.err;
+    const ToolRun logged =
+        Tool({"info", Q(dir.file("broken.jpg"))}, "orvanel.core.debug=true;orvanel.core.info=true");
+    EXPECT_EQ(logged.status, 1);
+    // The decoder's own reason, and the record's line naming the file.
+    EXPECT_NE(logged.err.find("orvanel.core: libjpeg:"), std::string::npos) << logged.err;
+    EXPECT_NE(logged.err.find("orvanel.core: cannot decode the thumbnail of " + dir.file("broken.jpg")),
+              std::string::npos)
+        << logged.err;
+}
+
 TEST_F(ToolPictureTest, ConvertSavesThroughTheOutputsFormat) {
     struct Case {
         const char* out;
@@ -196,9 +215,19 @@ TEST_F(ToolPictureTest, ConvertTurnsUprightAndKeepsTheMetadata) {
     // The program's own JPEG with an EXIF block (orientation 6, little-endian) and a profile marker.
     MakeJpeg(jpeg, 40, 20);
     std::string bytes = testsupport::ReadFile(jpeg);
-    const std::string exif("\xFF\xE1\x00\x22" "Exif\0\0" "II*\0\x08\0\0\0" "\x01\0"
-                           "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0" "\0\0\0\0", 36);
-    const std::string icc = std::string("\xFF\xE2\x00\x18" "ICC_PROFILE\0\x01\x01", 18) + "profile.";
+    const std::string exif(
+        "\xFF\xE1\x00\x22"
+        "Exif\0\0"
+        "II*\0\x08\0\0\0"
+        "\x01\0"
+        "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0"
+        "\0\0\0\0",
+        36);
+    const std::string icc = std::string(
+                                "\xFF\xE2\x00\x18"
+                                "ICC_PROFILE\0\x01\x01",
+                                18) +
+                            "profile.";
     bytes.insert(2, exif + icc);
     ASSERT_TRUE(testsupport::WriteFile(jpeg, bytes));
     const ToolRun info = Tool({"info", Q(jpeg)});
