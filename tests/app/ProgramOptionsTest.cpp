@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -62,10 +64,11 @@ struct ProgramRun {
 };
 
 // The real program, with no screen at all: text answers must not need one.
-ProgramRun Program(const QStringList& args) {
+ProgramRun Program(const QStringList& args, const QString& language = QStringLiteral("en")) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+    env.insert(QStringLiteral("ORVANEL_LANG"), language);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ORVANEL_BINARY), args);
     ProgramRun run;
@@ -85,12 +88,20 @@ TEST(ProgramOptionsTest, VersionAndHelpWithoutAScreen) {
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
     for (const char* text : {"--device-root <DIR>", "--storage-card <DIR>", "--script <FILE>", "--version",
                              "ORVANEL_DEVICE_ROOT", "ORVANEL_STORAGE_CARDS", "ORVANEL_REGISTRY",
-                             "ORVANEL_LANG", "QT_LOGGING_RULES", "state FILE.json", "answer ok|cancel"})
+                             "ORVANEL_LANG", "QT_LOGGING_RULES", "state FILE.json", "answer ok/cancel"})
         EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
 
     // Qt's own options are Qt's: taken before ours are read, and listed by --help-all.
     const ProgramRun qtOption = Program({"-reverse", "--version"});
     EXPECT_EQ(qtOption.status, 0) << qtOption.err.toStdString();
+    // In French, Qt's part of the help too when its translations are installed.
+    const ProgramRun french = Program({"--help"}, QStringLiteral("fr"));
+    EXPECT_EQ(french.status, 0);
+    EXPECT_TRUE(french.out.contains(QStringLiteral("Environnement :"))) << french.out.toStdString();
+    EXPECT_TRUE(french.out.contains(QLatin1String("state FICHIER.json"))) << french.out.toStdString();
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qt_fr.qm")))
+        EXPECT_FALSE(french.out.contains(QLatin1String("Displays version information.")))
+            << french.out.toStdString();
     const ProgramRun all = Program({"--help-all"});
     EXPECT_EQ(all.status, 0);
     EXPECT_TRUE(all.out.contains(QLatin1String("--platform"))) << all.out.toStdString();

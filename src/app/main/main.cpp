@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);  // takes Qt's own options (-platform, -style, ...) off the list
     app::SetProgramIdentity();
+    QTranslator qtTexts;  // first, so the command line's own messages are translated too
+    app::InstallQtTranslations(qtTexts);
     app::ProgramOptions options;
     if (const int status = app::ReadProgramOptions(QApplication::arguments(), options); status >= 0)
         return status;
     platform::fs::Configure(options.device);
-    QTranslator qtTexts;
-    app::InstallQtTranslations(qtTexts);
 
     std::vector<app::ScriptCommand> commands;
     if (options.scripted) {
