@@ -1,6 +1,6 @@
 // Opening the browse-folder tree: the device root at /usr (ORVANEL_BENCH_USR, default /usr), the same
-// with every branch opened to a depth of three, and a folder of 2000 sibling folders (made once in a
-// temporary folder).
+// with every branch opened to a depth of three and with every branch opened, and a folder of 2000
+// sibling folders (made once in a temporary folder).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -56,6 +56,22 @@ void BM_FolderTreeOpenThreeLevels(benchmark::State& state) {
     state.counters["items"] = items;
 }
 BENCHMARK(BM_FolderTreeOpenThreeLevels)->Unit(benchmark::kMillisecond);
+
+// Every branch opened, which is what building the whole tree up front would cost.
+void BM_FolderTreeWhole(benchmark::State& state) {
+    UseRoot(UsrRoot());
+    QTreeWidget widget;
+    FolderTree tree(widget);
+    int items = 0;
+    for (auto _ : state) {
+        tree.Fill();
+        for (QTreeWidgetItemIterator it(&widget); *it; ++it) tree.Expand(*it);
+        items = 0;
+        for (QTreeWidgetItemIterator it(&widget); *it; ++it) ++items;
+    }
+    state.counters["items"] = items;
+}
+BENCHMARK(BM_FolderTreeWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FolderTree2000Siblings(benchmark::State& state) {
     namespace stdfs = std::filesystem;
