@@ -34,10 +34,14 @@ int CAlbumListCtrl::ItemImage(int row) const {
 void CAlbumListCtrl::SelectRange(int from, int to) {
     const int low = std::min(from, to), high = std::max(from, to);
     const int n = GetItemCount();
+    bool changed = false;
     for (int i = 0; i < n; ++i) {
         const bool inside = i >= low && i <= high;
-        if (inside != IsItemSelected(i)) SetItemSelected(i, inside);
+        if (inside == IsItemSelected(i)) continue;
+        SetItemSelected(i, inside);
+        changed = true;
     }
+    if (changed) emit selectionChanged();
 }
 
 void CAlbumListCtrl::OnStylusDown(QPoint p) {
@@ -47,6 +51,7 @@ void CAlbumListCtrl::OnStylusDown(QPoint p) {
     m_anchor = m_lastRow = hit.row;
     if (hit.column == kSelColumn) {
         SetItemSelected(hit.row, !IsItemSelected(hit.row));
+        emit selectionChanged();
         return;
     }
     m_capture = true;

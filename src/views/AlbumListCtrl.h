@@ -53,6 +53,8 @@ public:
 signals:
     // The device's WM_ALBUMLIST_PICK: the row where the stylus went down, and the last row it reached.
     void pick(int row, int lastRow);
+    // The stylus changed selected states (a "Sel" toggle, a drag step); the album was not told.
+    void selectionChanged();
 
 protected:
     int ItemImage(int row) const override;

@@ -35,6 +35,8 @@ CAlbumListView::CAlbumListView(COvViewDoc* album, ViewHost*, QWidget* parent)
     QObject::connect(m_list, &CAlbumListCtrl::pick, this, [this](int row, int) {
         if (m_album) m_album->SetCurrent(row, false);
     });
+    // The panel's selection line follows a drag as it goes, not only at the release.
+    QObject::connect(m_list, &CAlbumListCtrl::selectionChanged, this, [this] { Invalidate(); });
     if (m_album) {
         // The selection made so far moves into the list, which holds it from now on.
         const AlbumSelection& before = m_album->GetSelectionList();

@@ -120,6 +120,36 @@ TEST(AlbumList, DragSelectsTheRange) {
     }
 }
 
+// What the window shows of the panel after each stylus step is what a fresh drawing gives: the
+// selection line follows a "Sel" press and a drag before the release tells the album.
+TEST(AlbumList, ThePanelFollowsTheStylusBeforeTheRelease) {
+    Organizer o(10);
+    for (const auto& p : o.album.m_pictures) p->m_fileSize = 614400;
+    o.album.SetCurrent(0, true);
+    auto panel = [&] {
+        const platform::Bitmap& b = *o.view->BackBuffer();
+        const uint8_t* first = b.Row(b.Height() - kInfoPanelHeight);
+        return std::vector<uint8_t>(first, first + size_t(kInfoPanelHeight) * b.Stride());
+    };
+    // What the screen gets (a paint draws what was scheduled), then what a full drawing gives.
+    auto shownIsFresh = [&] {
+        o.view->grab();
+        const std::vector<uint8_t> shown = panel();
+        o.view->RenderNow();
+        return shown == panel();
+    };
+    o.view->RenderNow();
+    o.List().OnStylusDown(o.Cell(3, CAlbumListCtrl::kSelColumn));
+    EXPECT_TRUE(shownIsFresh()) << "Sel press";
+    o.List().OnStylusUp(o.Cell(3, CAlbumListCtrl::kSelColumn));
+    o.List().OnStylusDown(o.Cell(2, 0));
+    for (int row : {3, 4, 5, 3}) {
+        o.List().OnStylusMove(o.Cell(row, 0));
+        EXPECT_TRUE(shownIsFresh()) << "drag to row " << row;
+    }
+    o.List().OnStylusUp(o.Cell(3, 0));
+}
+
 // Past the bottom edge every move takes one more row and scrolls it into view.
 TEST(AlbumList, DragPastTheBottomEdgeScrollsOneRowPerMove) {
     Organizer o(30);
