@@ -2,7 +2,6 @@
 // 3000 × 2000 LZW TIFF made at start. `bench_codecs --make-files DIR` only writes the two files
 // (for the side-by-side comparison with other tools) and exits.
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <tiffio.h>
 
 #include <cmath>
@@ -110,28 +109,7 @@ void BM_LibjpegAlone(benchmark::State& state) {
     const bool fast = state.range(1) != 0;
     std::vector<uint8_t> out;
     for (auto _ : state) {
-        FILE* file = std::fopen(g_jpegPath.c_str(), "rb");
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&cinfo);
-        jpeg_stdio_src(&cinfo, file);
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_EXT_BGR;
-        cinfo.scale_num = 1;
-        cinfo.scale_denom = denom;
-        cinfo.dct_method = fast ? JDCT_IFAST : JDCT_ISLOW;
-        cinfo.do_fancy_upsampling = FALSE;
-        cinfo.do_block_smoothing = FALSE;
-        jpeg_start_decompress(&cinfo);
-        const size_t stride = (size_t(cinfo.output_width) * 3 + 3) & ~size_t(3);
-        out.resize(stride * cinfo.output_height);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = out.data() + size_t(cinfo.output_scanline) * stride;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_destroy_decompress(&cinfo);
-        std::fclose(file);
+        if (!fixture::DecodeJpegBare(g_jpegPath, denom, fast, out)) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(out.data());
     }
 }

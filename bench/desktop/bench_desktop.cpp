@@ -7,7 +7,6 @@
 //   1.5 at most).
 // `bench_desktop --make-files DIR` only writes the JPEG (for the comparison with other viewers).
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -59,26 +58,7 @@ BENCHMARK(BM_NextPictureDecodedNoLimit)->Unit(benchmark::kMillisecond)->UseRealT
 void BM_LibjpegFullSize(benchmark::State& state) {
     std::vector<uint8_t> out;
     for (auto _ : state) {
-        FILE* file = std::fopen(g_jpeg.c_str(), "rb");
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&cinfo);
-        jpeg_stdio_src(&cinfo, file);
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_EXT_BGR;
-        cinfo.dct_method = JDCT_ISLOW;
-        cinfo.do_fancy_upsampling = FALSE;
-        cinfo.do_block_smoothing = FALSE;
-        jpeg_start_decompress(&cinfo);
-        const size_t stride = (size_t(cinfo.output_width) * 3 + 3) & ~size_t(3);
-        out.resize(stride * cinfo.output_height);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = out.data() + size_t(cinfo.output_scanline) * stride;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_destroy_decompress(&cinfo);
-        std::fclose(file);
+        if (!fixture::DecodeJpegBare(g_jpeg, 1, false, out)) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -3,7 +3,6 @@
 // for the floor. compare.sh turns them into ratios. The photos are hard links of one file, as a folder
 // of equal photos would be; each is its own file to the album and the cache.
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -108,27 +107,7 @@ void BM_BareEighthDecode(benchmark::State& state) {
     const std::string& path = TheFolder().photo;
     std::vector<uint8_t> out;
     for (auto _ : state) {
-        FILE* file = std::fopen(path.c_str(), "rb");
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&cinfo);
-        jpeg_stdio_src(&cinfo, file);
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_EXT_BGR;
-        cinfo.scale_num = 1;
-        cinfo.scale_denom = 8;
-        cinfo.dct_method = JDCT_IFAST;
-        cinfo.do_fancy_upsampling = FALSE;
-        jpeg_start_decompress(&cinfo);
-        const size_t stride = (size_t(cinfo.output_width) * 3 + 3) & ~size_t(3);
-        out.resize(stride * cinfo.output_height);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = out.data() + size_t(cinfo.output_scanline) * stride;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_destroy_decompress(&cinfo);
-        std::fclose(file);
+        if (!fixture::DecodeJpegBare(path, 8, true, out)) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(out.data());
     }
 }
