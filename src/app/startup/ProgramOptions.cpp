@@ -32,8 +32,8 @@ QString Text(int id) {
 }
 
 int BadUsage(const QString& message) {
-    std::fprintf(stderr, "orvanel: %s\n%s(see orvanel --help)\n", message.toLocal8Bit().constData(),
-                 kUsageLine);
+    std::fprintf(stderr, "orvanel: %s\n%s%s\n", message.toLocal8Bit().constData(), kUsageLine,
+                 Text(kSeeHelp).toLocal8Bit().constData());
     return 2;
 }
 
