@@ -11,6 +11,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/HandOver.h"
+#include "app/startup/SaveLeftovers.h"
 #include "app/startup/StartPath.h"
 #include "app/startup/WelcomeFlow.h"
 #include "core/CodecSettings.h"
@@ -126,6 +127,7 @@ bool CViewerApp::StartUp() {
 
     bool taken = false;
     const StartArgument argument = ReadCommandLine(m_commandLine);
+    SweepSaveLeftovers(argument.path);
     // The named picture decodes while the window is built; the album takes it at the first paint.
     if (!argument.path.isEmpty() && !argument.album && ClassifyStartPath(argument.path) == StartPathKind::Picture)
         m_prefetch.Start(argument.path, MaxPictureWidth(), MaxPictureHeight());

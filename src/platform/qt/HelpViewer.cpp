@@ -1,7 +1,9 @@
 #include "platform/qt/HelpViewer.h"
 
-#include <QFile>
+#include <unistd.h>
+
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -12,6 +14,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "platform/fs/HostFiles.h"
 
 namespace platform {
 
@@ -27,7 +31,15 @@ std::vector<QPointer<HelpViewer>>& Viewers() {
 
 bool ReadPage(const QString& path, QString& html) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPageBytes) return false;
+    // A page on disk rather than in the program's resources is opened without waiting and only when
+    // it is a regular file: a pipe in its place would hang the viewer.
+    const bool onDisk = !path.startsWith(QLatin1Char(':'));
+    const int fd = onDisk ? fs::host::OpenPlainFile(QFile::encodeName(path).toStdString()) : -1;
+    if (onDisk && fd < 0) return false;
+    const bool opened = onDisk ? file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)
+                               : file.open(QIODevice::ReadOnly);
+    if (onDisk && !opened) ::close(fd);
+    if (!opened || file.size() > kMaxPageBytes) return false;
     html = QString::fromUtf8(file.read(kMaxPageBytes));
     return true;
 }
