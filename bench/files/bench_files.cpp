@@ -62,11 +62,6 @@ Tree& TheTree() {
     return tree;
 }
 
-bool IsPlainFile(const QString& path) {
-    const uint32_t attributes = fs::GetAttributes(path);
-    return attributes != fs::kInvalidAttributes && !(attributes & fs::kAttrDirectory);
-}
-
 // Each round moves every file to the other folder: src to dst, then back.
 void BM_MoveFiles(benchmark::State& state) {
     Tree& tree = TheTree();
@@ -76,7 +71,7 @@ void BM_MoveFiles(benchmark::State& state) {
         const QString to = there ? QStringLiteral("\\src") : QStringLiteral("\\dst");
         for (const QString& name : tree.names) {
             const QString path = fs::JoinPath(from, name);
-            if (!IsPlainFile(path) || !fs::MoveFile(path, fs::JoinPath(to, name))) state.SkipWithError("move failed");
+            if (!fs::IsFile(path) || !fs::MoveFile(path, fs::JoinPath(to, name))) state.SkipWithError("move failed");
         }
         there = !there;
     }
@@ -93,7 +88,7 @@ void BM_CopyFiles(benchmark::State& state) {
     for (auto _ : state) {
         for (const QString& name : tree.names) {
             const QString path = fs::JoinPath(QStringLiteral("\\src"), name);
-            if (!IsPlainFile(path) || !fs::CopyFile(path, fs::JoinPath(QStringLiteral("\\dst"), name), true))
+            if (!fs::IsFile(path) || !fs::CopyFile(path, fs::JoinPath(QStringLiteral("\\dst"), name), true))
                 state.SkipWithError("copy failed");
         }
         state.PauseTiming();

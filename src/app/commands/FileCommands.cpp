@@ -33,11 +33,6 @@ AlbumSelection& Rows(COvViewDoc& album) {
     return rows;
 }
 
-bool IsPlainFile(const Image& picture) {
-    const uint32_t attributes = fs::GetAttributes(picture.GetPath());
-    return attributes != fs::kInvalidAttributes && !(attributes & fs::kAttrDirectory);
-}
-
 // The pictures whose files failed stay in the album and stay selected, so the user sees which they
 // are; the others leave the album with their files.
 void DeleteFiles(CommandContext& c, int) {
@@ -84,7 +79,7 @@ void MoveOrCopyFiles(CommandContext& c, int command) {
             if (!rows.IsSelected(i)) continue;
             Image& picture = *c.album.GetPictures()[size_t(i)];
             const QString target = fs::JoinPath(folder, picture.GetName());
-            const bool done = IsPlainFile(picture) && (move ? fs::MoveFile(picture.GetPath(), target)
+            const bool done = fs::IsFile(picture.GetPath()) && (move ? fs::MoveFile(picture.GetPath(), target)
                                                             : fs::CopyFile(picture.GetPath(), target, true));
             if (!done)
                 FileError(move ? res::ids::kErrorMoving : res::ids::kErrorCopying, picture);

@@ -64,11 +64,7 @@ void Reload(CommandContext& c, int) {
     platform::ui::WaitCursor wait;
     Image* picture = c.album.GetCurrentPicture();
     if (!picture) return;
-    if (!picture->m_exists) {
-        const uint32_t attributes = platform::fs::GetAttributes(picture->GetPath());
-        picture->m_exists =
-            attributes != platform::fs::kInvalidAttributes && !(attributes & platform::fs::kAttrDirectory);
-    }
+    if (!picture->m_exists) picture->m_exists = platform::fs::IsFile(picture->GetPath());
     picture->LoadPicture(c.app.MaxPictureWidth(), c.app.MaxPictureHeight());
     c.album.UpdateAllViews();
 }

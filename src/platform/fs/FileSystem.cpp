@@ -285,6 +285,11 @@ uint32_t GetAttributes(const QString& devicePath) {
     return attr;
 }
 
+bool IsFile(const QString& devicePath) {
+    const uint32_t attributes = GetAttributes(devicePath);
+    return attributes != kInvalidAttributes && !(attributes & kAttrDirectory);
+}
+
 bool GetTimes(const QString& devicePath, FileTimes& times) {
     std::string host;
     HostInfo info;

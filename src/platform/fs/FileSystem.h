@@ -46,6 +46,8 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDeta
 // kInvalidAttributes when the path does not exist or cannot be mapped.
 uint32_t GetAttributes(const QString& devicePath);
 bool GetTimes(const QString& devicePath, FileTimes& times);
+// True for a file that exists and is no folder.
+bool IsFile(const QString& devicePath);
 bool GetSize(const QString& devicePath, uint64_t& size);
 
 // Removes or sets the read-only attribute (all write bits).
