@@ -232,6 +232,19 @@ TEST_F(FileTypesTest, AnInstalledProgramOnlyRecordsTheDefaults) {
               "image/jpeg=org.orvanel.Orvanel.desktop;\nimage/tiff=org.orvanel.Orvanel.desktop;\n"
               "image/gif=org.orvanel.Orvanel.desktop;\nimage/bmp=org.orvanel.Orvanel.desktop;\n");
 
+    // A user's own install below ~/.local counts too.
+    qunsetenv("XDG_DATA_DIRS");
+    EXPECT_FALSE(platform::shell::IsInstalledProgram(self, filetypes::kDesktopId));
+    const std::string local = DataFile("..");  // XDG_DATA_HOME's parent plays ~/.local
+    ASSERT_TRUE(stdfs::create_directories(DataFile("applications")));
+    ASSERT_TRUE(stdfs::create_directories(local + "/bin"));
+    ASSERT_TRUE(
+        testsupport::WriteFile(DataFile("applications/org.orvanel.Orvanel.desktop"), "[Desktop Entry]\n"));
+    stdfs::create_symlink(self, local + "/bin/" + stdfs::path(self).filename().string());
+    EXPECT_TRUE(platform::shell::IsInstalledProgram(self, filetypes::kDesktopId));
+    stdfs::remove(local + "/bin/" + stdfs::path(self).filename().string());
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(prefix + "/share"));
+
     // Another program of the same name there is not this one.
     stdfs::remove(prefix + "/bin/" + stdfs::path(self).filename().string());
     ASSERT_TRUE(testsupport::WriteFile(prefix + "/bin/" + stdfs::path(self).filename().string(), "x"));

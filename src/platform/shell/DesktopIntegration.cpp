@@ -205,7 +205,11 @@ bool IsInstalledProgram(const std::string& executable, const QString& desktopId)
     std::string self;
     if (executable.empty() || !IsDesktopId(desktopId) || !RealPath(executable, self)) return false;
     const std::string name = self.substr(self.rfind('/') + 1);
-    for (const std::string& data : fs::xdg::DataDirs()) {
+    // A user's own install (cmake --install --prefix ~/.local) counts as much as the system's.
+    std::vector<std::string> dataDirs = fs::xdg::DataDirs();
+    dataDirs.insert(dataDirs.begin(), fs::xdg::DataHome());
+    for (const std::string& data : dataDirs) {
+        if (data.empty()) continue;
         struct stat st;
         const std::string entry = data + "/applications/" + desktopId.toStdString() + ".desktop";
         if (::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

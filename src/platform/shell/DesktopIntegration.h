@@ -54,8 +54,8 @@ WriteResult SetDefaultApplication(const QString& desktopId, const QStringList& m
 // The host path of the running program, or empty.
 std::string RunningExecutable();
 // True when `executable` is an installed program with its desktop entry: some folder D of
-// $XDG_DATA_DIRS holds applications/<desktopId>.desktop and D's sibling bin/ holds the executable
-// itself (a package or `cmake --install`, not a build folder).
+// $XDG_DATA_HOME and $XDG_DATA_DIRS holds applications/<desktopId>.desktop and D's sibling bin/ holds
+// the executable itself (a package or `cmake --install`, not a build folder).
 bool IsInstalledProgram(const std::string& executable, const QString& desktopId);
 // The Exec value that runs `executable` with one file, quoted as desktop entries require; empty for a
 // path no desktop entry can hold (control characters, not UTF-8).
