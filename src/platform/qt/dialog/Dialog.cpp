@@ -62,9 +62,8 @@ DialogLook DialogLook::Banded() {
 
 CDialog::CDialog(const res::DialogTemplate& tmpl, QWidget* parent) : m_template(tmpl), m_parent(parent) {}
 
-CDialog::~CDialog() {
-    delete m_window;
-}
+// The window lives on DoModal's stack and is gone when it returns.
+CDialog::~CDialog() = default;
 
 void CDialog::SetDefaultMaxWidth(int pixels) {
     DefaultMaxWidth() = pixels > 0 ? pixels : 240;
