@@ -607,16 +607,12 @@ TEST_F(ScriptedRunTest, TheWelcomeScreenAndTheFolderTreeAreDrivenByDialogLines) 
     box.WriteJpeg(QStringLiteral("My Documents/Pictures/Deep/b.jpg"), 20, 20);
     QDir().mkpath(box.Host("My Documents/Trip"));
     const QString dump = box.Host(".tree.json");
-    const Result r = Run(Script(QStringLiteral("help\n%1\ndialog set 1007 0\ndialog press 1011\n"
+    const Result r = Run(Script(QStringLiteral("%1\ndialog set 1007 0\ndialog press 1011\n"
                                                "dialog dump %2\ndialog set 1001 My Documents\\Pictures\n"
                                                "dialog set 1002 0\nkey enter\nwait-idle\n%3")
                                     .arg(StateLine("w"), dump, StateLine("a"))));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(State("w")["openDialog"].toString(), "CWelcomeDlg");
-    // F1 on the welcome screen opens its own topic.
-    const QJsonArray viewers = State("w")["helpViewers"].toArray();
-    ASSERT_EQ(viewers.size(), 1);
-    EXPECT_EQ(viewers[0].toObject()["anchor"].toString(), "The_Welcome_Screen");
     const QJsonObject a = State("a");
     EXPECT_TRUE(a["openDialog"].isNull());
     const QJsonArray dialogs = a["dialogs"].toArray();

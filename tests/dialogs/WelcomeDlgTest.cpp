@@ -44,3 +44,21 @@ TEST(WelcomeDlg, EachRowButtonAndLabelGivesItsResultAndReadsTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WelcomeDlg, HelpOpensTheWelcomeTopic) {
+    QString asked;
+    platform::SetDialogHelpHandler([&](const QString& anchor) { asked = anchor; });
+    CWelcomeDlg dlg;
+    testsupport::DialogDriver driver;
+    driver.Then([](platform::CDialog& d) {
+        d.Help();
+        d.Cancel();
+    });
+    dlg.DoModal();
+    platform::SetDialogHelpHandler(nullptr);
+    EXPECT_EQ(asked, "The_Welcome_Screen");
+}
+
+}  // namespace
