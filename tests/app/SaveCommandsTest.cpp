@@ -154,7 +154,8 @@ TEST_F(SaveCommands, SaveWritesInPlaceAndFailsOverAReadOnlyFile) {
     RotateClockwise(*Album().GetCurrentPicture());
     before = Files();
     Run(res::ID_SAVE_IMAGE);
-    EXPECT_EQ(LastText(), QStringLiteral("Could not save picture!"));
+    // The device's text, then why.
+    EXPECT_EQ(LastText(), QStringLiteral("Could not save picture!\nAccess is denied."));
     EXPECT_EQ(Messages().back().icon, Icon::Warning);
     EXPECT_TRUE(Album().GetCurrentPicture()->m_modified);
     EXPECT_TRUE(apptest::Changes(before, Files()).empty());

@@ -1,10 +1,12 @@
 // "Save Image" and "Save Image As...".
+#include <functional>
 #include <vector>
 
 #include "album/OvViewDoc.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/CommandTexts.h"
 #include "core/Image.h"
+#include "platform/LastError.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/FileFilter.h"
@@ -24,11 +26,22 @@ const char* TypeOfFilter(int filterIndex) {
     return filterIndex == 1 ? "jpg" : filterIndex == 2 ? "tif" : "bmp";
 }
 
-void Report(bool saved) {
-    if (saved)
+// `wrote`: a writer ran, and left why it failed (a full disk, a read-only one, no permission) as the
+// last error, which the user then hears too.
+void Report(bool saved, bool wrote) {
+    if (saved) {
         Inform(kPictureSaved, ui::Icon::Information);
-    else
-        Inform(kCouldNotSave, ui::Icon::Warning);
+        return;
+    }
+    QString text = res::LoadString(kCouldNotSave);
+    if (wrote && platform::LastError() != platform::ErrorCode::None)
+        text += QLatin1Char('\n') + platform::LastErrorText();
+    Inform(text, ui::Icon::Warning);
+}
+
+bool Written(const std::function<bool()>& write) {
+    platform::SetLastError(platform::ErrorCode::None);
+    return write();
 }
 
 // The extensions each writer's files carry.
@@ -89,7 +102,7 @@ void SaveImageAs(CommandContext& c, int) {
     QString name = fs::NameOf(path);
     const QString folder = path.left(path.size() - name.size() - 1);
     if (!NameForFilter(filters, filterIndex, name)) {
-        Report(false);
+        Report(false, false);
         c.album.UpdateAllViews();
         return;
     }
@@ -101,10 +114,10 @@ void SaveImageAs(CommandContext& c, int) {
     std::unique_ptr<Image> saved = Image::CreateImageForType(QLatin1String(TypeOfFilter(filterIndex)));
     saved->SetLocation(name, folder);
     saved->SetType(dot < 0 ? name : name.mid(dot + 1));
-    const bool ok = Image::SaveAs(*old, *saved);
+    const bool ok = Written([&] { return Image::SaveAs(*old, *saved); });
     // The album now names the new file; the old record goes, the old file stays where it was.
     if (ok) c.album.GetPictures()[size_t(c.album.m_current)] = std::move(saved);
-    Report(ok);
+    Report(ok, true);
     c.album.UpdateAllViews();
 }
 
@@ -114,7 +127,7 @@ void SaveImage(CommandContext& c, int command) {
     Image* picture = c.album.GetCurrentPicture();
     if (!picture || !picture->m_loaded) return;
     if (!picture->CanSaveInPlace()) return SaveImageAs(c, command);
-    Report(picture->SavePicture());
+    Report(Written([&] { return picture->SavePicture(); }), true);
     c.album.UpdateAllViews();  // the thumbnail was read again
 }
 
