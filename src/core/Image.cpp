@@ -220,9 +220,15 @@ bool Image::SaveAs(Image& old, Image& target) {
     to.metadata = from.metadata;
     to.SetPicture(std::move(from.bitmap));
     from.SetPicture(nullptr);
+    // A message box while the file is written lets the windows repaint: the old record must not
+    // claim a picture it has lent.
+    const bool wasLoaded = old.m_loaded;
+    old.m_loaded = false;
     if (target.SavePicture()) return true;
     from.SetPicture(std::move(to.bitmap));
     to.SetPicture(nullptr);
+    old.m_loaded = wasLoaded;
+    target.m_loaded = false;
     return false;
 }
 

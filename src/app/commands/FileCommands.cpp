@@ -21,9 +21,9 @@ namespace fs = platform::fs;
 
 namespace {
 
-void FileError(int textId, const Image& picture) {
-    ui::Ui().MessageBox(res::LoadString(textId) + picture.GetPath(), res::LoadString(res::ids::kError),
-                        ui::Buttons::Ok, ui::Icon::Warning);
+void FileError(int textId, const QString& path) {
+    ui::Ui().MessageBox(res::LoadString(textId) + path, res::LoadString(res::ids::kError), ui::Buttons::Ok,
+                        ui::Icon::Warning);
 }
 
 // The rows follow the album: row i is picture i.
@@ -49,7 +49,6 @@ void DeleteFiles(CommandContext& c, int) {
             std::unique_ptr<Image>& picture = pictures[size_t(j)];
             if (rows.IsSelected(j)) {
                 if (fs::DeleteToTrash(picture->GetPath())) continue;
-                FileError(res::ids::kErrorDeleting, *picture);
                 failed.push_back(int(kept.size()));
             }
             kept.push_back(std::move(picture));
@@ -62,6 +61,8 @@ void DeleteFiles(CommandContext& c, int) {
         c.album.SetCurrent(current, failed.empty());
         for (int row : failed) rows.SetSelected(row, true);
         if (!failed.empty()) rows.EnsureVisible(failed.front());
+        // The messages come once the album is whole again: the windows may repaint while one is up.
+        for (int index : failed) FileError(res::ids::kErrorDeleting, c.album.GetPictures()[size_t(index)]->GetPath());
     }
     c.album.SetModifiedFlag(true);
     c.album.UpdateAllViews();
@@ -82,7 +83,7 @@ void MoveOrCopyFiles(CommandContext& c, int command) {
             const bool done = fs::IsFile(picture.GetPath()) && (move ? fs::MoveFile(picture.GetPath(), target)
                                                             : fs::CopyFile(picture.GetPath(), target, true));
             if (!done)
-                FileError(move ? res::ids::kErrorMoving : res::ids::kErrorCopying, picture);
+                FileError(move ? res::ids::kErrorMoving : res::ids::kErrorCopying, picture.GetPath());
             else if (move)
                 picture.SetLocation(picture.GetName(), folder);
         }
