@@ -750,6 +750,36 @@ TEST_F(ScriptedRunTest, InformationAndOptionsDialogsThroughTheirCommands) {
     EXPECT_EQ(saved.count("Picture Saved."), 2) << saved.join('|').toStdString();
 }
 
+// Album Info on an album never saved: the present moment as both dates, the count, and the texts
+// typed there kept on OK, in the main window's place.
+TEST_F(ScriptedRunTest, AlbumInfoOfAnUnsavedAlbum) {
+    const QString dump = box.Host(".info.json");
+    const Result r = Run(Script(QStringLiteral("dialog press 1002\nwait-idle\ncommand 32794\ndialog dump %1\n"
+                                               "dialog type 1027 Trip\ndialog set 1024 Ann\ndialog press 1\n%2")
+                                    .arg(dump, StateLine("i"))));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject info = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(info["name"].toString(), "CAlbumInfoDlg");
+    EXPECT_EQ(info["width"].toInt(), 240);  // the main window's width
+    QString created, modified, count;
+    for (const QJsonValue& c : info["controls"].toArray()) {
+        const int id = c.toObject()["id"].toInt();
+        const QString text = c.toObject()["text"].toString();
+        if (id == 1048) created = text;
+        if (id == 1049) modified = text;
+        if (id == 1050) count = text;
+    }
+    EXPECT_EQ(count, "0 pictures");
+    EXPECT_FALSE(created.isEmpty());
+    EXPECT_EQ(created, modified);
+    const QJsonObject album = State("i")["album"].toObject();
+    EXPECT_EQ(album["title"].toString(), "Trip");
+    EXPECT_EQ(album["author"].toString(), "Ann");
+    EXPECT_FALSE(State("i")["modified"].toBool());
+}
+
 }  // namespace
 
 // The picture dialogs driven as a user would, through the script's dialog lines.

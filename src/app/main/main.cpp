@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
     platform::SetDialogHelpHandler([](const QString& anchor) { dialogs::LaunchHelp(anchor); });
     app::CViewerApp viewer(options.path.isEmpty() ? QString()
                                                   : platform::fs::CommandLineFromArgument(options.path));
+    // Dialogs made without a parent belong to the main window while it shows.
+    platform::SetDialogOwnerFallback([&viewer]() -> QWidget* {
+        return viewer.MainFrame() && viewer.MainFrame()->isVisible() ? viewer.MainFrame() : nullptr;
+    });
     if (!viewer.CheckRunningInstance())
         return viewer.HandOverStatus();  // the running program took the argument
 

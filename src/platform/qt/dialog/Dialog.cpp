@@ -38,6 +38,11 @@ std::function<void(const QString&)>& HelpHandler() {
     return handler;
 }
 
+std::function<QWidget*()>& OwnerFallback() {
+    static std::function<QWidget*()> owner;
+    return owner;
+}
+
 int& DefaultMaxWidth() {
     static int width = 240;
     return width;
@@ -71,7 +76,7 @@ void CDialog::SetDefaultMaxWidth(int pixels) {
 
 int CDialog::DoModal() {
     if (m_window) return -1;  // already running
-    QWidget* owner = m_parent ? m_parent->window() : nullptr;
+    QWidget* owner = m_parent ? m_parent->window() : (OwnerFallback() ? OwnerFallback()() : nullptr);
     const bool fullScreen = (m_template.style & res::kFullScreen) && owner;
     const int maxWidth = owner ? qMax(owner->width(), 1) : DefaultMaxWidth();
     DialogWindow window(*this, owner);
@@ -251,6 +256,10 @@ void CDialog::OnFocusChanged(QWidget* old, QWidget* now) {
     if (!from || from == IdOf(now)) return;
     const Counter busy(m_inKillFocus);
     OnKillFocus(from);
+}
+
+void SetDialogOwnerFallback(std::function<QWidget*()> owner) {
+    OwnerFallback() = std::move(owner);
 }
 
 void SetDialogHelpHandler(std::function<void(const QString&)> handler) {

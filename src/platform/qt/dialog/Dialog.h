@@ -147,6 +147,10 @@ private:
     bool m_ended = false;
 };
 
+// The window a dialog made without a parent belongs to and, when it is full screen, fills (the
+// program gives its main window while one shows; none: such dialogs stand alone).
+void SetDialogOwnerFallback(std::function<QWidget*()> owner);
+
 // The help viewer the dialogs' OnHelp opens (the program sets it; none: the request is dropped).
 void SetDialogHelpHandler(std::function<void(const QString& anchor)> handler);
 
