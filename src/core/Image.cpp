@@ -91,6 +91,8 @@ bool Image::LoadPicture(int maxWidth, int maxHeight) {
     m_loaded = true;
     m_modified = false;
     m_reduced = m_pixels->width != m_pixels->sourceWidth || m_pixels->height != m_pixels->sourceHeight;
+    m_pixels->metadata.heldWidth = m_pixels->width;
+    m_pixels->metadata.heldHeight = m_pixels->height;
     return true;
 }
 

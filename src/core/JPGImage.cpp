@@ -195,7 +195,7 @@ bool JPGImage::EncodePicture() {
     job.author = reinterpret_cast<const uint8_t*>(author.constData());
     job.authorLength = unsigned(author.size());
     const PictureMetadata& meta = px.metadata;
-    const QByteArray exifData = meta.ExifToSave();
+    const QByteArray exifData = meta.ExifToSave(px.width, px.height);
     job.exif = reinterpret_cast<const uint8_t*>(exifData.constData());
     job.exifLength = unsigned(exifData.size());
     job.icc = reinterpret_cast<const uint8_t*>(meta.icc.constData());

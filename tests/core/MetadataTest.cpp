@@ -3,6 +3,7 @@
 
 #include "CoreFixtures.h"
 #include "core/meta/ExifBlock.h"
+#include "core/ops/Rotate.h"
 #include "core/ops/Tone.h"
 #include "support/TestSupport.h"
 
@@ -75,6 +76,18 @@ TEST_F(JpegMetadata, TurnedPictureIsSavedUprightWithOrientationOne) {
     EXPECT_EQ(again->m_pixels->metadata.orientation, 1);
     EXPECT_EQ(fixtures::QuarterColours(*again->m_pixels->bitmap),
               fixtures::QuarterColours(*fixtures::Quarters(64, 32)));
+}
+
+TEST_F(JpegMetadata, PictureTurnedByTheUserDropsTheStaleThumbnail) {
+    const std::string path = MakeSource("a.jpg", 1);
+    auto image = fixtures::RecordFor(path);
+    ASSERT_TRUE(image->LoadPicture(65535, 65535));
+    ASSERT_TRUE(RotateClockwise(*image));
+    ASSERT_TRUE(image->SavePicture());
+    const auto app1 = fixtures::MarkersOf(testsupport::ReadFile(path), 0xE1);
+    ASSERT_EQ(app1.size(), 1u);
+    EXPECT_EQ(OrientationOf(app1[0]), 1);
+    EXPECT_EQ(app1[0].find(thumbnail), std::string::npos);
 }
 
 TEST_F(JpegMetadata, LargeProfileSpansSeveralMarkers) {

@@ -2,6 +2,7 @@
 
 #include "core/meta/ExifBlock.h"
 
-QByteArray PictureMetadata::ExifToSave() const {
-    return orientation == 1 ? exif : exif::Upright(exif);
+QByteArray PictureMetadata::ExifToSave(int width, int height) const {
+    const bool sameShape = heldWidth == 0 || (width == heldWidth && height == heldHeight);
+    return orientation == 1 && sameShape ? exif : exif::Upright(exif);
 }

@@ -16,6 +16,12 @@ struct PictureMetadata {
     int16_t resolutionUnit = 0;
     bool hasResolution = false;
 
-    // The APP1 data a save writes: unchanged, or upright once the orientation was applied.
-    QByteArray ExifToSave() const;
+    // The picture's size as decoded (after the orientation); 0 when unknown.
+    int heldWidth = 0;
+    int heldHeight = 0;
+
+    // The APP1 data a save of a width × height picture writes: unchanged, or upright (orientation 1,
+    // no embedded thumbnail) once the orientation was applied or the picture was turned or cut since,
+    // which would leave that thumbnail showing something else.
+    QByteArray ExifToSave(int width, int height) const;
 };
