@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/ops/OpsSupport.h"
 #include "core/ops/PixelSwap.h"
@@ -60,10 +61,13 @@ bool Rotate180(Image& image) {
     if (!ops_detail::HasPicture(image)) return false;
     PixelBuffer& pb = *image.m_pixels;
     const int w = pb.width, h = pb.height;
+    std::vector<uint8_t> spare(3 * size_t(w));
     for (int y = 0; y < h / 2; ++y) {
         uint8_t* top = pb.bits + size_t(y) * pb.stride;
         uint8_t* bottom = pb.bits + size_t(h - 1 - y) * pb.stride;
-        ops_detail::SwapReversed(top, bottom, w);
+        ops_detail::CopyReversed(spare.data(), top, w);
+        ops_detail::CopyReversed(top, bottom, w);
+        std::memcpy(bottom, spare.data(), spare.size());
     }
     if (h % 2) ops_detail::ReverseRow(pb.bits + size_t(h / 2) * pb.stride, w);
     image.m_modified = true;
