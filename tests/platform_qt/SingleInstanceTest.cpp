@@ -142,7 +142,9 @@ public:
     Sender(const QString& key, QByteArray message) {
         thread_ = QThread::create([this, key, message] {
             SingleInstance peer(key);
-            ok_ = peer.Send(message, &reply_, 5000);
+            bool delivered = false;
+            ok_ = peer.Send(message, &reply_, 5000, &delivered);
+            delivered_ = delivered;
         });
         thread_->start();
     }
@@ -152,10 +154,12 @@ public:
     }
     bool Done() const { return thread_->isFinished(); }
     bool ok() const { return ok_; }
+    bool delivered() const { return delivered_; }
 
 private:
     QThread* thread_;
     std::atomic<bool> ok_{false};
+    std::atomic<bool> delivered_{false};
     QByteArray reply_;
 };
 
@@ -234,4 +238,17 @@ TEST_F(SingleInstanceTest, AMessageArrivingDuringAQuestionWaitsForItsEnd) {
     EXPECT_EQ(running.handled, (std::vector<QByteArray>{"first", "second"}));
     ASSERT_TRUE(LocalInstance::Spin([&] { return first.Done() && second->Done(); }));
     EXPECT_TRUE(first.ok() && second->ok());
+}
+
+TEST_F(SingleInstanceTest, AReceiverThatEndsWithMessagesWaitingLetsTheirSendersKnow) {
+    auto running = std::make_unique<LocalInstance>(QStringLiteral("ending"));
+    ASSERT_TRUE(running->listening);
+    running->instance.SetReady([] { return false; });  // still starting when it ends
+    Sender sender(QStringLiteral("ending"), "late");
+    ASSERT_TRUE(LocalInstance::Spin([&] { return running->instance.PendingCount() == 1; }));
+    running.reset();
+    ASSERT_TRUE(LocalInstance::Spin([&] { return sender.Done(); }));
+    EXPECT_FALSE(sender.ok());
+    // Not handled, so the sender may take over instead of believing it was.
+    EXPECT_FALSE(sender.delivered());
 }

@@ -208,7 +208,12 @@ bool SingleInstance::Send(const QByteArray& message, QByteArray* reply, int time
         if (!socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime())))) return false;
     if (delivered) *delivered = true;
     QByteArray answer;
-    if (!ReadLine(socket, answer, deadline)) return false;
+    if (!ReadLine(socket, answer, deadline)) {
+        // A receiver that hung up without answering never handled the message (it was ending); one
+        // that is still connected has it and only answers late.
+        if (delivered && socket.state() != QLocalSocket::ConnectedState) *delivered = false;
+        return false;
+    }
     if (reply) *reply = answer;
     return true;
 }

@@ -50,7 +50,8 @@ public:
 
     // Sends a message to the running process and waits up to `timeoutMs` for its reply (which arrives
     // after the handler has run). False when nobody answers; `delivered` then says whether the message
-    // got there all the same (it will be handled, only its answer did not come in time).
+    // got there all the same (it will be handled, only its answer did not come in time), which it did
+    // not when the receiver hung up without answering.
     bool Send(const QByteArray& message, QByteArray* reply = nullptr, int timeoutMs = 10000,
               bool* delivered = nullptr) const;
 
