@@ -18,6 +18,7 @@
 #include "core/Image.h"
 #include "platform/Logging.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/qt/HelpViewer.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/dialog/Dialog.h"
 #include "platform/registry/Registry.h"
@@ -151,6 +152,7 @@ bool CViewerApp::StartUp() {
 }
 
 void CViewerApp::ShutDown() {
+    platform::HelpViewer::CloseAll();
     m_settings.SaveSettings();
 }
 

@@ -66,6 +66,12 @@ std::vector<HelpViewer*> HelpViewer::OpenViewers() {
     return open;
 }
 
+void HelpViewer::CloseAll() {
+    auto& viewers = Viewers();
+    for (const QPointer<HelpViewer>& v : viewers) delete v.data();
+    viewers.clear();
+}
+
 bool HelpViewer::DocumentHasAnchor(const QTextDocument& document, const QString& anchor) {
     if (anchor.isEmpty()) return false;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {

@@ -31,6 +31,9 @@ public:
     static HelpViewer* Open(const HelpRequest& request, QWidget* owner = nullptr);
     // The viewers open now, oldest first.
     static std::vector<HelpViewer*> OpenViewers();
+    // Closes every viewer still open: one left on its own after its dialog ended belongs to no window
+    // that would take it along at exit.
+    static void CloseAll();
 
     const HelpRequest& Request() const { return m_request; }
     // The page was read and holds the anchor.
