@@ -306,6 +306,12 @@ TEST_F(ScriptedRunTest, ALineThatCannotBeDoneStopsTheRun) {
     EXPECT_FALSE(QFile::exists(StateFile("never")));
     EXPECT_EQ(Run(QStringLiteral("command 12345\n")).exitCode, 3);
     EXPECT_EQ(Run(QStringLiteral("shot x.png\n")).exitCode, 3);  // no main window without an album
+    // Lines that cannot be read fail the same way, before anything runs, naming the line.
+    for (const char* line : {"key foo", "scroll track -5", "tap 1", "frobnicate"}) {
+        const Result bad = Run(QStringLiteral("quit\n") + QLatin1String(line) + QStringLiteral("\n"));
+        EXPECT_EQ(bad.exitCode, 3) << line;
+        EXPECT_TRUE(bad.errors.contains("line 2")) << bad.errors.toStdString();
+    }
 }
 
 TEST_F(ScriptedRunTest, SecondStartHandsItsArgumentOver) {

@@ -53,9 +53,14 @@ int main(int argc, char** argv) {
     std::vector<app::ScriptCommand> commands;
     if (options.scripted) {
         QString text, error;
-        if (!ReadScript(options.scriptName, text, error) || !app::ParseScript(text, commands, error)) {
+        if (!ReadScript(options.scriptName, text, error)) {
             std::fprintf(stderr, "orvanel: %s\n", error.toUtf8().constData());
             return 2;
+        }
+        // A line that cannot even be read is a line that cannot be done, named as such.
+        if (!app::ParseScript(text, commands, error)) {
+            std::fprintf(stderr, "orvanel: script %s\n", error.toUtf8().constData());
+            return 3;
         }
     }
 
