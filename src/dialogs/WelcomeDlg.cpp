@@ -1,8 +1,10 @@
 #include "dialogs/WelcomeDlg.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 
+#include "platform/qt/FileDrops.h"
 #include "res/dialogs/DialogTemplates.h"
 
 namespace {
@@ -28,6 +30,14 @@ void CWelcomeDlg::DoDataExchange(platform::DataExchange& dx) {
 
 void CWelcomeDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // A picture, folder or album dropped here opens as if it had been named on the command line.
+    if (QDialog* window = Window()) {
+        platform::FileDrops::Install(*window, [this](const QString& hostPath) {
+            UpdateData(true);
+            m_droppedPath = hostPath;
+            EndDialog(kDropped);
+        });
+    }
     // Shown checked every time, whatever the field held.
     if (auto* box = Item<QCheckBox>(1007)) box->setChecked(true);
     // Where the font's units leave a label over its picture, the label starts beside it instead.

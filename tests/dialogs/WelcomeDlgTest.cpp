@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDropEvent>
+#include <QTimer>
+#include <QMimeData>
+#include <QUrl>
 
 #include "support/DialogDriver.h"
 
@@ -59,6 +65,29 @@ TEST(WelcomeDlg, HelpOpensTheWelcomeTopic) {
     dlg.DoModal();
     platform::SetDialogHelpHandler(nullptr);
     EXPECT_EQ(asked, "The_Welcome_Screen");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WelcomeDlg, DroppedFileEndsItWithThePath) {
+    CWelcomeDlg dlg;
+    testsupport::DialogDriver driver;
+    driver.Then([](platform::CDialog& d) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/some folder"))});
+        // Qt delivers a drop only to the target its drag entered.
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(d.Window(), &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(d.Window(), &drop);
+        // Should the drop not end it, the test fails instead of waiting.
+        QTimer::singleShot(2000, d.Window(), [&d] { d.Cancel(); });
+    });
+    EXPECT_EQ(dlg.DoModal(), CWelcomeDlg::kDropped);
+    EXPECT_EQ(dlg.m_droppedPath, QStringLiteral("/tmp/some folder"));
+    EXPECT_TRUE(dlg.m_alwaysShow) << "the box is read as for any row";
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
+#include "app/startup/CommandLine.h"
 #include "dialogs/BrowseFolderDlg.h"
 #include "dialogs/WelcomeDlg.h"
+#include "platform/fs/DevicePaths.h"
 #include "platform/ui/UiServices.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -59,6 +61,16 @@ void RunWelcomeFlow(CViewerApp& app) {
                 app.Album()->AddFolder(browse.FolderText(), browse.m_recursive);
                 ShowFirstPicture(app);
             }
+            break;
+        }
+        case CWelcomeDlg::kDropped: {
+            app.CloseAlbumChooser();
+            const StartArgument dropped =
+                ReadCommandLine(platform::fs::CommandLineFromArgument(welcome.m_droppedPath));
+            const bool opened = dropped.path.isEmpty() ? false
+                                : dropped.album        ? app.OpenDocument(dropped.path)
+                                                       : app.OpenPicturePath(dropped.path, true);
+            if (!opened && !app.HasAlbum()) NewAlbumCommand(app);
             break;
         }
         case CWelcomeDlg::kBrowseCards:
