@@ -99,9 +99,10 @@ TEST(ProgramOptionsTest, VersionAndHelpWithoutAScreen) {
     EXPECT_EQ(french.status, 0);
     EXPECT_TRUE(french.out.contains(QStringLiteral("Environnement :"))) << french.out.toStdString();
     EXPECT_TRUE(french.out.contains(QLatin1String("state FICHIER.json"))) << french.out.toStdString();
-    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qt_fr.qm")))
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qt_fr.qm"))) {
         EXPECT_FALSE(french.out.contains(QLatin1String("Displays version information.")))
             << french.out.toStdString();
+    }
     const ProgramRun all = Program({"--help-all"});
     EXPECT_EQ(all.status, 0);
     EXPECT_TRUE(all.out.contains(QLatin1String("--platform"))) << all.out.toStdString();
