@@ -24,7 +24,6 @@ constexpr Color kSelectedCell = RGB(10, 37, 109);
 constexpr Color kGreyPen = RGB(128, 128, 128);
 constexpr Color kWhitePen = RGB(255, 255, 255);
 constexpr Color kDarkPen = RGB(64, 64, 64);
-constexpr int kScrollBarWidth = 12;
 constexpr int kWheelLines = 3;
 
 void Pen(DC& dc, Color color) {
@@ -37,7 +36,6 @@ CThumbnailsView::CThumbnailsView(COvViewDoc* album, ViewHost*, QWidget* parent)
     : platform::ViewWidget(parent), m_album(album), m_font(QStringLiteral("Tahoma"), -9, 400) {
     setObjectName(QStringLiteral("thumbnails"));
     platform::DeviceScrollBar* bar = MakeVerticalScrollBar();
-    bar->setFixedWidth(kScrollBarWidth);
     bar->setObjectName(QStringLiteral("thumbnailScrollBar"));
     bar->SetHandler([this](ScrollCode code, int pos) { OnVScroll(code, pos); });
     if (m_album) m_album->AddView(this);

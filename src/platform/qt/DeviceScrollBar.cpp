@@ -6,6 +6,7 @@ namespace platform {
 
 DeviceScrollBar::DeviceScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
     setFocusPolicy(Qt::NoFocus);
+    setFixedWidth(kDeviceScrollBarWidth);
     connect(this, &QAbstractSlider::actionTriggered, this, &DeviceScrollBar::OnAction);
     connect(this, &QAbstractSlider::sliderReleased, this, [this] {
         Deliver(ScrollCode::ThumbPosition, sliderPosition());

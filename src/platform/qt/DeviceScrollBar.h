@@ -10,6 +10,9 @@ enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbTrack, ThumbPos
 
 // A vertical scroll bar whose owner decides where it goes: every user action is handed to the owner as
 // a scroll code, and the bar then shows the position the owner set, not the one Qt worked out.
+// The device's vertical bars are this wide, whichever view carries one.
+constexpr int kDeviceScrollBarWidth = 12;
+
 class DeviceScrollBar : public QScrollBar {
     Q_OBJECT
 public:

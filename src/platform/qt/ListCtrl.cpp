@@ -19,7 +19,6 @@ constexpr Color kHeaderLight = RGB(255, 255, 255);
 constexpr Color kHeaderShadow = RGB(128, 128, 128);
 constexpr int kTextMargin = 6;
 constexpr int kIconMargin = 2;
-constexpr int kScrollBarWidth = 12;
 constexpr int kWheelRows = 3;
 
 }  // namespace
@@ -64,7 +63,6 @@ private:
 ListCtrl::ListCtrl(QWidget* parent) : ViewWidget(parent) {
     header_ = new ListHeader(*this);
     DeviceScrollBar* bar = MakeVerticalScrollBar();
-    bar->setFixedWidth(kScrollBarWidth);
     bar->setObjectName(QStringLiteral("listScrollBar"));
     bar->SetHandler([this](ScrollCode code, int pos) { OnScroll(code, pos); });
     SetFont(Font());
