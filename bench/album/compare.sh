@@ -14,14 +14,7 @@ for a in $(seq 0 9); do
   done
 done
 
-best_ns() {  # best of 10 runs of the command, in nanoseconds
-  local best=0 t0 t1
-  for _ in $(seq 10); do
-    t0=$(date +%s%N); "$@" >/dev/null; t1=$(date +%s%N)
-    if [ "$best" -eq 0 ] || [ $((t1 - t0)) -lt "$best" ]; then best=$((t1 - t0)); fi
-  done
-  echo "$best"
-}
+. "$here/../common.sh"
 
 find_ns=$(best_ns find "$tree" -iname '*.jpg')
 ours_ms=$(ORVANEL_BENCH_TREE="$tree" "$bench" --benchmark_filter='BM_AddFolder$' --benchmark_format=json \

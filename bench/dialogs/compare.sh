@@ -7,14 +7,7 @@ bench="${BENCH_DIALOGS:-$here/../../build/bench/bench/dialogs/bench_dialogs}"
 [ -x "$bench" ] || { echo "compare.sh: build bench_dialogs first (scripts/bench)" >&2; exit 1; }
 usr="${ORVANEL_BENCH_USR:-/usr}"
 
-best_ns() {  # best of 10 runs of the command, in nanoseconds
-  local best=0 t0 t1
-  for _ in $(seq 10); do
-    t0=$(date +%s%N); "$@" >/dev/null; t1=$(date +%s%N)
-    if [ "$best" -eq 0 ] || [ $((t1 - t0)) -lt "$best" ]; then best=$((t1 - t0)); fi
-  done
-  echo "$best"
-}
+. "$here/../common.sh"
 
 find_ns=$(best_ns find "$usr" -mindepth 1 -maxdepth 2 -type d)
 ours_ms=$("$bench" --benchmark_filter='BM_FolderTreeOpen$' --benchmark_format=json --benchmark_min_time=0.5 \

@@ -15,15 +15,8 @@ done
 command -v Xvfb >/dev/null || { echo "compare.sh: Xvfb is missing" >&2; exit 1; }
 runs=${RUNS:-9}
 
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
-export XDG_RUNTIME_DIR=$work/run HOME=$work
-mkdir -m 700 "$work/run"
+. bench/common.sh
+start_headless
 "$dir/bench/startup/make_startup_photo" "$work/photo.jpg"
 # The first start asks about file types; answer it once so the timed starts go straight to the picture.
 printf 'answer cancel\nquit\n' >"$work/first.script"

@@ -15,14 +15,9 @@ for f in "$orvanel" "$bench" "$photo_maker"; do
 done
 photos=${PHOTOS:-200}
 
-work=$(mktemp -d)
-display=:$((190 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY=$display HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$work/run" "$work/photos"
+. bench/common.sh
+start_headless
+mkdir "$work/photos"
 "$photo_maker" "$work/photos/p0.jpg"
 for i in $(seq 1 $((photos - 1))); do ln "$work/photos/p0.jpg" "$work/photos/p$i.jpg"; done
 printf 'answer cancel\nquit\n' >"$work/first.script"

@@ -1,0 +1,25 @@
+# Shared by the comparison scripts: source it, do not run it.
+
+# Best of 10 runs of a command, in nanoseconds.
+best_ns() {
+  local best=0 t0 t1
+  for _ in $(seq 10); do
+    t0=$(date +%s%N); "$@" >/dev/null; t1=$(date +%s%N)
+    if [ "$best" -eq 0 ] || [ $((t1 - t0)) -lt "$best" ]; then best=$((t1 - t0)); fi
+  done
+  echo "$best"
+}
+
+# A private X server and private user folders in a new $work folder, both removed at exit: the
+# programs compared neither see nor touch the user's own settings, caches or screen.
+start_headless() {
+  work=$(mktemp -d)
+  local display=:$((90 + RANDOM % 200))
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  headless_xvfb=$!
+  trap 'kill $headless_xvfb 2>/dev/null; rm -rf "$work"' EXIT
+  sleep 1
+  export DISPLAY=$display HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+  export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/run
+  mkdir -m 700 "$work/run"
+}
