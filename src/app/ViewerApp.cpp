@@ -139,7 +139,12 @@ bool CViewerApp::StartUp() {
             taken = OpenPicturePath(argument.path, true);
         }
     }
-    if (firstRun) m_settings.AskToAssociatePictures();
+    if (firstRun) {
+        // The question belongs to the program's window: before any album that is the chooser, so it
+        // shows first (the welcome dialog still comes over it afterwards).
+        if (!taken && HasAlbumChooserWindow()) ShowAlbumChooser();
+        m_settings.AskToAssociatePictures();
+    }
     if (!taken) {
         if (m_settings.showWelcome)
             RunWelcomeFlow(*this);

@@ -14,6 +14,7 @@
 #include "app/startup/EndSignals.h"
 #include "app/startup/Identity.h"
 #include "app/startup/ProgramOptions.h"
+#include "app/startup/ProgramWindow.h"
 #include "dialogs/HelpLink.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/QtUi.h"
@@ -68,9 +69,7 @@ int main(int argc, char** argv) {
     app::CViewerApp viewer(options.path.isEmpty() ? QString()
                                                   : platform::fs::CommandLineFromArgument(options.path));
     // Dialogs made without a parent belong to the main window while it shows.
-    platform::SetDialogOwnerFallback([&viewer]() -> QWidget* {
-        return viewer.MainFrame() && viewer.MainFrame()->isVisible() ? viewer.MainFrame() : nullptr;
-    });
+    platform::SetDialogOwnerFallback([&viewer] { return app::ProgramWindow(viewer, nullptr); });
     if (!viewer.CheckRunningInstance())
         return viewer.HandOverStatus();  // the running program took the argument
 
@@ -107,13 +106,13 @@ int main(int argc, char** argv) {
         return exitCode;
     }
 
-    platform::QtUi ui(res::ProgramName(), [&viewer]() -> QWidget* {
-        if (viewer.MainFrame() && viewer.MainFrame()->isVisible()) return viewer.MainFrame();
+    app::ChooserScreen chooser(viewer);
+    platform::QtUi ui(res::ProgramName(), [&viewer, &chooser]() -> QWidget* {
+        if (QWidget* window = app::ProgramWindow(viewer, &chooser)) return window;
         return QApplication::activeWindow();
     });
     platform::ui::SetUi(&ui);
     app::SetDesktopPlacement(true);
-    app::ChooserScreen chooser(viewer);
     viewer.SetAlbumChooser([&chooser] { chooser.Show(); }, [&chooser] { chooser.Close(); });
     viewer.SetAlbumChooserHide([&chooser] { chooser.Hide(); });
     ui.SetAlbumChooser([&chooser] { return chooser.AlbumCount(); }, nullptr);

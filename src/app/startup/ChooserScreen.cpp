@@ -79,6 +79,10 @@ int ChooserScreen::AlbumCount() {
     return m_chooser ? m_chooser->AlbumCount(true) : CountAlbumFiles(AlbumSearchRoots());
 }
 
+QWidget* ChooserScreen::Window() const {
+    return m_chooser && m_chooser->isVisible() ? m_chooser.data() : nullptr;
+}
+
 void ChooserScreen::Close() {
     if (m_chooser) m_chooser->close();
 }

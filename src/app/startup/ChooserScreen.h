@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QWidget;
+
 namespace platform {
 class AlbumChooser;
 }
@@ -22,6 +24,8 @@ public:
     void Show();
     void Hide();
     void Close();
+    // The chooser's window while it shows, else null.
+    QWidget* Window() const;
     // The albums the chooser lists (the whole scan, run to its end).
     int AlbumCount();
 
