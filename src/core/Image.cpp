@@ -40,9 +40,11 @@ std::unique_ptr<Image> Image::CreateImageForType(const QString& extension) {
 
 std::unique_ptr<Image> Image::CreateForFile(const QString& name, const QString& folder,
                                             const QString& extension) {
-    std::unique_ptr<Image> image = CreateImageForType(extension);
-    image->SetLocation(name, folder);
-    image->SetType(extension);
+    const QString type = extension.toLower();  // once: folder scans make records by the hundred thousand
+    std::unique_ptr<Image> image = CreateImageForType(type);
+    image->m_name = name;
+    image->m_folder = folder;
+    image->m_type = type;
     image->m_exists = true;
     return image;
 }

@@ -280,6 +280,14 @@ QString NameOf(const QString& devicePath) {
 
 bool DeviceNameFromHost(const char* hostName, QString& name) {
     const qsizetype n = qsizetype(std::strlen(hostName));
+    // Most names are plain ASCII, which maps one to one; only the rest needs the round trip that
+    // refuses bytes that are not UTF-8.
+    qsizetype k = 0;
+    while (k < n && uint8_t(hostName[k]) < 0x80 && hostName[k] != '\\') ++k;
+    if (k == n) {
+        name = QString::fromLatin1(hostName, n);
+        return true;
+    }
     const QString s = QString::fromUtf8(hostName, n);
     if (s.contains(QLatin1Char('\\')) || s.toUtf8() != QByteArray(hostName, n)) return false;
     name = s;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/CaseFoldedOrder.h"
 #include "platform/LastError.h"
 #include "platform/Logging.h"
 #include "platform/fs/DevicePaths.h"
@@ -268,10 +269,14 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDeta
     }
     // Names equal without regard to case fall back to exact order, so the order never depends on the
     // host's directory order.
-    std::sort(entries.begin(), entries.end(), [](const FindEntry& a, const FindEntry& b) {
-        const int c = a.name.compare(b.name, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
+    std::vector<const QString*> names;
+    names.reserve(entries.size());
+    for (const FindEntry& e : entries) names.push_back(&e.name);
+    const std::vector<uint32_t> order = CaseFoldedOrder(names, FoldedTies::ByExactText);
+    std::vector<FindEntry> sorted;
+    sorted.reserve(entries.size());
+    for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
     SetLastError(ErrorCode::None);
     return true;
 }
