@@ -9,10 +9,12 @@
 
 #include "album/AlbumArchive.h"
 #include "album/AlbumTexts.h"
+#include "album/FolderListings.h"
 #include "album/PictureExistence.h"
 #include "album/PicturePrefetch.h"
 #include "album/ThumbnailPool.h"
 #include "core/Image.h"
+#include "platform/CaseFoldedOrder.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/UiServices.h"
@@ -164,24 +166,20 @@ void COvViewDoc::AddFilesOfType(const QString& folder, const QString& extension)
 }
 
 void COvViewDoc::AddFolder(const QString& folder, bool recursive) {
-    std::vector<FolderId> openFolders;
-    AddFolderTo(folder, recursive, openFolders);
+    if (recursive) {
+        FolderListings listings;
+        std::vector<FolderId> openFolders;
+        AddFolderTree(folder, listings.Request(folder), listings, openFolders);
+    } else {
+        const FolderListings::Listing listing = FolderListings::List(folder);
+        if (listing.listed) AddListedPictures(folder, listing.entries);
+    }
     SyncRowCount();
 }
 
-// One listing of the folder serves all six types: filtering it by extension gives the same entries in
-// the same order as listing each pattern on its own.
-void COvViewDoc::AddFolderTo(const QString& folder, bool recursive, std::vector<FolderId>& openFolders) {
-    // Host folders can link back to a folder above them; such a loop would never end.
-    std::string host;
-    struct stat st;
-    const bool known = recursive && fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host) &&
-                       ::stat(host.c_str(), &st) == 0;
-    const FolderId id{known ? uint64_t(st.st_dev) : 0, known ? uint64_t(st.st_ino) : 0};
-    if (known && std::find(openFolders.begin(), openFolders.end(), id) != openFolders.end()) return;
-
-    std::vector<fs::FindEntry> entries;
-    if (!fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), entries, fs::FindDetail::Kinds)) return;
+// One listing of the folder serves all types: filtering it by extension gives the same entries in the
+// same order as listing each pattern on its own.
+void COvViewDoc::AddListedPictures(const QString& folder, const std::vector<fs::FindEntry>& entries) {
     std::vector<const fs::FindEntry*> byType[kScanTypeCount];
     for (const fs::FindEntry& entry : entries) {
         if (entry.attributes & fs::kAttrDirectory) continue;
@@ -197,14 +195,28 @@ void COvViewDoc::AddFolderTo(const QString& folder, bool recursive, std::vector<
         for (const fs::FindEntry* entry : byType[t])
             m_pictures.push_back(Image::CreateForFile(entry->name, folder, type));
     }
-    if (!recursive) return;
+}
 
-    if (known) openFolders.push_back(id);
-    for (const fs::FindEntry& entry : entries) {
-        if (entry.attributes & fs::kAttrDirectory)
-            AddFolderTo(fs::JoinPath(folder, entry.name), true, openFolders);
+// Depth first, each folder's pictures before its sub-folders'. The sub-folders are asked for as soon
+// as their parent is listed, so they are being listed while this folder's records are made.
+void COvViewDoc::AddFolderTree(const QString& folder, size_t ticket, FolderListings& listings,
+                               std::vector<FolderId>& openFolders) {
+    const FolderListings::Listing listing = listings.Take(ticket);
+    // Host folders can link back to a folder above them; such a loop would never end.
+    const FolderId id{listing.device, listing.inode};
+    if (!listing.listed ||
+        (listing.known && std::find(openFolders.begin(), openFolders.end(), id) != openFolders.end()))
+        return;
+    std::vector<std::pair<QString, size_t>> subfolders;
+    for (const fs::FindEntry& entry : listing.entries) {
+        if (!(entry.attributes & fs::kAttrDirectory)) continue;
+        const QString path = fs::JoinPath(folder, entry.name);
+        subfolders.emplace_back(path, listings.Request(path));
     }
-    if (known) openFolders.pop_back();
+    AddListedPictures(folder, listing.entries);
+    if (listing.known) openFolders.push_back(id);
+    for (const auto& [path, subTicket] : subfolders) AddFolderTree(path, subTicket, listings, openFolders);
+    if (listing.known) openFolders.pop_back();
 }
 
 void COvViewDoc::AddStorageCards() {
@@ -248,59 +260,11 @@ void COvViewDoc::RemoveAll() {
 
 namespace {
 
-// A case-folded text key: its first four code units packed for a quick first comparison, then all of
-// it in a shared buffer. Ties fall back to the album index, which makes the order the stable one.
-struct TextKey {
-    uint64_t head;
-    uint32_t offset;
-    uint32_t length;
-    uint32_t index;
-};
-
 std::vector<uint32_t> OrderByText(const COvViewDoc::Pictures& pictures, QString Image::*field) {
-    std::u16string folded;
-    std::vector<TextKey> keys;
-    keys.reserve(pictures.size());
-    for (size_t i = 0; i < pictures.size(); ++i) {
-        const QString& text = pictures[i].get()->*field;
-        const size_t start = folded.size();
-        for (qsizetype k = 0; k < text.size(); ++k) {
-            const char16_t c = text[k].unicode();
-            if (c < 0x80) {
-                folded += c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
-            } else if (QChar::isHighSurrogate(c) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
-                const char32_t u = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[k + 1].unicode()));
-                folded += QChar::highSurrogate(u);
-                folded += QChar::lowSurrogate(u);
-                ++k;
-            } else {
-                folded += char16_t(QChar::toCaseFolded(char32_t(c)));
-            }
-        }
-        keys.push_back({0, uint32_t(start), uint32_t(folded.size() - start), uint32_t(i)});
-    }
-    // Keys often share a beginning ("img_", a folder path); comparing from where they first differ
-    // lets the packed units decide most comparisons.
-    const std::u16string_view all(folded);
-    size_t common = keys.empty() ? 0 : keys[0].length;
-    for (const TextKey& key : keys) {
-        size_t k = 0;
-        while (k < common && k < key.length && all[keys[0].offset + k] == all[key.offset + k]) ++k;
-        common = k;
-    }
-    for (TextKey& key : keys) {
-        key.offset += uint32_t(common);
-        key.length -= uint32_t(common);
-        for (size_t k = 0; k < 4; ++k) key.head = key.head << 16 | (k < key.length ? all[key.offset + k] : 0);
-    }
-    std::sort(keys.begin(), keys.end(), [all](const TextKey& a, const TextKey& b) {
-        if (a.head != b.head) return a.head < b.head;
-        const int c = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
-        return c != 0 ? c < 0 : a.index < b.index;
-    });
-    std::vector<uint32_t> order(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].index;
-    return order;
+    std::vector<const QString*> texts;
+    texts.reserve(pictures.size());
+    for (const auto& picture : pictures) texts.push_back(&(picture.get()->*field));
+    return platform::CaseFoldedOrder(texts, platform::FoldedTies::ByIndex);
 }
 
 }  // namespace

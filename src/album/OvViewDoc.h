@@ -12,6 +12,10 @@
 class Image;
 class ThumbnailPool;
 class PicturePrefetch;
+class FolderListings;
+namespace platform::fs {
+struct FindEntry;
+}
 
 // The album: its pictures in order, the current one and the scale it is shown at, and three texts.
 // Only the texts and the pictures' identities are stored in the album file. The selection is not held
@@ -103,7 +107,9 @@ public:
 
 private:
     struct FolderId;
-    void AddFolderTo(const QString& folder, bool recursive, std::vector<FolderId>& openFolders);
+    void AddFolderTree(const QString& folder, size_t ticket, FolderListings& listings,
+                       std::vector<FolderId>& openFolders);
+    void AddListedPictures(const QString& folder, const std::vector<platform::fs::FindEntry>& entries);
     void RefreshExists();
     void SyncRowCount();
     void Reorder(const std::vector<uint32_t>& order);

@@ -1,0 +1,103 @@
+#include "album/FolderListings.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#include "platform/fs/DevicePaths.h"
+
+namespace fs = platform::fs;
+
+namespace {
+
+// More threads than this only queue up on the same disk.
+constexpr int kMaxThreads = 4;
+
+}  // namespace
+
+FolderListings::FolderListings(int threads, size_t maxHeld) : m_maxHeld(maxHeld) {
+    if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMaxThreads);
+    m_threads.setMaxThreadCount(threads);
+}
+
+FolderListings::~FolderListings() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ending = true;
+    }
+    m_changed.notify_all();
+    m_threads.clear();  // listings not started are not wanted any more
+    m_threads.waitForDone();
+}
+
+FolderListings::Listing FolderListings::List(const QString& folder) {
+    Listing listing;
+    std::string host;
+    struct stat st;
+    if (fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host) && ::stat(host.c_str(), &st) == 0) {
+        listing.known = true;
+        listing.device = uint64_t(st.st_dev);
+        listing.inode = uint64_t(st.st_ino);
+    }
+    listing.listed = fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), listing.entries, fs::FindDetail::Kinds);
+    return listing;
+}
+
+size_t FolderListings::Request(const QString& folder) {
+    size_t ticket;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ticket = m_slots.size();
+        m_slots.push_back({folder, State::Queued, {}});
+    }
+    m_threads.start([this, ticket] { Work(ticket); });
+    return ticket;
+}
+
+void FolderListings::Work(size_t ticket) {
+    QString folder;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Wait while enough is made and not taken; the taker makes a queued listing itself, so it never
+        // waits on this.
+        m_changed.wait(lock, [&] {
+            return m_ending || m_slots[ticket].state != State::Queued || m_heldEntries < m_maxHeld;
+        });
+        if (m_ending || m_slots[ticket].state != State::Queued) return;
+        m_slots[ticket].state = State::Making;
+        folder = m_slots[ticket].folder;
+    }
+    Listing listing = List(folder);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Slot& slot = m_slots[ticket];
+        m_heldEntries += listing.entries.size();
+        slot.listing = std::move(listing);
+        slot.state = State::Made;
+    }
+    m_changed.notify_all();
+}
+
+FolderListings::Listing FolderListings::Take(size_t ticket) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    Slot& slot = m_slots[ticket];
+    if (slot.state == State::Queued) {
+        slot.state = State::Making;
+        const QString folder = slot.folder;
+        lock.unlock();
+        Listing listing = List(folder);
+        lock.lock();
+        slot.state = State::Taken;
+        return listing;
+    }
+    m_changed.wait(lock, [&] { return slot.state == State::Made; });
+    slot.state = State::Taken;
+    m_heldEntries -= slot.listing.entries.size();
+    Listing listing = std::move(slot.listing);
+    slot.folder = QString();
+    lock.unlock();
+    m_changed.notify_all();
+    return listing;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QThreadPool>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "platform/fs/FileSystem.h"
+
+// Lists the folders of a tree scan on worker threads, ahead of the scan that takes the listings in
+// its own order: listing folders is mostly waiting on the file system, and folders can be read side by
+// side. A listing nobody has started when it is taken is made on the taking thread, so taking never
+// waits on a queue. Listings made and not yet taken are capped, so a wide tree is not held in memory.
+class FolderListings {
+public:
+    struct Listing {
+        bool listed = false;  // false: the folder could not be read
+        std::vector<platform::fs::FindEntry> entries;  // names and the folder attribute only
+        // The host folder's identity (device, inode), for finding links back to a folder above.
+        bool known = false;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+    };
+
+    // threads 0: as many as suit the machine. maxHeld: entries of listings made and not yet taken
+    // beyond which the threads wait (about 100 bytes each).
+    explicit FolderListings(int threads = 0, size_t maxHeld = size_t(1) << 18);
+    ~FolderListings();                          // drops what was not taken
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
+
+    // Asks for the listing of a device folder; the answer is a ticket for Take.
+    size_t Request(const QString& folder);
+    // The listing of a ticket (each is taken once); waits only for a listing in the making.
+    Listing Take(size_t ticket);
+
+    // What a single listing does, on whichever thread makes it.
+    static Listing List(const QString& folder);
+
+private:
+    enum class State { Queued, Making, Made, Taken };
+    struct Slot {
+        QString folder;
+        State state = State::Queued;
+        Listing listing;
+    };
+    void Work(size_t ticket);
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Slot> m_slots;  // by ticket; a deque keeps the slots in place as it grows
+    const size_t m_maxHeld;
+    size_t m_heldEntries = 0;  // in listings made and not taken
+    bool m_ending = false;
+    QThreadPool m_threads;
+};
