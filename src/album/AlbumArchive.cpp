@@ -160,24 +160,36 @@ bool AlbumArchive::ReadText(QString& text) {
 bool AlbumArchive::WriteText(const QString& text) {
     if (!IsStoring()) return false;
     const uint32_t length = uint32_t(text.size());
-    out_->append("\xFF\xFE\xFF", 3);
+    // The marker and the shortest length form, then the UTF-16 units little-endian: one growth of the
+    // buffer per text, since an album writes five texts a picture.
+    char head[12] = {'\xFF', '\xFE', '\xFF'};
+    size_t n = 3;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) head[n++] = char(v >> (8 * b) & 0xFF);
+    };
     if (length < 0xFF) {
-        out_->push_back(char(length));
+        put(length, 1);
     } else if (length < 0xFFFE) {
-        out_->push_back(char(0xFF));
-        PutWord(uint16_t(length));
+        put(0xFF, 1);
+        put(length, 2);
     } else {
-        out_->push_back(char(0xFF));
-        PutWord(0xFFFF);
-        PutDword(length);
+        put(0xFF, 1);
+        put(0xFFFF, 2);
+        put(length, 4);
     }
     const size_t start = out_->size();
-    out_->resize(start + size_t(length) * 2);
+    out_->resize(start + n + size_t(length) * 2);
     char* d = out_->data() + start;
+    std::memcpy(d, head, n);
+    d += n;
     const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
-    for (uint32_t i = 0; i < length; ++i) {
-        d[2 * i] = char(s[i] & 0xFF);
-        d[2 * i + 1] = char(s[i] >> 8);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        std::memcpy(d, s, size_t(length) * 2);
+    } else {
+        for (uint32_t i = 0; i < length; ++i) {
+            d[2 * i] = char(s[i] & 0xFF);
+            d[2 * i + 1] = char(s[i] >> 8);
+        }
     }
     return true;
 }

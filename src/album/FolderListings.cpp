@@ -36,12 +36,14 @@ FolderListings::Listing FolderListings::List(const QString& folder) {
     Listing listing;
     std::string host;
     struct stat st;
-    if (fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host) && ::stat(host.c_str(), &st) == 0) {
+    if (fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host) &&
+        ::stat(host.c_str(), &st) == 0) {
         listing.known = true;
         listing.device = uint64_t(st.st_dev);
         listing.inode = uint64_t(st.st_ino);
     }
-    listing.listed = fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), listing.entries, fs::FindDetail::Kinds);
+    listing.listed =
+        fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), listing.entries, fs::FindDetail::Kinds);
     return listing;
 }
 

@@ -17,7 +17,7 @@
 class FolderListings {
 public:
     struct Listing {
-        bool listed = false;  // false: the folder could not be read
+        bool listed = false;                           // false: the folder could not be read
         std::vector<platform::fs::FindEntry> entries;  // names and the folder attribute only
         // The host folder's identity (device, inode), for finding links back to a folder above.
         bool known = false;
@@ -28,7 +28,7 @@ public:
     // threads 0: as many as suit the machine. maxHeld: entries of listings made and not yet taken
     // beyond which the threads wait (about 100 bytes each).
     explicit FolderListings(int threads = 0, size_t maxHeld = size_t(1) << 18);
-    ~FolderListings();                          // drops what was not taken
+    ~FolderListings();  // drops what was not taken
     FolderListings(const FolderListings&) = delete;
     FolderListings& operator=(const FolderListings&) = delete;
 

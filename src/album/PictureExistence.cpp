@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <QHash>
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "core/Image.h"
@@ -22,6 +25,9 @@ namespace {
 // than the pictures asked about.
 constexpr size_t kListFrom = 64;
 constexpr size_t kListedPerPicture = 16;
+// Below this many pictures one thread checks all folders; more than kMaxThreads only queue on one disk.
+constexpr size_t kThreadsFrom = 4096;
+constexpr int kMaxThreads = 4;
 
 bool AskPlatform(const Image& picture) {
     return fs::GetAttributes(fs::JoinPath(picture.m_folder, picture.m_name)) != fs::kInvalidAttributes;
@@ -167,5 +173,20 @@ void RefreshPictureExistence(const std::vector<std::unique_ptr<Image>>& pictures
         }
         group->push_back(picture.get());
     }
-    for (const QString& folder : order) CheckFolder(folder, byFolder[folder]);
+    std::vector<const std::vector<Image*>*> groups;
+    groups.reserve(order.size());
+    for (const QString& folder : order) groups.push_back(&byFolder[folder]);
+    // Folders are independent and the checks mostly wait on the file system: a big album spreads them
+    // over a few threads, each record written by one of them only.
+    const int threads = pictures.size() >= kThreadsFrom && order.size() > 1
+                            ? std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads)
+                            : 1;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < order.size();) CheckFolder(order[i], *groups[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
 }

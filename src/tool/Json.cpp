@@ -1,11 +1,23 @@
 #include "tool/Json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace tool {
+
+char* JsonWriter::Room(size_t n) {
+    if (m_used + n > m_out.size()) m_out.resize(std::max(m_out.size() * 2, m_used + n + 4096));
+    return m_out.data() + m_used;
+}
+
+void JsonWriter::Put(const char* bytes, size_t n) {
+    std::memcpy(Room(n), bytes, n);
+    Used(n);
+}
 
 void JsonWriter::Separate() {
     if (m_afterKey) {
@@ -13,82 +25,115 @@ void JsonWriter::Separate() {
         return;
     }
     if (!m_hasItems.empty()) {
-        if (m_hasItems.back()) m_out += ", ";
+        if (m_hasItems.back()) Put(", ", 2);
         m_hasItems.back() = true;
     }
 }
 
+// Album listings print hundreds of thousands of names and folders, nearly all printable ASCII: those
+// are copied straight from UTF-16 in one step, their backslashes and quotes escaped on the way.
 void JsonWriter::Quote(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    QuoteUtf8(utf8.constData(), size_t(utf8.size()));
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const size_t n = size_t(text.size());
+    size_t escapes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] < 0x20 || s[i] >= 0x80) {
+            const QByteArray utf8 = text.toUtf8();
+            QuoteUtf8(utf8.constData(), size_t(utf8.size()));
+            return;
+        }
+        escapes += s[i] == '"' || s[i] == '\\';
+    }
+    char* d = Room(n + escapes + 2);
+    *d++ = '"';
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] == '"' || s[i] == '\\') *d++ = '\\';
+        *d++ = char(s[i]);
+    }
+    *d = '"';
+    Used(n + escapes + 2);
 }
 
 // Plain runs go out in one append; only the characters JSON must escape are handled one by one.
 void JsonWriter::QuoteUtf8(const char* text, size_t size) {
-    m_out += '"';
+    Put('"');
     size_t run = 0;
     for (size_t i = 0; i < size; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
-        m_out.append(text + run, i - run);
+        Put(text + run, i - run);
         run = i + 1;
         switch (c) {
             case '"':
-                m_out += "\\\"";
+                Put("\\\"", 2);
                 break;
             case '\\':
-                m_out += "\\\\";
+                Put("\\\\", 2);
                 break;
             case '\n':
-                m_out += "\\n";
+                Put("\\n", 2);
                 break;
             case '\r':
-                m_out += "\\r";
+                Put("\\r", 2);
                 break;
             case '\t':
-                m_out += "\\t";
+                Put("\\t", 2);
                 break;
             default: {
                 char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                m_out += buffer;
+                const int n = std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                Put(buffer, size_t(n));
             }
         }
     }
-    m_out.append(text + run, size - run);
-    m_out += '"';
+    Put(text + run, size - run);
+    Put('"');
+}
+
+void JsonWriter::FlushTo(std::FILE* stream) {
+    std::fwrite(m_out.data(), 1, m_used, stream);
+    m_used = 0;
 }
 
 JsonWriter& JsonWriter::BeginObject() {
     Separate();
-    m_out += '{';
+    Put('{');
     m_hasItems.push_back(false);
     return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
-    m_out += '}';
+    Put('}');
     m_hasItems.pop_back();
     return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray() {
     Separate();
-    m_out += '[';
+    Put('[');
     m_hasItems.push_back(false);
     return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
-    m_out += ']';
+    Put(']');
     m_hasItems.pop_back();
     return *this;
 }
 
 JsonWriter& JsonWriter::Key(const char* key) {
     Separate();
-    QuoteUtf8(key, std::strlen(key));
-    m_out += ": ";
+    const size_t n = std::strlen(key);
+    if (std::any_of(key, key + n, [](char c) { return uint8_t(c) < 0x20 || c == '"' || c == '\\'; })) {
+        QuoteUtf8(key, n);
+        Put(": ", 2);
+    } else {  // the usual key, a plain word: one step
+        char* d = Room(n + 4);
+        *d = '"';
+        std::memcpy(d + 1, key, n);
+        std::memcpy(d + 1 + n, "\": ", 3);
+        Used(n + 4);
+    }
     m_afterKey = true;
     return *this;
 }
@@ -99,33 +144,45 @@ JsonWriter& JsonWriter::Value(const QString& text) {
     return *this;
 }
 
+// Bytes that are not ASCII go through QString, which replaces what is not UTF-8 (a host path in a
+// reason may hold anything).
 JsonWriter& JsonWriter::Value(const char* text) {
-    return Value(QString::fromUtf8(text));
+    const size_t n = std::strlen(text);
+    for (size_t i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return Value(QString::fromUtf8(text, qsizetype(n)));
+    }
+    Separate();
+    QuoteUtf8(text, n);
+    return *this;
 }
 
 JsonWriter& JsonWriter::Value(bool value) {
     Separate();
-    m_out += value ? "true" : "false";
+    if (value)
+        Put("true", 4);
+    else
+        Put("false", 5);
     return *this;
 }
 
 JsonWriter& JsonWriter::Value(long long value) {
     Separate();
-    m_out += std::to_string(value);
+    const std::string digits = std::to_string(value);
+    Put(digits.data(), digits.size());
     return *this;
 }
 
 JsonWriter& JsonWriter::Value(double value) {
     Separate();
     if (!std::isfinite(value)) {
-        m_out += "null";  // JSON has no infinities
+        Put("null", 4);  // JSON has no infinities
         return *this;
     }
     // The shortest of the usual precisions that reads back as the same number.
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
     if (std::strtod(buffer, nullptr) != value) std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    m_out += buffer;
+    Put(buffer, std::strlen(buffer));
     return *this;
 }
 

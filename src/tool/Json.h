@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tool {
@@ -21,15 +23,24 @@ public:
     JsonWriter& Value(long long value);
     JsonWriter& Value(double value);
 
-    // The text written so far.
-    const std::string& Text() const { return m_out; }
+    // The text written so far (since the last FlushTo).
+    std::string_view Text() const { return std::string_view(m_out.data(), m_used); }
+    // Writes the text so far to `stream` and forgets it: a long listing goes out in pieces instead of
+    // being held whole.
+    void FlushTo(std::FILE* stream);
 
 private:
     void Separate();
     void Quote(const QString& text);
     void QuoteUtf8(const char* text, size_t size);
+    // Room for `n` more bytes at the end of the text; Put and Used move the end past what was written.
+    char* Room(size_t n);
+    void Used(size_t n) { m_used += n; }
+    void Put(const char* bytes, size_t n);
+    void Put(char c) { *Room(1) = c, Used(1); }
 
-    std::string m_out;
+    std::string m_out;  // the text is its first m_used bytes; the rest is room, grown by doubling
+    size_t m_used = 0;
     std::vector<bool> m_hasItems;  // one per open object or array
     bool m_afterKey = false;
 };

@@ -24,6 +24,9 @@ QString Arg(const std::string& s) {
     return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
 }
 
+// An album of many pictures prints in pieces of about this many bytes.
+constexpr size_t kPrintPiece = 1 << 16;
+
 void PrintAlbum(const COvViewDoc& album) {
     tool::JsonWriter json;
     json.BeginObject();
@@ -42,9 +45,11 @@ void PrintAlbum(const COvViewDoc& album) {
         json.Key("author").Value(picture->m_author);
         json.Key("exists").Value(picture->m_exists);
         json.EndObject();
+        if (json.Text().size() >= kPrintPiece) json.FlushTo(stdout);
     }
     json.EndArray().EndObject();
-    std::printf("%s\n", json.Text().c_str());
+    json.FlushTo(stdout);
+    std::fputc('\n', stdout);
 }
 
 // The device path of a host path that must exist: a folder when `folder`, a file otherwise.

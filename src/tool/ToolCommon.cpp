@@ -165,7 +165,7 @@ std::string RecordJson(const Image& image, const std::string& failure) {
         .Value(image.GetDescription());
     if (!failure.empty()) json.Key("reason").Value(failure.c_str());
     json.EndObject();
-    return json.Text();
+    return std::string(json.Text());
 }
 
 }  // namespace tool

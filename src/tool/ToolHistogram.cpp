@@ -44,6 +44,7 @@ int tool::RunHistogram(const Args& args) {
         json.EndObject();
     }
     json.EndObject();
-    std::printf("%s\n", json.Text().c_str());
+    json.FlushTo(stdout);
+    std::fputc('\n', stdout);
     return 0;
 }
