@@ -89,7 +89,7 @@ void CAlbumListView::focusInEvent(QFocusEvent* event) {
 
 void CAlbumListView::OnDraw(platform::Bitmap& surface) {
     const int width = surface.Width();
-    if (!m_panel || m_panel->Width() != width) m_panel = platform::Bitmap::Create(width, kInfoPanelHeight);
+    platform::EnsureBitmap(m_panel, width, kInfoPanelHeight, surface.Scale());
     platform::DC dc(surface);
     // The rows above the panel lie under the list; only the panel is this view's to draw.
     if (!m_panel || !m_album) {

@@ -18,7 +18,7 @@ namespace {
 constexpr platform::Color kBackground = platform::RGB(70, 70, 100);
 
 std::unique_ptr<Bitmap> CopyOf(const Bitmap& source) {
-    std::unique_ptr<Bitmap> copy = Bitmap::Create(source.Width(), source.Height());
+    std::unique_ptr<Bitmap> copy = Bitmap::Create(source.Width(), source.Height(), source.Scale());
     if (copy) std::memcpy(copy->Bits(), source.Bits(), source.ByteSize());
     return copy;
 }
@@ -118,7 +118,7 @@ bool CSlideShowView::DecodeAhead() {
     if (const PixelBuffer* px = m_ahead.record ? m_ahead.record->m_pixels : nullptr; px && px->bitmap) {
         const SlidePlacement p =
             ::PlaceSlide(px->width, px->height, ClientWidth(), ClientHeight(), m_options.panScan);
-        m_ahead.scaled.Scaled(*px->bitmap, p.scale);
+        m_ahead.scaled.Scaled(*px->bitmap, p.scale * float(BufferScale()));  // as Draw will ask for it
     }
     return false;
 }

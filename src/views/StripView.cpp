@@ -136,8 +136,7 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
     const Image& picture = *Current();
 
-    if (!m_offscreen || m_offscreen->Width() != cw || m_offscreen->Height() != ch)
-        m_offscreen = Bitmap::Create(cw, ch);
+    platform::EnsureBitmap(m_offscreen, cw, ch, dc.Scale());
     // Without memory for the off-screen copy the repaint still happens, straight onto the window.
     Bitmap& canvas = m_offscreen ? *m_offscreen : dc.Target();
     DC off(canvas);
@@ -161,18 +160,15 @@ void CStripView::DrawPictureFast(DC& dc) {
 void CStripView::DrawStrip(Bitmap& target, const Bitmap* picture, int offset) {
     const int cw = target.Width(), ch = target.Height();
     const int bh = m_params.bandHeight;
-    if (!m_band || m_band->Width() != cw || m_band->Height() != bh) {
-        m_band = Bitmap::Create(cw, bh);
-        if (!m_band) {
-            // A box per repaint is enough; the animation's ticks must not stack boxes while one is open.
-            if (!m_reportingFailure) {
-                m_reportingFailure = true;
-                platform::ui::Ui().MessageBox(platform::LastErrorText(), res::LoadString(res::ids::kError),
-                                              platform::ui::Buttons::Ok, platform::ui::Icon::Information);
-                m_reportingFailure = false;
-            }
-            return;
+    if (!platform::EnsureBitmap(m_band, cw, bh, target.Scale())) {
+        // A box per repaint is enough; the animation's ticks must not stack boxes while one is open.
+        if (!m_reportingFailure) {
+            m_reportingFailure = true;
+            platform::ui::Ui().MessageBox(platform::LastErrorText(), res::LoadString(res::ids::kError),
+                                          platform::ui::Buttons::Ok, platform::ui::Icon::Information);
+            m_reportingFailure = false;
         }
+        return;
     }
     Bitmap& band = *m_band;
     std::memset(band.Bits(), 0, band.ByteSize());

@@ -186,8 +186,7 @@ void CThumbnailsView::OnStylusUp(QPoint p) {
 void CThumbnailsView::OnDraw(platform::Bitmap& surface) {
     m_activating = false;
     const Rect box = PaintBox();
-    if (!m_offscreen || m_offscreen->Width() != box.Width() || m_offscreen->Height() != box.Height())
-        m_offscreen = platform::Bitmap::Create(box.Width(), box.Height());
+    platform::EnsureBitmap(m_offscreen, box.Width(), box.Height(), surface.Scale());
     DC window(surface);
     // Without memory for the off-screen copy the repaint goes straight onto the window.
     platform::Bitmap& canvas = m_offscreen ? *m_offscreen : surface;

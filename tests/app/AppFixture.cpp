@@ -40,14 +40,15 @@ QStringList Sandbox::Environment() const {
     return env.toStringList();
 }
 
-void Sandbox::SetScreen(int width, int height) {
+void Sandbox::SetScreen(int width, int height, int devicePixelRatio) {
     const QString config = Host(QStringLiteral(".user/screen.json"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     file.write(QStringLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": %1, "
-                              "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                              "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": %3}]}")
                    .arg(width)
                    .arg(height)
+                   .arg(devicePixelRatio)
                    .toUtf8());
     platform_ = QStringLiteral("offscreen:configfile=") + config;
 }

@@ -21,8 +21,9 @@ public:
     // The environment a child process gets: this sandbox's variables, offscreen.
     QStringList Environment() const;
 
-    // Child processes get an offscreen screen of that size instead of the platform's default one.
-    void SetScreen(int width, int height);
+    // Child processes get an offscreen screen of that size (and device pixel ratio) instead of the
+    // platform's default one.
+    void SetScreen(int width, int height, int devicePixelRatio = 1);
 
     // Writes a JPEG of that size with a gradient, creating the folders.
     void WriteJpeg(const QString& relative, int width, int height) const;

@@ -227,6 +227,35 @@ TEST_F(ScriptedRunTest, ShotIsTheWholeWindowAndSettingsAreWrittenAtTheEnd) {
     EXPECT_FALSE(State("u")["toolbar"].toString().isEmpty());
 }
 
+// On a screen of device pixel ratio 2 the shot has the screen's pixels, and the picture is drawn in
+// them: one-pixel stripes shown at 50 % keep every stripe and a hard edge stays hard, where a window
+// drawn at scale 1 and enlarged would show grey and a blend.
+TEST_F(ScriptedRunTest, AShotOnARatioTwoScreenIsTwiceTheSizeAndSharp) {
+    box.SetScreen(1280, 1024, 2);
+    QImage picture(480, 200, QImage::Format_RGB32);
+    for (int x = 0; x < 480; ++x) {
+        const bool white = x < 240 ? x % 2 == 1 : x >= 360;
+        for (int y = 0; y < 200; ++y) picture.setPixel(x, y, white ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    QDir().mkpath(box.Host("H"));
+    ASSERT_TRUE(picture.save(box.Host("H/edge.png")));
+    const QString shot = box.Host("hidpi.png");
+    const Result r = Run(Script(QStringLiteral("wait-idle\nshot %1\n%2").arg(shot, StateLine("h"))),
+                         {box.Host("H/edge.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("h");
+    ASSERT_EQ(s["viewWidth"].toInt(), 240);
+    ASSERT_EQ(s["zoomFactor"].toDouble(), 0.5);
+    const QImage image(shot);
+    ASSERT_EQ(image.size(), QSize(480, 588));
+    // The picture's middle row, 100 points down the 268-point view it is centred in.
+    const int y = 2 * (268 / 2);
+    for (int x = 0; x < 480; ++x) {
+        const bool white = x < 240 ? x % 2 == 1 : x >= 360;
+        ASSERT_EQ(image.pixel(x, y), white ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << x;
+    }
+}
+
 // The organizer and the grid driven through the window: taps reach the list's rows, its headings and
 // the scroll bars; a drag can be looked at in the middle.
 TEST_F(ScriptedRunTest, OrganizerAndThumbnailsThroughTheWindow) {

@@ -24,13 +24,14 @@ size_t Bitmap::AllocationLimit() {
     return g_allocationLimit;
 }
 
-std::unique_ptr<Bitmap> Bitmap::Create(int width, int height) {
-    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
+std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int scale) {
+    if (width <= 0 || height <= 0 || scale < 1 || scale > kMaxScale || width > 65535 / scale ||
+        height > 65535 / scale) {
         SetLastError(ErrorCode::InvalidParameter);
         return nullptr;
     }
-    const size_t stride = StrideFor(size_t(width));
-    const size_t bytes = stride * size_t(height);  // at most 65535 * 65535, no overflow in 64 bits
+    const size_t stride = StrideFor(size_t(width) * size_t(scale));
+    const size_t bytes = stride * size_t(height) * size_t(scale);  // at most 65535², no overflow in 64 bits
     if (bytes > g_allocationLimit) {
         SetLastError(ErrorCode::NotEnoughMemory);
         return nullptr;
@@ -53,19 +54,27 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height) {
         return nullptr;
     }
     auto bitmap =
-        std::unique_ptr<Bitmap>(new Bitmap(uint16_t(width), uint16_t(height), uint32_t(stride), bits));
+        std::unique_ptr<Bitmap>(new Bitmap(uint16_t(width), uint16_t(height), scale, uint32_t(stride), bits));
     bitmap->mapped_ = mapped;
     return bitmap;
 }
 
-Bitmap::Bitmap(uint16_t w, uint16_t h, uint32_t stride, uint8_t* bits)
-    : width_(w), height_(h), stride_(stride), bits_(bits), serial_(++g_serial) {}
+Bitmap::Bitmap(uint16_t w, uint16_t h, int scale, uint32_t stride, uint8_t* bits)
+    : width_(w), height_(h), scale_(scale), stride_(stride), bits_(bits), serial_(++g_serial) {}
 
 Bitmap::~Bitmap() {
     if (mapped_)
         ::munmap(bits_, ByteSize());
     else
         std::free(bits_);
+}
+
+Bitmap* EnsureBitmap(std::unique_ptr<Bitmap>& bitmap, int width, int height, int scale) {
+    if (!bitmap || bitmap->Width() != width || bitmap->Height() != height || bitmap->Scale() != scale) {
+        bitmap.reset();  // the old pixels' memory goes first
+        bitmap = Bitmap::Create(width, height, scale);
+    }
+    return bitmap.get();
 }
 
 }  // namespace platform

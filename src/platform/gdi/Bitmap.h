@@ -9,11 +9,18 @@ namespace platform {
 // A 24-bit device-independent bitmap: top-down rows of blue-green-red pixels, each row padded to a
 // multiple of 4 bytes. Width and height are 16-bit like the device's and creation fails instead of
 // wrapping them. The stride is 32-bit: a 16-bit one would wrap for rows wider than 21845 pixels.
+//
+// A drawing surface for a high-density screen has a scale: it is Width() x Height() in the drawing's
+// coordinates and holds Scale() x Scale() pixels for each of them (PixelWidth() x PixelHeight()).
+// Rows, strides and byte sizes are always in pixels. Pictures and thumbnails have scale 1.
 class Bitmap {
 public:
-    // Null when either side is 0 or above 65535, when the pixel memory would exceed AllocationLimit(),
-    // or when memory runs out. The reason is left in platform::LastError().
-    static std::unique_ptr<Bitmap> Create(int width, int height);
+    static constexpr int kMaxScale = 4;
+
+    // Null when either side is 0 or its pixels above 65535, when the scale is outside 1...kMaxScale,
+    // when the pixel memory would exceed AllocationLimit(), or when memory runs out. The reason is left
+    // in platform::LastError().
+    static std::unique_ptr<Bitmap> Create(int width, int height, int scale = 1);
 
     // Bytes from one row to the next for a 24-bit row of `width` pixels.
     static constexpr size_t StrideFor(size_t width) { return (24 * width + 31) / 32 * 4; }
@@ -28,8 +35,11 @@ public:
 
     uint16_t Width() const { return width_; }
     uint16_t Height() const { return height_; }
+    int Scale() const { return scale_; }
+    int PixelWidth() const { return width_ * scale_; }
+    int PixelHeight() const { return height_ * scale_; }
     uint32_t Stride() const { return stride_; }
-    size_t ByteSize() const { return size_t(stride_) * height_; }
+    size_t ByteSize() const { return size_t(stride_) * size_t(PixelHeight()); }
 
     uint8_t* Bits() { return bits_; }
     const uint8_t* Bits() const { return bits_; }
@@ -40,13 +50,18 @@ public:
     uint64_t Serial() const { return serial_; }
 
 private:
-    Bitmap(uint16_t w, uint16_t h, uint32_t stride, uint8_t* bits);
+    Bitmap(uint16_t w, uint16_t h, int scale, uint32_t stride, uint8_t* bits);
     uint16_t width_;
     uint16_t height_;
+    int scale_;
     uint32_t stride_;
     uint8_t* bits_;
     uint64_t serial_;
     bool mapped_ = false;
 };
+
+// Keeps `bitmap` when it has that size and scale already, else replaces it with a new one; returns it,
+// null when it cannot be made. For buffers drawn again at every repaint.
+Bitmap* EnsureBitmap(std::unique_ptr<Bitmap>& bitmap, int width, int height, int scale = 1);
 
 }  // namespace platform

@@ -5,13 +5,17 @@
 namespace platform {
 
 QImage WrapAsImage(Bitmap& bitmap) {
-    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), qsizetype(bitmap.Stride()),
-                  QImage::Format_BGR888);
+    QImage image(bitmap.Bits(), bitmap.PixelWidth(), bitmap.PixelHeight(), qsizetype(bitmap.Stride()),
+                 QImage::Format_BGR888);
+    image.setDevicePixelRatio(bitmap.Scale());
+    return image;
 }
 
 QImage WrapAsImage(const Bitmap& bitmap) {
-    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), qsizetype(bitmap.Stride()),
-                  QImage::Format_BGR888);
+    QImage image(bitmap.Bits(), bitmap.PixelWidth(), bitmap.PixelHeight(), qsizetype(bitmap.Stride()),
+                 QImage::Format_BGR888);
+    image.setDevicePixelRatio(bitmap.Scale());
+    return image;
 }
 
 bool SavePng(const Bitmap& bitmap, const QString& path) {

@@ -39,6 +39,21 @@ Rect BitmapRect(const Bitmap& b) {
     return Rect{0, 0, b.Width(), b.Height()};
 }
 
+// Pens and fills on pixels, `area` already inside the bitmap.
+void FillPixels(Bitmap& target, const Rect& area, RasterMode mode, const uint8_t bgr[3]) {
+    if (area.IsEmpty()) return;
+    const size_t offset = size_t(area.left) * 3;
+    const size_t bytes = size_t(area.Width()) * 3;
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint8_t* row = target.Row(y) + offset;
+        if (mode == RasterMode::CopyPen && y > area.top) {
+            std::memcpy(row, target.Row(area.top) + offset, bytes);
+            continue;
+        }
+        for (size_t i = 0; i < bytes; i += 3) Apply(row + i, mode, bgr);
+    }
+}
+
 }  // namespace
 
 DC::DC(Bitmap& target) : target_(&target), clip_(BitmapRect(target)) {}
@@ -50,31 +65,24 @@ void DC::ResetClipBox() {
     clip_ = BitmapRect(*target_);
 }
 
+Rect DC::ClipPixels() const {
+    return ToPixels(clip_, Scale());
+}
+
 Color DC::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return kInvalidColor;
-    const uint8_t* p = target_->Row(y) + size_t(x) * 3;
+    const int k = Scale();
+    const uint8_t* p = target_->Row(y * k) + size_t(x) * k * 3;
     return RGB(p[2], p[1], p[0]);
 }
 
 void DC::SetPixel(int x, int y, Color color) {
     if (!clip_.Contains({x, y})) return;
-    Apply(target_->Row(y) + size_t(x) * 3, RasterMode::CopyPen, Bgr(color).v);
+    FillPixels(*target_, ToPixels(Rect{x, y, x + 1, y + 1}, Scale()), RasterMode::CopyPen, Bgr(color).v);
 }
 
 void DC::FillRect(const Rect& rect, Color color) {
-    const Rect area = rect.Intersect(clip_);
-    if (area.IsEmpty()) return;
-    const Bgr bgr(color);
-    const size_t offset = size_t(area.left) * 3;
-    const size_t bytes = size_t(area.Width()) * 3;
-    for (int y = area.top; y < area.bottom; ++y) {
-        uint8_t* row = target_->Row(y) + offset;
-        if (mode_ == RasterMode::CopyPen && y > area.top) {
-            std::memcpy(row, target_->Row(area.top) + offset, bytes);
-            continue;
-        }
-        for (size_t i = 0; i < bytes; i += 3) Apply(row + i, mode_, bgr.v);
-    }
+    FillPixels(*target_, ToPixels(rect.Intersect(clip_), Scale()), mode_, Bgr(color).v);
 }
 
 void DC::MoveTo(int x, int y) {
@@ -141,6 +149,7 @@ void DC::PlotLine(int x0, int y0, int x1, int y1) {
     const Bgr penBgr(pen_.color), backBgr(backgroundColor_);
     const bool dashed = pen_.style == PenStyle::Dash;
     const bool paintGaps = backgroundMode_ == BackgroundMode::Opaque;
+    const int scale = Scale();  // each point of the line covers scale x scale pixels
     const int64_t twoMaj = 2 * amaj, twoMin = 2 * amin;
     const int64_t num = twoMin * kFirst + amaj - 1;
     int64_t q = num / twoMaj, r = num % twoMaj;
@@ -151,7 +160,11 @@ void DC::PlotLine(int x0, int y0, int x1, int y1) {
             if (dashed && (phase + k) % period >= Pen::kDashLength) colour = paintGaps ? backBgr.v : nullptr;
             if (colour) {
                 const int x = int(xMajor ? major : minor), y = int(xMajor ? minor : major);
-                Apply(target_->Row(y) + size_t(x) * 3, mode_, colour);
+                if (scale == 1)
+                    Apply(target_->Row(y) + size_t(x) * 3, mode_, colour);
+                else
+                    FillPixels(*target_, Rect{x * scale, y * scale, (x + 1) * scale, (y + 1) * scale}, mode_,
+                               colour);
             }
         }
         r += twoMin;
@@ -164,16 +177,43 @@ void DC::PlotLine(int x0, int y0, int x1, int y1) {
 
 void DC::BitBlt(int dx, int dy, int w, int h, const Bitmap& source, int sx, int sy, BlitOp op) {
     if (w <= 0 || h <= 0) return;
+    const int k = Scale(), ks = source.Scale();
+    if (ks == k || op == BlitOp::DestInvert) {
+        BlitPixels(int64_t(dx) * k, int64_t(dy) * k, int64_t(w) * k, int64_t(h) * k, source, int64_t(sx) * k,
+                   int64_t(sy) * k, op);
+        return;
+    }
+    // A source of another density is brought to this one's pixels, nearest pixel, as StretchBlt would.
+    if (op == BlitOp::SourceCopy) {
+        StretchBlt(dx, dy, w, h, source, sx, sy, w, h);
+        return;
+    }
+    // Exclusive-or with a stretched copy; what the source does not cover stays zero and so unchanged.
+    const Rect area = Rect{dx, dy, int(std::min<int64_t>(int64_t(dx) + w, INT32_MAX)),
+                           int(std::min<int64_t>(int64_t(dy) + h, INT32_MAX))}
+                          .Intersect(clip_);
+    if (area.IsEmpty()) return;
+    auto copy = Bitmap::Create(area.Width(), area.Height(), k);
+    if (!copy) return;
+    StretchCopy(*copy, ToPixels(dx - area.left, k), ToPixels(dy - area.top, k), ToPixels(w, k), ToPixels(h, k),
+                source, ToPixels(sx, ks), ToPixels(sy, ks), ToPixels(w, ks), ToPixels(h, ks));
+    BlitPixels(int64_t(area.left) * k, int64_t(area.top) * k, copy->PixelWidth(), copy->PixelHeight(), *copy, 0,
+               0, op);
+}
+
+void DC::BlitPixels(int64_t dx, int64_t dy, int64_t w, int64_t h, const Bitmap& source, int64_t sx, int64_t sy,
+                    BlitOp op) {
+    const Rect clip = ClipPixels();
     // Destination area: inside the clip box and fed by pixels inside the source bitmap.
-    int64_t left = std::max<int64_t>({clip_.left, dx, int64_t(dx) - sx});
-    int64_t top = std::max<int64_t>({clip_.top, dy, int64_t(dy) - sy});
-    int64_t right = std::min<int64_t>({clip_.right, int64_t(dx) + w, int64_t(dx) - sx + source.Width()});
-    int64_t bottom = std::min<int64_t>({clip_.bottom, int64_t(dy) + h, int64_t(dy) - sy + source.Height()});
+    int64_t left = std::max<int64_t>({clip.left, dx, dx - sx});
+    int64_t top = std::max<int64_t>({clip.top, dy, dy - sy});
+    int64_t right = std::min<int64_t>({clip.right, dx + w, dx - sx + source.PixelWidth()});
+    int64_t bottom = std::min<int64_t>({clip.bottom, dy + h, dy - sy + source.PixelHeight()});
     if (op == BlitOp::DestInvert) {
-        right = std::min<int64_t>(clip_.right, int64_t(dx) + w);
-        bottom = std::min<int64_t>(clip_.bottom, int64_t(dy) + h);
-        left = std::max<int64_t>(clip_.left, dx);
-        top = std::max<int64_t>(clip_.top, dy);
+        right = std::min<int64_t>(clip.right, dx + w);
+        bottom = std::min<int64_t>(clip.bottom, dy + h);
+        left = std::max<int64_t>(clip.left, dx);
+        top = std::max<int64_t>(clip.top, dy);
     }
     if (left >= right || top >= bottom) return;
     const size_t bytes = size_t(right - left) * 3;
@@ -205,7 +245,9 @@ void DC::BitBlt(int dx, int dy, int w, int h, const Bitmap& source, int sx, int 
 }
 
 void DC::StretchBlt(int dx, int dy, int dw, int dh, const Bitmap& source, int sx, int sy, int sw, int sh) {
-    StretchCopy(*target_, dx, dy, dw, dh, source, sx, sy, sw, sh, clip_);
+    const int k = Scale(), ks = source.Scale();
+    StretchCopy(*target_, ToPixels(dx, k), ToPixels(dy, k), ToPixels(dw, k), ToPixels(dh, k), source,
+                ToPixels(sx, ks), ToPixels(sy, ks), ToPixels(sw, ks), ToPixels(sh, ks), ClipPixels());
 }
 
 }  // namespace platform

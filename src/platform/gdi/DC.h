@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 
@@ -37,6 +38,11 @@ enum class BackgroundMode {
 // A drawing surface on a Bitmap, which must outlive it. Everything drawn is clipped to the clip box
 // and to the bitmap. A fresh surface has a black solid pen at (0, 0), copy mode, black text, an opaque
 // white background, the default font and the whole bitmap as clip box, as the device's surfaces do.
+//
+// Coordinates are the bitmap's Width() x Height() whatever its scale. On a bitmap of scale k each point
+// is k x k pixels: fills and lines cover them all, bitmaps of another scale are stretched to this one's
+// pixels (so a picture shows one picture pixel per pixel at k times the zoom), and text is rasterised
+// at k times the font's size where the layout places it, so it stays sharp.
 class DC {
 public:
     explicit DC(Bitmap& target);
@@ -45,6 +51,7 @@ public:
     const Bitmap& Target() const { return *target_; }
     int Width() const { return target_->Width(); }
     int Height() const { return target_->Height(); }
+    int Scale() const { return target_->Scale(); }
 
     void SetPen(const Pen& pen) { pen_ = pen; }
     const Pen& GetPen() const { return pen_; }
@@ -66,6 +73,7 @@ public:
     Rect GetClipBox() const { return clip_; }
 
     // Outside the bitmap GetPixel answers kInvalidColor; SetPixel ignores the raster mode, like the device.
+    // On a scaled bitmap GetPixel reads the point's top-left pixel and SetPixel sets all of its pixels.
     static constexpr Color kInvalidColor = 0xFFFFFFFF;
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color color);
@@ -85,7 +93,7 @@ public:
     // (left, bottom - 1) and back, as one polyline.
     void OutlineRect(const Rect& rect);
 
-    // Copies w x h pixels from (sx, sy) of `source` to (dx, dy). Pixels whose source lies outside the
+    // Copies w x h points from (sx, sy) of `source` to (dx, dy). Pixels whose source lies outside the
     // source bitmap are left as they are. The source may be this surface's own bitmap, overlapping.
     void BitBlt(int dx, int dy, int w, int h, const Bitmap& source, int sx, int sy,
                 BlitOp op = BlitOp::SourceCopy);
@@ -113,6 +121,10 @@ public:
     Size GetTextExtent(const QString& text) const;
 
 private:
+    Rect ClipPixels() const;
+    // BitBlt in pixels, between bitmaps of one scale.
+    void BlitPixels(int64_t dx, int64_t dy, int64_t w, int64_t h, const Bitmap& source, int64_t sx, int64_t sy,
+                    BlitOp op);
     void PlotLine(int x0, int y0, int x1, int y1);
     void DrawTextLine(int x, int y, const QString& text, const Rect& clip);
 

@@ -36,8 +36,9 @@ void DC::DrawTextLine(int x, int y, const QString& text, const Rect& clip) {
             mode_ = saved;
         }
     }
-    const auto mask = RenderTextMask(font, text, clip.Offset(-x, -y));
-    BlendTextMask(*target_, *mask, x, y, textColor_, clip);
+    const int k = Scale();
+    const auto mask = RenderTextMask(font, text, clip.Offset(-x, -y), k);
+    BlendTextMask(*target_, *mask, ToPixels(x, k), ToPixels(y, k), textColor_, ToPixels(clip, k));
 }
 
 void DC::TextOut(int x, int y, const QString& text) {

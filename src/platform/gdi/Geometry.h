@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -45,5 +46,15 @@ struct Rect {
     }
     friend bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
 };
+
+// A coordinate, length or rectangle in pixels of a surface of scale k (Bitmap.h); far-off values
+// saturate instead of wrapping.
+inline int ToPixels(int v, int k) {
+    return int(std::clamp<int64_t>(int64_t(v) * k, INT32_MIN, INT32_MAX));
+}
+inline Rect ToPixels(const Rect& r, int k) {
+    if (k == 1) return r;
+    return Rect{ToPixels(r.left, k), ToPixels(r.top, k), ToPixels(r.right, k), ToPixels(r.bottom, k)};
+}
 
 }  // namespace platform

@@ -13,17 +13,20 @@ bool ImageList::Add(std::unique_ptr<Bitmap> image) {
 void ImageList::Draw(DC& dc, int index, int x, int y) const {
     if (index < 0 || index >= Count()) return;
     const Bitmap& image = *images_[size_t(index)];
-    const Rect clip = dc.GetClipBox();
+    // In the target's pixels: each image pixel covers k x k of them.
+    const int k = dc.Scale();
+    const Rect clip = ToPixels(dc.GetClipBox(), k);
+    const int64_t x0 = int64_t(x) * k, y0 = int64_t(y) * k;
     Bitmap& target = dc.Target();
     const uint8_t maskB = BlueOf(kMaskColor), maskG = GreenOf(kMaskColor), maskR = RedOf(kMaskColor);
-    for (int row = 0; row < height_; ++row) {
-        const int ty = y + row;
+    for (int row = 0; row < height_ * k; ++row) {
+        const int64_t ty = y0 + row;
         if (ty < clip.top || ty >= clip.bottom) continue;
-        const uint8_t* src = image.Row(row);
-        uint8_t* dst = target.Row(ty);
-        for (int col = 0; col < width_; ++col) {
-            const int tx = x + col;
-            const uint8_t* s = src + 3 * col;
+        const uint8_t* src = image.Row(row / k);
+        uint8_t* dst = target.Row(int(ty));
+        for (int col = 0; col < width_ * k; ++col) {
+            const int64_t tx = x0 + col;
+            const uint8_t* s = src + 3 * (col / k);
             if (tx < clip.left || tx >= clip.right || (s[0] == maskB && s[1] == maskG && s[2] == maskR))
                 continue;
             uint8_t* d = dst + 3 * tx;

@@ -61,6 +61,8 @@ const Bitmap* ScaledPictureCache::Scaled(const Bitmap& picture, float scale) {
 
 void ScaledPictureCache::Draw(DC& dc, int dx, int dy, int dw, int dh, const Bitmap& picture, int sx, int sy,
                               int sw, int sh, float scale) {
+    // On a surface of scale k the picture is shown at k times the zoom in pixels: the copy is made so.
+    scale *= float(dc.Scale());
     const Bitmap* scaled = dw > 0 && dh > 0 ? Scaled(picture, scale) : nullptr;
     if (!scaled) {
         dc.StretchBlt(dx, dy, dw, dh, picture, sx, sy, sw, sh);

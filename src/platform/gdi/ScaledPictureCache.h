@@ -17,7 +17,7 @@ class DC;
 class ScaledPictureCache {
 public:
     // As dc.StretchBlt(dx, dy, dw, dh, picture, sx, sy, sw, sh), for a picture shown at `scale`
-    // (destination pixels per picture pixel); placement is the caller's, only the sampling changes.
+    // (destination points per picture pixel); placement is the caller's, only the sampling changes.
     void Draw(DC& dc, int dx, int dy, int dw, int dh, const Bitmap& picture, int sx, int sy, int sw, int sh,
               float scale);
     // The filtered copy for `picture` at `scale`, made when needed; null when the scale does not

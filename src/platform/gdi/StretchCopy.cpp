@@ -48,16 +48,16 @@ Span VisibleSpan(int dstStart, int dstLen, int lo, int hi, int srcStart, int src
 
 void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
                  int sh) {
-    StretchCopy(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, Rect{0, 0, dst.Width(), dst.Height()});
+    StretchCopy(dst, dx, dy, dw, dh, src, sx, sy, sw, sh, Rect{0, 0, dst.PixelWidth(), dst.PixelHeight()});
 }
 
 void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
                  int sh, const Rect& clip) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-    const Rect area = clip.Intersect(Rect{0, 0, dst.Width(), dst.Height()});
+    const Rect area = clip.Intersect(Rect{0, 0, dst.PixelWidth(), dst.PixelHeight()});
     if (area.IsEmpty()) return;
-    const Span cols = VisibleSpan(dx, dw, area.left, area.right, sx, sw, src.Width());
-    const Span rows = VisibleSpan(dy, dh, area.top, area.bottom, sy, sh, src.Height());
+    const Span cols = VisibleSpan(dx, dw, area.left, area.right, sx, sw, src.PixelWidth());
+    const Span rows = VisibleSpan(dy, dh, area.top, area.bottom, sy, sh, src.PixelHeight());
     if (cols.last <= cols.first || rows.last <= rows.first) return;
 
     // Columns are mapped once; rows that map to the same source row are copied whole.

@@ -16,6 +16,7 @@ constexpr size_t kCacheEntries = 32;
 
 struct CacheEntry {
     uint64_t fontSerial;
+    int scale;
     QString text;
     std::shared_ptr<const TextMask> mask;
 };
@@ -23,7 +24,8 @@ struct CacheEntry {
 // Text is drawn from the user-interface thread; a cache per thread keeps any other thread safe.
 thread_local std::list<CacheEntry> t_cache;
 
-std::shared_ptr<const TextMask> Rasterise(const Font& font, const QString& text, const QRect& area) {
+// `area` is in pixels of `scale`.
+std::shared_ptr<const TextMask> Rasterise(const Font& font, const QString& text, const QRect& area, int scale) {
     auto mask = std::make_shared<TextMask>();
     if (area.isEmpty()) return mask;
     // Premultiplied ARGB32 is the raster engine's fast path; the alpha of white ink on a transparent
@@ -36,7 +38,14 @@ std::shared_ptr<const TextMask> Rasterise(const Font& font, const QString& text,
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setFont(font.QtFont());
         painter.setPen(Qt::white);
-        painter.drawText(QPoint(-area.left(), font.Ascent() - area.top()), text);
+        if (scale == 1) {
+            painter.drawText(QPoint(-area.left(), font.Ascent() - area.top()), text);
+        } else {
+            // Laid out in points as at scale 1, rasterised in pixels: the glyphs are drawn at full size.
+            painter.translate(-area.left(), -area.top());
+            painter.scale(scale, scale);
+            painter.drawText(QPoint(0, font.Ascent()), text);
+        }
     }
     // Keep only the rows and columns that were inked.
     int x0 = area.width(), x1 = -1, y0 = area.height(), y1 = -1;
@@ -67,28 +76,33 @@ std::shared_ptr<const TextMask> Rasterise(const Font& font, const QString& text,
 
 }  // namespace
 
-std::shared_ptr<const TextMask> RenderTextMask(const Font& font, const QString& text, const Rect& visible) {
+std::shared_ptr<const TextMask> RenderTextMask(const Font& font, const QString& text, const Rect& visible,
+                                               int scale) {
     if (text.isEmpty()) return std::make_shared<TextMask>();
+    scale = std::clamp(scale, 1, Bitmap::kMaxScale);
     const QFontMetrics metrics(font.QtFont());
     // Ink may overhang the cell (italic tails, antialiasing, accents above the ascent): rasterise a margin.
     const int margin = font.Height() / 2 + 2;
     const QRect ink = metrics.boundingRect(text).translated(0, font.Ascent());
     const QRect cell(0, 0, std::max(1, font.TextWidth(text)), font.Height());
     const QRect whole = ink.united(cell).adjusted(-margin, -margin, margin, margin);
+    const auto inPixels = [scale](const QRect& r) {
+        return QRect(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale);
+    };
 
     if (whole.width() > kWholeLineLimit) {
         const QRect part = whole.intersected(
             QRect(QPoint(visible.left, visible.top), QPoint(visible.right - 1, visible.bottom - 1)));
-        return Rasterise(font, text, part);
+        return Rasterise(font, text, inPixels(part), scale);
     }
     for (auto it = t_cache.begin(); it != t_cache.end(); ++it) {
-        if (it->fontSerial == font.Serial() && it->text == text) {
+        if (it->fontSerial == font.Serial() && it->scale == scale && it->text == text) {
             t_cache.splice(t_cache.begin(), t_cache, it);
             return t_cache.front().mask;
         }
     }
-    auto mask = Rasterise(font, text, whole);
-    t_cache.push_front({font.Serial(), text, mask});
+    auto mask = Rasterise(font, text, inPixels(whole), scale);
+    t_cache.push_front({font.Serial(), scale, text, mask});
     if (t_cache.size() > kCacheEntries) t_cache.pop_back();
     return mask;
 }

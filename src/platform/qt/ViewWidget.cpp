@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleHints>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,14 +64,23 @@ int ViewWidget::ClientWidth() const {
     return std::max(0, width() - bar);
 }
 
+int ViewWidget::BufferScale() const {
+    // A fractional ratio draws at the next whole one, which the painter then reduces: sharper than
+    // enlarging a buffer drawn at the lower one.
+    const int scale = int(std::ceil(devicePixelRatioF() - 0.01));
+    return std::clamp(scale, 1, Bitmap::kMaxScale);
+}
+
 bool ViewWidget::EnsureBuffer() {
     const int w = ClientWidth(), h = ClientHeight();
     if (w <= 0 || h <= 0) {
         buffer_.reset();
         return false;
     }
-    if (!buffer_ || buffer_->Width() != w || buffer_->Height() != h) {
-        buffer_ = Bitmap::Create(w, h);
+    const Bitmap* before = buffer_.get();
+    // A buffer too large for the screen's ratio still draws, at scale 1, as on any screen.
+    if (!EnsureBitmap(buffer_, w, h, BufferScale())) EnsureBitmap(buffer_, w, h, 1);
+    if (buffer_.get() != before) {
         dirty_ = true;
         dirtyBox_ = {};
     }
@@ -107,20 +117,27 @@ void ViewWidget::ScrollWindow(int dy) {
         // All of it is to be drawn anyway.
         return;
     }
+    // The buffer's own pixels move: dy points are dy x scale rows.
     uint8_t* bits = buffer_->Bits();
     const size_t stride = buffer_->Stride();
-    const size_t moved = size_t(h - std::abs(dy)) * stride;
+    const size_t k = size_t(buffer_->Scale());
+    const size_t moved = size_t(h - std::abs(dy)) * k * stride;
     if (dy < 0)
-        std::memmove(bits, bits + size_t(-dy) * stride, moved);
+        std::memmove(bits, bits + size_t(-dy) * k * stride, moved);
     else
-        std::memmove(bits + size_t(dy) * stride, bits, moved);
+        std::memmove(bits + size_t(dy) * k * stride, bits, moved);
     // What was scheduled moves with the pixels; the rows the move uncovered join it.
     const Rect pending = dirty_ ? dirtyBox_.Offset(0, dy) : Rect{};
     dirty_ = false;
     dirtyBox_ = {};
     const int w = ClientWidth();
-    // The screen's pixels move as the buffer's did; only the uncovered rows are painted again.
-    scroll(0, dy, QRect(0, 0, w, h));
+    // The screen's pixels move as the buffer's did; only the uncovered rows are painted again. At a
+    // ratio the buffer does not match, the screen's rows would not move by whole buffer rows: all of
+    // it is shown again from the moved buffer instead.
+    if (devicePixelRatioF() == qreal(k))
+        scroll(0, dy, QRect(0, 0, w, h));
+    else
+        update(0, 0, w, h);
     InvalidateRect(dy < 0 ? Rect{0, h + dy, w, h} : Rect{0, 0, w, dy});
     if (!pending.IsEmpty()) InvalidateRect(pending);
 }
@@ -176,7 +193,10 @@ void ViewWidget::paintEvent(QPaintEvent* event) {
     // the window system asks for is put on the screen.
     QPainter painter(this);
     const QRect part = event->rect() & QRect(0, 0, buffer_->Width(), buffer_->Height());
-    painter.drawImage(part.topLeft(), WrapAsImage(static_cast<const Bitmap&>(*buffer_)), part);
+    const int k = buffer_->Scale();
+    if (devicePixelRatioF() != qreal(k)) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect pixels(part.x() * k, part.y() * k, part.width() * k, part.height() * k);
+    painter.drawImage(part, WrapAsImage(static_cast<const Bitmap&>(*buffer_)), pixels);
     emit activity();
 }
 

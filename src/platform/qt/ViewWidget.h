@@ -24,8 +24,11 @@ public:
     explicit ViewWidget(QWidget* parent = nullptr);
     ~ViewWidget() override;
 
-    // Null while the client area is empty or the buffer could not be made.
+    // Null while the client area is empty or the buffer could not be made. Its size is the client
+    // area's; its scale follows the screen's device pixel ratio (rounded up), so what is drawn into it
+    // is as sharp as the screen.
     Bitmap* BackBuffer() { return buffer_.get(); }
+    int BufferScale() const;
     // The client area leaves out the vertical scroll bar while it shows.
     int ClientWidth() const;
     int ClientHeight() const { return height(); }
