@@ -59,6 +59,20 @@ TEST_F(AtomicSaving, ReplacingKeepsModeAndOwner) {
     EXPECT_EQ(HostNames(root_.path()), std::set<std::string>{"a.jpg"});
 }
 
+// Replacing names the new file and renames it in a child process; with children ignored (reaped by
+// the kernel, so no exit status comes back) the save still knows it succeeded.
+TEST_F(AtomicSaving, ReplacingWorksWhetherOrNotChildrenAreWaitedFor) {
+    Make("a.jpg", "old");
+    for (auto handler : {SIG_DFL, SIG_IGN}) {
+        const auto previous = std::signal(SIGCHLD, handler);
+        const std::string bytes = handler == SIG_IGN ? "ignored" : "waited";
+        EXPECT_TRUE(Save("\\a.jpg", bytes));
+        std::signal(SIGCHLD, previous);
+        EXPECT_EQ(testsupport::ReadFile(Host("a.jpg")), bytes);
+        EXPECT_EQ(HostNames(root_.path()), std::set<std::string>{"a.jpg"});
+    }
+}
+
 TEST_F(AtomicSaving, RefusesReadOnlyFilesFoldersAndPathsOutside) {
     Make("ro.jpg", "keep");
     ::chmod(Host("ro.jpg").c_str(), 0444);
@@ -194,10 +208,10 @@ TEST_F(AtomicSaving, AWriterKilledMidwayLeavesTheOldFileWholeAndNothingElse) {
             const std::string part(100000, 'n');
             std::fwrite(part.data(), 1, part.size(), save.File());
             std::fflush(save.File());
-            // The second round dies after the file was named, just before it would replace the old one.
+            // The second round also holds a named temporary file, as a writer on a file system without
+            // unnamed ones does.
             std::string named;
-            if (round == 1 &&
-                !platform::fs::host::NameUnnamedTemp(save.Descriptor(), save.TargetHostPath(), named))
+            if (round == 1 && platform::fs::host::CreateTempBeside(save.TargetHostPath(), named) < 0)
                 ::_exit(1);
             ::write(ready[1], "x", 1);
             ::pause();

@@ -130,8 +130,11 @@ bool AtomicSave::PutInPlace() {
     } else {
         ::fchmod(fd_, Umasked(options_.newFileMode));
     }
-    if (tempPath_.empty() && !host::NameUnnamedTemp(fd_, targetPath_, tempPath_)) return Fail(errno);
-    if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) return Fail(errno);
+    if (tempPath_.empty()) {
+        if (!host::PutUnnamedTempInPlace(fd_, targetPath_)) return Fail(errno);
+    } else if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+        return Fail(errno);
+    }
     tempPath_.clear();
     host::SyncFolderOf(targetPath_);
     return true;

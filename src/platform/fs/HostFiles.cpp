@@ -5,12 +5,14 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -112,16 +114,72 @@ int CreateUnnamedTempBeside(const std::string& target) {
     return fd;
 }
 
-bool NameUnnamedTemp(int fd, const std::string& target, std::string& tempPath) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string temp = TempPrefixFor(target) + RandomSuffix();
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            tempPath = temp;
-            return true;
+namespace {
+
+// Links `self` (a /proc/self/fd path) to `temp` and renames that over `target` in a child process that
+// shares nothing with this one but the descriptor: if this process is killed meanwhile, the child
+// still finishes both steps. 0 or an errno value.
+int LinkAndRenameInChild(const std::string& self, const std::string& temp, const std::string& target) {
+    const char* from = self.c_str();
+    const char* named = temp.c_str();
+    const char* to = target.c_str();
+    // The child runs on this process's memory until it ends; no signal handler may run in it.
+    sigset_t all, old;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const pid_t pid = ::fork();  // the sanitizers' run-time does not follow a child on shared memory
+#else
+    const pid_t pid = ::vfork();
+#endif
+    if (pid == 0) {
+        if (::linkat(AT_FDCWD, from, AT_FDCWD, named, AT_SYMLINK_FOLLOW) != 0) ::_exit(errno);
+        if (::rename(named, to) != 0) {
+            const int err = errno;
+            ::unlink(named);
+            ::_exit(err);
         }
-        if (errno != EEXIST) return false;
+        ::_exit(0);
     }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (pid < 0) {
+        // No child to be had: both steps here, as any writer without one would.
+        if (::linkat(AT_FDCWD, from, AT_FDCWD, named, AT_SYMLINK_FOLLOW) != 0) return errno;
+        if (::rename(named, to) != 0) {
+            const int err = errno;
+            ::unlink(named);
+            return err;
+        }
+        return 0;
+    }
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (reaped == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : EIO;
+    // Reaped elsewhere (children ignored): the target tells whether it is this file now.
+    struct stat mine, there;
+    if (::stat(from, &mine) == 0 && ::stat(to, &there) == 0 && mine.st_dev == there.st_dev &&
+        mine.st_ino == there.st_ino)
+        return 0;
+    ::unlink(named);
+    return EIO;
+}
+
+}  // namespace
+
+bool PutUnnamedTempInPlace(int fd, const std::string& target) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) return false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int err = LinkAndRenameInChild(self, TempPrefixFor(target) + RandomSuffix(), target);
+        if (err != EEXIST) {
+            errno = err;
+            return err == 0;
+        }
+    }
+    errno = EEXIST;
     return false;
 }
 

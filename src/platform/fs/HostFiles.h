@@ -30,9 +30,10 @@ int CreateTempBeside(const std::string& target, std::string& tempPath);
 // A temporary file without a name in the folder of `target` (O_TMPFILE), locked: a writer that dies
 // leaves nothing. -1 with errno set where the file system or the kernel cannot make one.
 int CreateUnnamedTempBeside(const std::string& target);
-// Gives an unnamed temporary file a temporary name beside `target`, ready to be renamed over it.
-// False with errno set.
-bool NameUnnamedTemp(int fd, const std::string& target, std::string& tempPath);
+// Puts an unnamed temporary file in place as `target`. A new target is linked straight to its name. A
+// file that is replaced needs a temporary name and a rename; both run in a child process, so a kill of
+// this one between the two cannot leave the temporary name behind. False with errno set.
+bool PutUnnamedTempInPlace(int fd, const std::string& target);
 // Removes the temporary files in `folder` whose writer has gone (no lock held), of this user only.
 void SweepStaleTemps(const std::string& folder);
 // True for a name of the form above.
