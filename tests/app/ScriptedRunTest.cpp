@@ -635,6 +635,19 @@ TEST_F(ScriptedRunTest, EndSignalsEndAsExitDoesWithoutQuestions) {
     }
 }
 
+// A signal while start-up's welcome screen is up (before the main loop runs) still ends the program.
+TEST_F(ScriptedRunTest, AnEndSignalDuringTheWelcomeScreenEndsTheProgram) {
+    const QString name = QStringLiteral("welcome");
+    QProcess* process = Start(Script(StateLine(name) + "\nwait 30000\n" + StateLine("never")), {}, name);
+    for (int i = 0; i < 600 && !QFile::exists(StateFile(name)); ++i) QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(StateFile(name)));
+    EXPECT_EQ(State(name)["openDialog"].toString(), "CWelcomeDlg");
+    ::kill(pid_t(process->processId()), SIGTERM);
+    const Result r = Finish(process);
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(StateFile("never")));
+}
+
 // The welcome screen of a first start, driven by `dialog` lines: a folder chosen in the tree becomes
 // the album; the dialogs and their results are in `state`, and the box reaches the settings.
 TEST_F(ScriptedRunTest, TheWelcomeScreenAndTheFolderTreeAreDrivenByDialogLines) {

@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
         // Started first: its lines run once start-up shows its first modal dialog or finishes.
         runner.Start();
         viewer.StartUp();
-        QApplication::exec();
+        // A signal during start-up's own questions has already ended their loops; the main loop
+        // would clear that request and run on.
+        if (!endSignals.Received()) QApplication::exec();
         // The end of a script closes the program as Exit would, with the save question.
         if (COvViewDoc* album = viewer.Album();
             !endSignals.Received() && album && viewer.MainFrame() && viewer.MainFrame()->isVisible())
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
     viewer.SetAlbumChooserHide([&chooser] { chooser.Hide(); });
     ui.SetAlbumChooser([&chooser] { return chooser.AlbumCount(); }, nullptr);
     viewer.StartUp();
-    const int rc = QApplication::exec();
+    const int rc = endSignals.Received() ? 0 : QApplication::exec();
     viewer.ShutDown();
     platform::ui::SetUi(nullptr);
     return rc;
