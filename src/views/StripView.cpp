@@ -377,8 +377,13 @@ void CStripView::OnTapAndHold(QPoint p) {
         }
         return;
     }
-    // The right button: press and gesture in one.
-    if (!m_album || m_album->m_pictures.empty() || InPictureArea(p.y(), true)) return;
+    // The right button: press and gesture in one. Over the picture it is the current picture's menu,
+    // as desktop viewers have it; a press there with the stylus stays a pan.
+    if (!m_album || m_album->m_pictures.empty()) return;
+    if (InPictureArea(p.y(), true)) {
+        ShowImageMenu(p);
+        return;
+    }
     const int i = HitTestStrip(p.x());
     if (i >= 0 && i == m_album->m_current) ShowImageMenu(p);
 }

@@ -218,15 +218,20 @@ TEST(StripStylus, HoldOnTheCurrentCellOpensTheImageMenu) {
     h.view->OnTapAndHold({45, y});
     EXPECT_TRUE(h.view->IsScrolling());
     RunAnimation(*h.view);
-    // The right button is press and hold in one; on the picture area it does nothing.
+    // The right button is press and hold in one: on the current cell and over the picture it opens
+    // the menu at the pointer.
     h.Render();
     ui.QueuePopupCommand(0);
     h.view->OnTapAndHold({h.view->StripStart() + 32 + 3, y});
+    ui.QueuePopupCommand(0);
     h.view->OnTapAndHold({20, 40});
     platform::ui::SetUi(nullptr);
 
     const auto popups = ui.callsOf(platform::ui::ScriptedUi::Kind::Popup);
-    ASSERT_EQ(popups.size(), 2u);
+    ASSERT_EQ(popups.size(), 3u);
+    const QPoint overPicture = h.view->mapToGlobal(QPoint(20, 40));
+    EXPECT_EQ(popups[2].x, overPicture.x());
+    EXPECT_EQ(popups[2].y, overPicture.y());
     const QPoint global = h.view->mapToGlobal(QPoint(10, y));
     EXPECT_EQ(popups[0].x, global.x());
     EXPECT_EQ(popups[0].y, global.y());
