@@ -96,12 +96,14 @@ bool CDocumentBase::OnSaveDocument(const QString& path) {
     platform::fs::AtomicSave save;
     bool ok = Serialize(archive);
     if (!ok) platform::SetLastError(platform::ErrorCode::InvalidParameter);
-    ok = ok && save.Begin(path);
-    if (ok && std::fwrite(bytes.data(), 1, bytes.size(), save.File()) != bytes.size()) {
-        platform::SetLastErrorFromErrno(errno);
-        ok = false;
-    }
-    ok = ok && save.Commit();  // the previous file stays as it was unless this succeeds
+    ok = ok && WriteStored([&] {
+        if (!save.Begin(path)) return false;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), save.File()) != bytes.size()) {
+            platform::SetLastErrorFromErrno(errno);
+            return false;
+        }
+        return save.Commit();  // the previous file stays as it was unless this succeeds
+    });
     if (!ok) {
         ReportError(albumtext::Text(albumtext::kCannotSave), path, platform::LastErrorText());
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class AlbumArchive;
@@ -63,6 +64,10 @@ public:
     const QString& LastErrorReason() const { return m_lastReason; }
 
 protected:
+    // Runs `writeFile`, which writes and commits the bytes a save has just stored, and answers what it
+    // answered. A document may do work of its own beside it that needs the stored document but not
+    // the file; the document does not change until this returns.
+    virtual bool WriteStored(const std::function<bool()>& writeFile) { return writeFile(); }
     // Reports "ACTION "PATH": REASON." and remembers it.
     void ReportError(const QString& action, const QString& path, const QString& reason);
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "album/AlbumArchive.h"
 #include "album/AlbumTexts.h"
@@ -36,6 +38,10 @@ constexpr int kScanTypeCount = int(sizeof kScanTypes / sizeof kScanTypes[0]);
 // "Downscale pictures to" as the settings start out, for an album that was given no limits.
 constexpr int kDefaultMaxWidth = 800;
 constexpr int kDefaultMaxHeight = 600;
+
+// From this many pictures a save checks the files' existence on a thread of its own; below, a thread
+// costs more than it saves.
+constexpr size_t kCheckBesideWritingFrom = 2048;
 
 // Whether `name` matches "*." + ext as the listing matches patterns (letter by letter, case-folded).
 bool HasExtension(const QString& name, const char* ext) {
@@ -94,8 +100,22 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
         archive.WriteText(m_albumDescription);
         archive.WriteText(m_albumAuthor);
         archive.WriteCount(uint32_t(m_pictures.size()));
+        // Every save checks the files' existence again. The check touches nothing the file holds, so
+        // a big album does it while its records are written.
+        const std::vector<bool> before = ExistenceFlags();
+        std::thread check;
+        if (m_pictures.size() >= kCheckBesideWritingFrom) {
+            try {
+                check = std::thread([this] { RefreshPictureExistence(m_pictures); });
+            } catch (const std::system_error&) {
+            }
+        }
         for (const auto& picture : m_pictures) archive.WriteObject(*picture);
-        RefreshExists();
+        if (check.joinable())
+            check.join();
+        else
+            RefreshPictureExistence(m_pictures);
+        AnnounceExistenceChanges(before);
         return true;
     }
     // Read everything aside first: a file that fails halfway leaves the open album as it was.
@@ -127,10 +147,19 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
 }
 
 void COvViewDoc::RefreshExists() {
-    std::vector<bool> before;
-    before.reserve(m_pictures.size());
-    for (const auto& picture : m_pictures) before.push_back(picture->m_exists);
+    const std::vector<bool> before = ExistenceFlags();
     RefreshPictureExistence(m_pictures);
+    AnnounceExistenceChanges(before);
+}
+
+std::vector<bool> COvViewDoc::ExistenceFlags() const {
+    std::vector<bool> flags;
+    flags.reserve(m_pictures.size());
+    for (const auto& picture : m_pictures) flags.push_back(picture->m_exists);
+    return flags;
+}
+
+void COvViewDoc::AnnounceExistenceChanges(const std::vector<bool>& before) {
     // A flag that flipped changes that picture's cell; the views hear of it at once, not at the next
     // full update. Many at once are announced together, so the views rebuild once.
     constexpr int kSingleHints = 16;

@@ -111,6 +111,9 @@ private:
                        std::vector<FolderId>& openFolders);
     void AddListedPictures(const QString& folder, const std::vector<platform::fs::FindEntry>& entries);
     void RefreshExists();
+    std::vector<bool> ExistenceFlags() const;
+    // Tells the views of the pictures whose flag differs from `before`.
+    void AnnounceExistenceChanges(const std::vector<bool>& before);
     void SyncRowCount();
     void Reorder(const std::vector<uint32_t>& order);
 

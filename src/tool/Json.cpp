@@ -115,6 +115,11 @@ JsonWriter& JsonWriter::BeginArray() {
     return *this;
 }
 
+JsonWriter& JsonWriter::ResumeArray(bool hasItems) {
+    m_hasItems.push_back(hasItems);
+    return *this;
+}
+
 JsonWriter& JsonWriter::EndArray() {
     Put(']');
     m_hasItems.pop_back();

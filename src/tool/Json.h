@@ -16,6 +16,9 @@ public:
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
     JsonWriter& EndArray();
+    // Goes on with an array another writer began (without writing its "["): what follows are its
+    // items, after earlier ones when `hasItems`. A long array can so be written in parts at once.
+    JsonWriter& ResumeArray(bool hasItems);
     JsonWriter& Key(const char* key);
     JsonWriter& Value(const QString& text);
     JsonWriter& Value(const char* text);

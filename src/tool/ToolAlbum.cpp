@@ -4,9 +4,15 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
@@ -27,30 +33,101 @@ QString Arg(const std::string& s) {
 // An album of many pictures prints in pieces of about this many bytes.
 constexpr size_t kPrintPiece = 1 << 16;
 
-void PrintAlbum(const COvViewDoc& album) {
-    tool::JsonWriter json;
+// The album commands end the process as soon as the listing is out: freeing a big album's records
+// one by one (13 ms for 100 000) would only delay the exit, which takes the memory back at once.
+[[noreturn]] void EndWithoutFreeing(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+// The listing `album show` prints is an object whose "pictures" array holds one entry a picture.
+void WriteListingHead(const COvViewDoc& album, tool::JsonWriter& json) {
     json.BeginObject();
     json.Key("version").Value(tool::kVersion);
     json.Key("title").Value(album.m_title);
     json.Key("description").Value(album.m_albumDescription);
     json.Key("author").Value(album.m_albumAuthor);
     json.Key("pictures").BeginArray();
+}
+
+void WritePictureEntry(const Image& picture, tool::JsonWriter& json) {
+    json.BeginObject();
+    json.Key("class").Value(picture.ClassName());
+    json.Key("name").Value(picture.m_name);
+    json.Key("folder").Value(picture.m_folder);
+    json.Key("type").Value(picture.m_type);
+    json.Key("description").Value(picture.m_description);
+    json.Key("author").Value(picture.m_author);
+    json.Key("exists").Value(picture.m_exists);
+    json.EndObject();
+}
+
+void PrintAlbum(const COvViewDoc& album) {
+    tool::JsonWriter json;
+    WriteListingHead(album, json);
     for (const auto& picture : album.GetPictures()) {
-        json.BeginObject();
-        json.Key("class").Value(picture->ClassName());
-        json.Key("name").Value(picture->m_name);
-        json.Key("folder").Value(picture->m_folder);
-        json.Key("type").Value(picture->m_type);
-        json.Key("description").Value(picture->m_description);
-        json.Key("author").Value(picture->m_author);
-        json.Key("exists").Value(picture->m_exists);
-        json.EndObject();
+        WritePictureEntry(*picture, json);
         if (json.Text().size() >= kPrintPiece) json.FlushTo(stdout);
     }
     json.EndArray().EndObject();
     json.FlushTo(stdout);
     std::fputc('\n', stdout);
 }
+
+// The album `album new` builds. Its listing is made in parts on a few threads while the saved file
+// is written and flushed to disk, and printed once the save succeeded; a very large one is printed
+// afterwards, in pieces, instead of being held whole.
+class NewAlbum : public COvViewDoc {
+public:
+    void Print() {
+        if (m_parts.empty()) {
+            PrintAlbum(*this);
+            return;
+        }
+        m_head.FlushTo(stdout);
+        for (tool::JsonWriter& part : m_parts) part.FlushTo(stdout);
+        m_head.EndArray().EndObject();
+        m_head.FlushTo(stdout);
+        std::fputc('\n', stdout);
+    }
+
+protected:
+    bool WriteStored(const std::function<bool()>& writeFile) override {
+        constexpr size_t kHeldUpTo = 250000;  // pictures: about 35 MB of listing
+        constexpr size_t kPicturesAPart = 8192;
+        const auto& pictures = GetPictures();
+        m_parts.clear();
+        std::vector<std::thread> listers;
+        if (pictures.size() <= kHeldUpTo) {
+            const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+            const size_t parts = std::clamp<size_t>(pictures.size() / kPicturesAPart, 1, threads);
+            m_parts.resize(parts);
+            m_head = tool::JsonWriter();
+            WriteListingHead(*this, m_head);
+            try {
+                for (size_t i = 0; i < parts; ++i) {
+                    listers.emplace_back([this, &pictures, i, parts] {
+                        const size_t first = pictures.size() * i / parts, last = pictures.size() * (i + 1) / parts;
+                        tool::JsonWriter& json = m_parts[i].ResumeArray(first > 0);
+                        for (size_t k = first; k < last; ++k) WritePictureEntry(*pictures[k], json);
+                    });
+                }
+            } catch (const std::system_error&) {
+                for (std::thread& lister : listers) lister.join();
+                listers.clear();
+                m_parts.clear();  // printed afterwards instead
+            }
+        }
+        const bool ok = writeFile();
+        for (std::thread& lister : listers) lister.join();
+        return ok;
+    }
+
+private:
+    tool::JsonWriter m_head;
+    std::vector<tool::JsonWriter> m_parts;
+};
 
 // The device path of a host path that must exist: a folder when `folder`, a file otherwise.
 bool ExistingDevicePath(const std::string& host, bool folder, QString& device, std::string& error) {
@@ -78,7 +155,7 @@ int RunShow(const tool::Args& args) {
     if (!album.OnOpenDocument(path))
         return tool::Fail(2, "cannot open " + args[0] + ": " + album.LastErrorReason().toStdString());
     PrintAlbum(album);
-    return 0;
+    EndWithoutFreeing(0);
 }
 
 // One album operation of the command line, run in the order given.
@@ -165,7 +242,7 @@ int RunNew(const tool::Args& args) {
         }
     }
 
-    COvViewDoc album;
+    NewAlbum album;
     album.OnNewDocument();
     for (const Step& step : steps) {
         switch (step.kind) {
@@ -210,8 +287,8 @@ int RunNew(const tool::Args& args) {
     }
     if (!album.OnSaveDocument(albumPath))
         return tool::Fail(1, "cannot save " + args[0] + ": " + album.LastErrorReason().toStdString());
-    PrintAlbum(album);
-    return 0;
+    album.Print();
+    EndWithoutFreeing(0);
 }
 
 }  // namespace

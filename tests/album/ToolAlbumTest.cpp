@@ -84,6 +84,28 @@ TEST_F(ToolAlbumTest, NewRunsTheOptionsInOrderAndShowPrintsTheSame) {
     ExpectRoundTrip(opened, "tool-new");
 }
 
+// A big album's listing is made in parts while its file is written: it must read as one document,
+// the same as `show` prints it from the saved file, with every picture's existence checked.
+TEST_F(ToolAlbumTest, ABigListingMadeInPartsPrintsAsShowDoes) {
+    constexpr int kFolders = 5, kEach = 5000;
+    for (int f = 0; f < kFolders; ++f) {
+        std::filesystem::create_directories(Host("Big/F" + std::to_string(f)));
+        for (int i = 0; i < kEach; ++i)
+            testsupport::WriteFile(Host("Big/F" + std::to_string(f) + "/p" + std::to_string(i) + ".jpg"), "");
+    }
+    const ToolRun made = Tool({"new", Host("big.alb"), "--add-folder", Host("Big"), "--recursive"});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject album = QJsonDocument::fromJson(made.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray pictures = album[QStringLiteral("pictures")].toArray();
+    ASSERT_EQ(pictures.size(), kFolders * kEach);
+    for (const QJsonValue& p : pictures) ASSERT_TRUE(p[QStringLiteral("exists")].toBool());
+    const ToolRun shown = Tool({"show", Host("big.alb")});
+    ASSERT_EQ(shown.status, 0) << shown.err.toStdString();
+    EXPECT_EQ(shown.out, made.out);
+}
+
 TEST_F(ToolAlbumTest, BadInputFailsAndWritesNothing) {
     MakeFile("pic.jpg");
     MakeFile("broken.alb", std::string("\xFF\xFE\xFF\x05", 4));
