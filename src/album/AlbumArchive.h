@@ -33,6 +33,10 @@ public:
 
     bool ReadCount(uint32_t& count);
     void WriteCount(uint32_t count);
+    // Makes room at once for about `bytes` more, so that a big album is not copied as it grows.
+    void Reserve(size_t bytes) {
+        if (out_) out_->reserve(out_->size() + bytes);
+    }
 
     // Writes the class tag (a new-class entry the first time a class appears) and the record.
     bool WriteObject(Image& image);

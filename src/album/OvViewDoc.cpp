@@ -110,6 +110,11 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
             } catch (const std::system_error&) {
             }
         }
+        size_t bytes = 0;  // a tag and five texts of UTF-16 after a length byte
+        for (const auto& picture : m_pictures)
+            bytes += 7 + 2 * size_t(picture->m_name.size() + picture->m_folder.size() + picture->m_type.size() +
+                                    picture->m_description.size() + picture->m_author.size());
+        archive.Reserve(bytes);
         for (const auto& picture : m_pictures) archive.WriteObject(*picture);
         if (check.joinable())
             check.join();

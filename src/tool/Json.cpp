@@ -10,8 +10,14 @@
 namespace tool {
 
 char* JsonWriter::Room(size_t n) {
-    if (m_used + n > m_out.size()) m_out.resize(std::max(m_out.size() * 2, m_used + n + 4096));
-    return m_out.data() + m_used;
+    if (m_used + n > m_capacity) {
+        const size_t capacity = std::max(m_capacity * 2, m_used + n + 4096);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (m_used) std::memcpy(grown.get(), m_buffer.get(), m_used);
+        m_buffer = std::move(grown);
+        m_capacity = capacity;
+    }
+    return m_buffer.get() + m_used;
 }
 
 void JsonWriter::Put(const char* bytes, size_t n) {
@@ -91,7 +97,7 @@ void JsonWriter::QuoteUtf8(const char* text, size_t size) {
 }
 
 void JsonWriter::FlushTo(std::FILE* stream) {
-    std::fwrite(m_out.data(), 1, m_used, stream);
+    std::fwrite(m_buffer.get(), 1, m_used, stream);
     m_used = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ public:
     JsonWriter& Value(double value);
 
     // The text written so far (since the last FlushTo).
-    std::string_view Text() const { return std::string_view(m_out.data(), m_used); }
+    std::string_view Text() const { return std::string_view(m_buffer.get(), m_used); }
     // Writes the text so far to `stream` and forgets it: a long listing goes out in pieces instead of
     // being held whole.
     void FlushTo(std::FILE* stream);
@@ -42,7 +43,10 @@ private:
     void Put(const char* bytes, size_t n);
     void Put(char c) { *Room(1) = c, Used(1); }
 
-    std::string m_out;  // the text is its first m_used bytes; the rest is room, grown by doubling
+    // The text is the first m_used bytes; the rest is room, grown by doubling and never filled in
+    // beforehand (a listing of many pictures runs to tens of megabytes).
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity = 0;
     size_t m_used = 0;
     std::vector<bool> m_hasItems;  // one per open object or array
     bool m_afterKey = false;
