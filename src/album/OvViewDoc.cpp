@@ -115,13 +115,14 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
             bytes += 7 + 2 * size_t(picture->m_name.size() + picture->m_folder.size() + picture->m_type.size() +
                                     picture->m_description.size() + picture->m_author.size());
         archive.Reserve(bytes);
-        for (const auto& picture : m_pictures) archive.WriteObject(*picture);
+        bool written = true;
+        for (const auto& picture : m_pictures) written = archive.WriteObject(*picture) && written;
         if (check.joinable())
             check.join();
         else
             RefreshPictureExistence(m_pictures);
         AnnounceExistenceChanges(before);
-        return true;
+        return written;
     }
     // Read everything aside first: a file that fails halfway leaves the open album as it was.
     QString title, description, author;

@@ -100,7 +100,7 @@ protected:
         m_parts.clear();
         std::vector<std::thread> listers;
         if (pictures.size() <= kHeldUpTo) {
-            const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+            const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
             const size_t parts = std::clamp<size_t>(pictures.size() / kPicturesAPart, 1, threads);
             m_parts.resize(parts);
             m_head = tool::JsonWriter();
