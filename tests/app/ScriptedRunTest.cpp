@@ -721,8 +721,11 @@ TEST_F(ScriptedRunTest, AddDirectoryAndCopyFilesThroughTheFolderTree) {
     EXPECT_EQ(testsupport::ReadFile(box.root() + "/Dest/p0.jpg"), testsupport::ReadFile(box.root() + "/Pics/p0.jpg"));
     QFile f(dump);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    for (const QJsonValue& c : QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray())
-        if (c.toObject()["id"].toInt() == 1002) EXPECT_FALSE(c.toObject()["visible"].toBool());
+    for (const QJsonValue& c : QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray()) {
+        if (c.toObject()["id"].toInt() == 1002) {
+            EXPECT_FALSE(c.toObject()["visible"].toBool());
+        }
+    }
 }
 
 // Each way out of the welcome screen: OK and the first row make an album; Cancel and the second row
@@ -847,8 +850,11 @@ TEST_F(ScriptedRunTest, PictureDialogsThroughTheScript) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonObject d = QJsonDocument::fromJson(f.readAll()).object();
     EXPECT_EQ(d["name"].toString(), "CResizeDlg");
-    for (const auto& c : d["controls"].toArray())
-        if (c.toObject()["id"].toInt() == 1029) EXPECT_EQ(c.toObject()["text"].toString(), "240");
+    for (const auto& c : d["controls"].toArray()) {
+        if (c.toObject()["id"].toInt() == 1029) {
+            EXPECT_EQ(c.toObject()["text"].toString(), "240");
+        }
+    }
     const QJsonObject resized = State("r");
     EXPECT_EQ(resized["pictures"].toArray()[0].toObject()["width"].toInt(), 320);
     EXPECT_EQ(resized["pictures"].toArray()[0].toObject()["height"].toInt(), 240);
