@@ -110,9 +110,11 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
             } catch (const std::system_error&) {
             }
         }
-        size_t bytes = 0;  // a tag and five texts of UTF-16 after a length byte
+        // A tag and five texts, each the wide marker, a length byte and UTF-16, with room for the class
+        // header and longer lengths: a buffer that grew halfway would copy itself and fault in twice.
+        size_t bytes = 64;
         for (const auto& picture : m_pictures)
-            bytes += 7 + 2 * size_t(picture->m_name.size() + picture->m_folder.size() + picture->m_type.size() +
+            bytes += 2 + 5 * 4 + 2 * size_t(picture->m_name.size() + picture->m_folder.size() + picture->m_type.size() +
                                     picture->m_description.size() + picture->m_author.size());
         archive.Reserve(bytes);
         bool written = true;

@@ -1,7 +1,10 @@
 #include "core/RecordPool.h"
 
+#include <sys/mman.h>
+
 #include <mutex>
 #include <new>
+#include <cstdint>
 #include <vector>
 
 namespace recordpool {
@@ -23,6 +26,27 @@ constexpr bool kPooled = true;
 constexpr size_t kGrain = 16;
 constexpr size_t kLargestPooled = 512;
 constexpr size_t kSlabBytes = size_t(256) << 10;
+// Past this many bytes of records the slabs are huge pages where the system grants them: a big album's
+// records would otherwise fault in 4 KiB at a time, one fault per dozen records.
+constexpr size_t kHugeFrom = size_t(8) << 20;
+constexpr size_t kHugeSlabBytes = size_t(2) << 20;
+
+// A huge-page-aligned slab, or null when the mapping fails.
+char* MapHugeSlab() {
+    const size_t span = 2 * kHugeSlabBytes;
+    void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    char* start = static_cast<char*>(p);
+    char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kHugeSlabBytes - 1) &
+                                            ~(uintptr_t(kHugeSlabBytes) - 1));
+    if (aligned > start) ::munmap(start, size_t(aligned - start));
+    char* end = aligned + kHugeSlabBytes;
+    if (start + span > end) ::munmap(end, size_t(start + span - end));
+#ifdef MADV_HUGEPAGE
+    ::madvise(aligned, kHugeSlabBytes, MADV_HUGEPAGE);
+#endif
+    return aligned;
+}
 
 struct FreeBlock {
     FreeBlock* next;
@@ -33,6 +57,7 @@ struct Pool {
     FreeBlock* free[kLargestPooled / kGrain + 1] = {};
     char* slab = nullptr;
     size_t slabLeft = 0;
+    size_t slabTotal = 0;
 };
 
 Pool& ThePool() {
@@ -58,8 +83,10 @@ void* Allocate(size_t size) {
         return block;
     }
     if (pool.slabLeft < rounded) {
-        pool.slab = static_cast<char*>(::operator new(kSlabBytes));
-        pool.slabLeft = kSlabBytes;
+        char* huge = pool.slabTotal >= kHugeFrom ? MapHugeSlab() : nullptr;
+        pool.slab = huge ? huge : static_cast<char*>(::operator new(kSlabBytes));
+        pool.slabLeft = huge ? kHugeSlabBytes : kSlabBytes;
+        pool.slabTotal += pool.slabLeft;
     }
     void* block = pool.slab;
     pool.slab += rounded;

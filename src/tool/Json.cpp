@@ -9,14 +9,16 @@
 
 namespace tool {
 
+void JsonWriter::Reserve(size_t bytes) {
+    if (m_used + bytes <= m_capacity) return;
+    std::unique_ptr<char[]> grown(new char[m_used + bytes]);
+    if (m_used) std::memcpy(grown.get(), m_buffer.get(), m_used);
+    m_buffer = std::move(grown);
+    m_capacity = m_used + bytes;
+}
+
 char* JsonWriter::Room(size_t n) {
-    if (m_used + n > m_capacity) {
-        const size_t capacity = std::max(m_capacity * 2, m_used + n + 4096);
-        std::unique_ptr<char[]> grown(new char[capacity]);
-        if (m_used) std::memcpy(grown.get(), m_buffer.get(), m_used);
-        m_buffer = std::move(grown);
-        m_capacity = capacity;
-    }
+    if (m_used + n > m_capacity) Reserve(std::max(m_capacity * 2, m_used + n + 4096) - m_used);
     return m_buffer.get() + m_used;
 }
 

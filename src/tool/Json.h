@@ -27,6 +27,10 @@ public:
     JsonWriter& Value(long long value);
     JsonWriter& Value(double value);
 
+    // Makes room for about `bytes` more at once: a long text whose size is known roughly is then not
+    // copied and faulted in again at every doubling.
+    void Reserve(size_t bytes);
+
     // The text written so far (since the last FlushTo).
     std::string_view Text() const { return std::string_view(m_buffer.get(), m_used); }
     // Writes the text so far to `stream` and forgets it: a long listing goes out in pieces instead of

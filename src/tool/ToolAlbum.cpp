@@ -63,6 +63,18 @@ void WritePictureEntry(const Image& picture, tool::JsonWriter& json) {
     json.EndObject();
 }
 
+// About what WritePictureEntry writes for pictures [first, last): the keys and marks, and each text
+// as if every character took two bytes (escapes, and UTF-8 beyond Latin), so it is rarely short.
+size_t ListingBytes(const COvViewDoc::Pictures& pictures, size_t first, size_t last) {
+    size_t bytes = 0;
+    for (size_t k = first; k < last; ++k) {
+        const Image& p = *pictures[k];
+        bytes += 128 + 2 * size_t(p.m_name.size() + p.m_folder.size() + p.m_type.size() +
+                                  p.m_description.size() + p.m_author.size());
+    }
+    return bytes;
+}
+
 void PrintAlbum(const COvViewDoc& album) {
     tool::JsonWriter json;
     WriteListingHead(album, json);
@@ -110,6 +122,7 @@ protected:
                     listers.emplace_back([this, &pictures, i, parts] {
                         const size_t first = pictures.size() * i / parts, last = pictures.size() * (i + 1) / parts;
                         tool::JsonWriter& json = m_parts[i].ResumeArray(first > 0);
+                        json.Reserve(ListingBytes(pictures, first, last));
                         for (size_t k = first; k < last; ++k) WritePictureEntry(*pictures[k], json);
                     });
                 }
