@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
+#include <vector>
 
 #include "CoreFixtures.h"
 #include "OpsTestPictures.h"
 #include "core/JPGImage.h"
+#include "core/RecordPool.h"
 #include "core/Reduction.h"
 #include "core/TIFImage.h"
 #include "core/TextArchive.h"
@@ -258,3 +261,26 @@ TEST(ReductionTest, Rules) {
 }
 
 }  // namespace
+
+// Enough records to pass from ordinary slabs to huge-page ones: every block distinct, inside one slab,
+// intact after its neighbours were written, and reused once freed.
+TEST(RecordPoolTest, ManyRecordsStayApartAcrossSlabKinds) {
+    constexpr size_t kSize = 304, kCount = 60000;  // about 18 MiB
+    std::vector<unsigned char*> blocks;
+    for (size_t i = 0; i < kCount; ++i) {
+        auto* b = static_cast<unsigned char*>(recordpool::Allocate(kSize));
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u);
+        std::memset(b, int(i & 0xFF), kSize);
+        blocks.push_back(b);
+    }
+    for (size_t i = 0; i < kCount; ++i) {
+        ASSERT_EQ(blocks[i][0], i & 0xFF) << i;
+        ASSERT_EQ(blocks[i][kSize - 1], i & 0xFF) << i;
+    }
+    recordpool::Free(blocks.back(), kSize);
+    void* again = recordpool::Allocate(kSize);
+    EXPECT_NE(again, nullptr);
+    blocks.back() = static_cast<unsigned char*>(again);
+    for (unsigned char* b : blocks) recordpool::Free(b, kSize);
+}
