@@ -100,11 +100,12 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
         archive.WriteText(m_albumDescription);
         archive.WriteText(m_albumAuthor);
         archive.WriteCount(uint32_t(m_pictures.size()));
-        // Every save checks the files' existence again. The check touches nothing the file holds, so
-        // a big album does it while its records are written.
-        const std::vector<bool> before = ExistenceFlags();
+        // A save checks the files' existence again (unless the pictures were all just listed). The
+        // check touches nothing the file holds, so a big album does it while its records are written.
+        const bool checking = ChecksExistenceOnSave();
+        const std::vector<bool> before = checking ? ExistenceFlags() : std::vector<bool>();
         std::thread check;
-        if (m_pictures.size() >= kCheckBesideWritingFrom) {
+        if (checking && m_pictures.size() >= kCheckBesideWritingFrom) {
             try {
                 check = std::thread([this] { RefreshPictureExistence(m_pictures); });
             } catch (const std::system_error&) {
@@ -114,11 +115,13 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
         // header and longer lengths: a buffer that grew halfway would copy itself and fault in twice.
         size_t bytes = 64;
         for (const auto& picture : m_pictures)
-            bytes += 2 + 5 * 4 + 2 * size_t(picture->m_name.size() + picture->m_folder.size() + picture->m_type.size() +
-                                    picture->m_description.size() + picture->m_author.size());
+            bytes += 2 + 5 * 4 +
+                     2 * size_t(picture->m_name.size() + picture->m_folder.size() + picture->m_type.size() +
+                                picture->m_description.size() + picture->m_author.size());
         archive.Reserve(bytes);
         bool written = true;
         for (const auto& picture : m_pictures) written = archive.WriteObject(*picture) && written;
+        if (!checking) return written;
         if (check.joinable())
             check.join();
         else

@@ -105,6 +105,11 @@ public:
     QString m_albumDescription;
     QString m_albumAuthor;
 
+protected:
+    // Whether a save checks every picture's file again. A document whose pictures were all listed a
+    // moment before (the tool's new album) may say no: the check would only read every folder twice.
+    virtual bool ChecksExistenceOnSave() const { return true; }
+
 private:
     struct FolderId;
     void AddFolderTree(const QString& folder, size_t ticket, FolderListings& listings,

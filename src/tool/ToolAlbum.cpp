@@ -105,6 +105,9 @@ public:
     }
 
 protected:
+    // Every picture comes from a folder listing or a stat made moments before by this command.
+    bool ChecksExistenceOnSave() const override { return false; }
+
     bool WriteStored(const std::function<bool()>& writeFile) override {
         constexpr size_t kHeldUpTo = 250000;  // pictures: about 35 MB of listing
         constexpr size_t kPicturesAPart = 8192;
@@ -120,7 +123,8 @@ protected:
             try {
                 for (size_t i = 0; i < parts; ++i) {
                     listers.emplace_back([this, &pictures, i, parts] {
-                        const size_t first = pictures.size() * i / parts, last = pictures.size() * (i + 1) / parts;
+                        const size_t first = pictures.size() * i / parts,
+                                     last = pictures.size() * (i + 1) / parts;
                         tool::JsonWriter& json = m_parts[i].ResumeArray(first > 0);
                         json.Reserve(ListingBytes(pictures, first, last));
                         for (size_t k = first; k < last; ++k) WritePictureEntry(*pictures[k], json);
