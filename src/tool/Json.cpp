@@ -43,23 +43,22 @@ void JsonWriter::Separate() {
 void JsonWriter::Quote(const QString& text) {
     const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     const size_t n = size_t(text.size());
-    size_t escapes = 0;
+    // One pass into room for the worst case; what is written counts only once the text is all plain.
+    char* const start = Room(2 * n + 2);
+    char* d = start;
+    *d++ = '"';
     for (size_t i = 0; i < n; ++i) {
-        if (s[i] < 0x20 || s[i] >= 0x80) {
+        const char16_t c = s[i];
+        if (c < 0x20 || c >= 0x80) {
             const QByteArray utf8 = text.toUtf8();
             QuoteUtf8(utf8.constData(), size_t(utf8.size()));
             return;
         }
-        escapes += s[i] == '"' || s[i] == '\\';
+        if (c == '"' || c == '\\') *d++ = '\\';
+        *d++ = char(c);
     }
-    char* d = Room(n + escapes + 2);
     *d++ = '"';
-    for (size_t i = 0; i < n; ++i) {
-        if (s[i] == '"' || s[i] == '\\') *d++ = '\\';
-        *d++ = char(s[i]);
-    }
-    *d = '"';
-    Used(n + escapes + 2);
+    Used(size_t(d - start));
 }
 
 // Plain runs go out in one append; only the characters JSON must escape are handled one by one.
@@ -134,9 +133,8 @@ JsonWriter& JsonWriter::EndArray() {
     return *this;
 }
 
-JsonWriter& JsonWriter::Key(const char* key) {
+JsonWriter& JsonWriter::Key(const char* key, size_t n) {
     Separate();
-    const size_t n = std::strlen(key);
     if (std::any_of(key, key + n, [](char c) { return uint8_t(c) < 0x20 || c == '"' || c == '\\'; })) {
         QuoteUtf8(key, n);
         Put(": ", 2);

@@ -20,7 +20,8 @@ public:
     // Goes on with an array another writer began (without writing its "["): what follows are its
     // items, after earlier ones when `hasItems`. A long array can so be written in parts at once.
     JsonWriter& ResumeArray(bool hasItems);
-    JsonWriter& Key(const char* key);
+    // A literal's length is known where it is called.
+    JsonWriter& Key(std::string_view key) { return Key(key.data(), key.size()); }
     JsonWriter& Value(const QString& text);
     JsonWriter& Value(const char* text);
     JsonWriter& Value(bool value);
@@ -38,6 +39,7 @@ public:
     void FlushTo(std::FILE* stream);
 
 private:
+    JsonWriter& Key(const char* key, size_t n);
     void Separate();
     void Quote(const QString& text);
     void QuoteUtf8(const char* text, size_t size);
@@ -52,7 +54,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     size_t m_capacity = 0;
     size_t m_used = 0;
-    std::vector<bool> m_hasItems;  // one per open object or array
+    std::vector<char> m_hasItems;  // one per open object or array (bytes: read and set per item)
     bool m_afterKey = false;
 };
 
