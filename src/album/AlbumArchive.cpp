@@ -177,18 +177,16 @@ bool AlbumArchive::WriteText(const QString& text) {
         put(0xFFFF, 2);
         put(length, 4);
     }
-    const size_t start = out_->size();
-    out_->resize(start + n + size_t(length) * 2);
-    char* d = out_->data() + start;
-    std::memcpy(d, head, n);
-    d += n;
-    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    out_->append(head, n);
+    if (length == 0) return true;
+    // constData, not utf16: utf16 would give a literal text a block of its own first.
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        std::memcpy(d, s, size_t(length) * 2);
+        out_->append(reinterpret_cast<const char*>(s), size_t(length) * 2);
     } else {
         for (uint32_t i = 0; i < length; ++i) {
-            d[2 * i] = char(s[i] & 0xFF);
-            d[2 * i + 1] = char(s[i] >> 8);
+            out_->push_back(char(s[i] & 0xFF));
+            out_->push_back(char(s[i] >> 8));
         }
     }
     return true;
@@ -215,7 +213,7 @@ void AlbumArchive::WriteCount(uint32_t count) {
 
 bool AlbumArchive::WriteObject(Image& image) {
     if (!IsStoring()) return false;
-    const std::string name = image.ClassName();
+    const char* const name = image.ClassName();
     uint32_t number = 0;
     for (const auto& [known, n] : written_) {
         if (known == name) number = n;
@@ -223,8 +221,9 @@ bool AlbumArchive::WriteObject(Image& image) {
     if (number == 0) {
         PutWord(kNewClassTag);
         PutWord(uint16_t(image.Schema()));
-        PutWord(uint16_t(name.size()));
-        out_->append(name);
+        const size_t length = std::strlen(name);
+        PutWord(uint16_t(length));
+        out_->append(name, length);
         written_.emplace_back(name, nextNumber_++);
     } else if (number < kBigObjectTag) {
         PutWord(uint16_t(kClassTag | number));
