@@ -213,6 +213,10 @@ void AlbumArchive::WriteCount(uint32_t count) {
 
 bool AlbumArchive::WriteObject(Image& image) {
     if (!IsStoring()) return false;
+    if (spill_ && out_->size() >= spillEvery_) {
+        if (!spill_(*out_)) return false;
+        out_->clear();
+    }
     const char* const name = image.ClassName();
     uint32_t number = 0;
     for (const auto& [known, n] : written_) {

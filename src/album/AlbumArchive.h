@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +37,14 @@ public:
     void WriteCount(uint32_t count);
     // Makes room at once for about `bytes` more, so that a big album is not copied as it grows.
     void Reserve(size_t bytes) {
-        if (out_) out_->reserve(out_->size() + bytes);
+        if (out_) out_->reserve(out_->size() + (spill_ ? std::min(bytes, spillEvery_ + kSpillSlack) : bytes));
+    }
+    // Storing: hands what is stored to `spill` and forgets it whenever it reaches `every` bytes, so a
+    // big album's file is written while its later records are still being stored. When `spill`
+    // fails, so does the next WriteObject.
+    void SpillEvery(size_t every, std::function<bool(const std::string&)> spill) {
+        spillEvery_ = every;
+        spill_ = std::move(spill);
     }
 
     // Writes the class tag (a new-class entry the first time a class appears) and the record.
@@ -77,6 +86,9 @@ private:
     size_t size_ = 0;
     size_t pos_ = 0;
     std::string* out_ = nullptr;
+    static constexpr size_t kSpillSlack = size_t(1) << 16;
+    size_t spillEvery_ = 0;
+    std::function<bool(const std::string&)> spill_;
     std::vector<Entry> entries_;                             // entries_[k] has number k + 1, when reading
     uint32_t nextNumber_ = 1;                                // when writing
     std::vector<std::pair<std::string, uint32_t>> written_;  // class name -> number, when writing

@@ -42,6 +42,23 @@ bool ReadAlbumFile(const QString& devicePath, std::string& bytes, QString& reaso
     return ok;
 }
 
+// A big album's bytes go to the file in pieces of this size while it is stored.
+constexpr size_t kSpillBytes = size_t(1) << 20;
+
+// Writes `bytes` to the new file and starts their way to the disk; false with errno set when the
+// write fails.
+bool WriteOut(platform::fs::AtomicSave& save, const std::string& bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), save.File()) != bytes.size() ||
+        std::fflush(save.File()) != 0) {
+        if (errno == 0) errno = EIO;
+        return false;
+    }
+    // Only a hint: where the file system cannot take it, the fsync at the end does all the work.
+    ::sync_file_range(save.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
 }  // namespace
 
 void CDocumentBase::AddView(CDocumentView* view) {
@@ -94,16 +111,33 @@ bool CDocumentBase::OnSaveDocument(const QString& path) {
     std::string bytes;
     AlbumArchive archive(bytes);
     platform::fs::AtomicSave save;
-    bool ok = Serialize(archive);
-    if (!ok) platform::SetLastError(platform::ErrorCode::InvalidParameter);
-    ok = ok && WriteStored([&] {
-        if (!save.Begin(path)) return false;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), save.File()) != bytes.size()) {
-            platform::SetLastErrorFromErrno(errno);
+    // The new file is begun first and written as the records are stored, its disk writes started at
+    // once: a big album's fsync then waits for little. Where it cannot be begun, everything is stored
+    // first and the writing below fails with the cause.
+    const bool begun = save.Begin(path);
+    int spillError = 0;
+    if (begun) {
+        archive.SpillEvery(kSpillBytes, [&](const std::string& stored) {
+            if (WriteOut(save, stored)) return true;
+            spillError = errno;
             return false;
-        }
-        return save.Commit();  // the previous file stays as it was unless this succeeds
-    });
+        });
+    }
+    bool ok = Serialize(archive);
+    if (!ok) {
+        if (spillError)
+            platform::SetLastErrorFromErrno(spillError);
+        else
+            platform::SetLastError(platform::ErrorCode::InvalidParameter);
+    }
+    ok = ok && WriteStored([&] {
+             if (!begun && !save.Begin(path)) return false;
+             if (!WriteOut(save, bytes)) {
+                 platform::SetLastErrorFromErrno(errno);
+                 return false;
+             }
+             return save.Commit();  // the previous file stays as it was unless this succeeds
+         });
     if (!ok) {
         ReportError(albumtext::Text(albumtext::kCannotSave), path, platform::LastErrorText());
         return false;

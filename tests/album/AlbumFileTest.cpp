@@ -1,5 +1,7 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/fs/FileSystem.h"
@@ -345,6 +347,36 @@ TEST_F(AlbumFileTest, FailedSaveLeavesThePreviousFile) {
     EXPECT_FALSE(album.LastErrorMessage().isEmpty());
     EXPECT_TRUE(album.IsModified());
     EXPECT_EQ(testsupport::ReadFile(Host("a.alb")), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root.path()), {}), 1)
+        << "no temporary file left";
+}
+
+// A big album goes to its file in pieces while it is stored: the file holds the same bytes, and a write
+// that fails on the way (here a file-size limit, which needs no root) names its cause and keeps the old file.
+TEST_F(AlbumFileTest, ABigAlbumIsWrittenAsItIsStoredAndAFailedWriteKeepsTheOldFile) {
+    COvViewDoc album;
+    for (int i = 0; i < 30000; ++i)
+        album.AddPicture(QStringLiteral("picture number %1 of a long series.jpg").arg(i), QStringLiteral("\\P"),
+                         QStringLiteral("jpg"));
+    const std::string expected = Store(album);
+    ASSERT_GT(expected.size(), size_t(3) << 20);
+    ASSERT_TRUE(album.OnSaveDocument(Device("big.alb")));
+    EXPECT_TRUE(testsupport::ReadFile(Host("big.alb")) == expected);
+
+    struct rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit limited = before;
+    limited.rlim_cur = 2 << 20;
+    void (*const oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    album.m_title = QStringLiteral("changed");
+    const bool saved = album.OnSaveDocument(Device("big.alb"));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(album.LastErrorMessage().indexOf(QStringLiteral("EFBIG")), -1)
+        << album.LastErrorMessage().toStdString();
+    EXPECT_TRUE(testsupport::ReadFile(Host("big.alb")) == expected);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root.path()), {}), 1)
         << "no temporary file left";
 }
