@@ -61,7 +61,8 @@ bool SavePicture(const char* type, const std::string& target, int generation) {
 bool SaveAlbum(const std::string& target, int generation) {
     COvViewDoc album;
     album.m_title = generation ? QStringLiteral("second") : QStringLiteral("first");
-    for (int i = 0; i < 5000; ++i)
+    // About 1.5 MB: big enough to be written in pieces while it is stored.
+    for (int i = 0; i < 20000; ++i)
         album.GetPictures().push_back(
             Image::CreateForFile(QStringLiteral("p%1-%2.jpg").arg(i).arg(generation),
                                  QStringLiteral("\\Pictures\\Trip"), QStringLiteral("jpg")));
