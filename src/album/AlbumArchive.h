@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,7 +36,7 @@ public:
     void WriteCount(uint32_t count);
     // Makes room at once for about `bytes` more, so that a big album is not copied as it grows.
     void Reserve(size_t bytes) {
-        if (out_) out_->reserve(out_->size() + (spill_ ? std::min(bytes, spillEvery_ + kSpillSlack) : bytes));
+        if (out_) out_->reserve(out_->size() + bytes);
     }
     // Storing: hands what is stored to `spill` and forgets it whenever it reaches `every` bytes, so a
     // big album's file is written while its later records are still being stored. When `spill`
@@ -45,7 +44,9 @@ public:
     void SpillEvery(size_t every, std::function<bool(const std::string&)> spill) {
         spillEvery_ = every;
         spill_ = std::move(spill);
+        Reserve(every + kSpillSlack);
     }
+    bool Spills() const { return bool(spill_); }
 
     // Writes the class tag (a new-class entry the first time a class appears) and the record.
     bool WriteObject(Image& image);

@@ -64,7 +64,8 @@ public:
     const QString& LastErrorReason() const { return m_lastReason; }
 
 protected:
-    // Runs `writeFile`, which writes and commits the bytes a save has just stored, and answers what it
+    // Runs `writeFile`, which writes what a save has just stored and not yet written (a big album's
+    // earlier pieces went to the file while it was stored) and commits the file, and answers what it
     // answered. A document may do work of its own beside it that needs the stored document but not
     // the file; the document does not change until this returns.
     virtual bool WriteStored(const std::function<bool()>& writeFile) { return writeFile(); }

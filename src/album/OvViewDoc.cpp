@@ -113,12 +113,12 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
         }
         // A tag and five texts, each the wide marker, a length byte and UTF-16, with room for the class
         // header and longer lengths: a buffer that grew halfway would copy itself and fault in twice.
-        size_t bytes = 64;
-        for (const auto& picture : m_pictures)
-            bytes += 2 + 5 * 4 +
-                     2 * size_t(picture->m_name.size() + picture->m_folder.size() + picture->m_type.size() +
-                                picture->m_description.size() + picture->m_author.size());
-        archive.Reserve(bytes);
+        // An archive that hands its bytes on as it goes holds only a piece at a time.
+        if (!archive.Spills()) {
+            size_t bytes = 64;
+            for (const auto& picture : m_pictures) bytes += 2 + 5 * 4 + 2 * picture->TextLength();
+            archive.Reserve(bytes);
+        }
         bool written = true;
         for (const auto& picture : m_pictures) written = archive.WriteObject(*picture) && written;
         if (!checking) return written;

@@ -47,6 +47,11 @@ public:
     void SetAuthor(const QString& text) { m_author = text; }
     // m_folder + "\" + m_name
     QString GetPath() const;
+    // The characters of the five texts together: what sizes a record's stored and listed forms.
+    size_t TextLength() const {
+        return size_t(m_name.size() + m_folder.size() + m_type.size() + m_description.size() +
+                      m_author.size());
+    }
 
     bool LoadPicture(int maxWidth, int maxHeight);
     bool LoadThumbnail();

@@ -2,9 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <mutex>
 #include <new>
-#include <cstdint>
 #include <vector>
 
 namespace recordpool {

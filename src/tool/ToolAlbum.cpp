@@ -67,11 +67,7 @@ void WritePictureEntry(const Image& picture, tool::JsonWriter& json) {
 // as if every character took two bytes (escapes, and UTF-8 beyond Latin), so it is rarely short.
 size_t ListingBytes(const COvViewDoc::Pictures& pictures, size_t first, size_t last) {
     size_t bytes = 0;
-    for (size_t k = first; k < last; ++k) {
-        const Image& p = *pictures[k];
-        bytes += 128 + 2 * size_t(p.m_name.size() + p.m_folder.size() + p.m_type.size() +
-                                  p.m_description.size() + p.m_author.size());
-    }
+    for (size_t k = first; k < last; ++k) bytes += 128 + 2 * pictures[k]->TextLength();
     return bytes;
 }
 
