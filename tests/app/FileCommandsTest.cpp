@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <filesystem>
 
@@ -202,30 +203,51 @@ protected:
     QByteArray savedPath;
 };
 
-TEST_F(SendCommands, AHostileNameReachesTheProgramAsOneArgument) {
-    const QString hostile = QStringLiteral("-rf $(touch pwned); 'q\"\n.jpg");
-    box.WriteJpeg(QStringLiteral("Pics/") + hostile, 8, 8);
-    viewer->OpenPicturePath(QStringLiteral("\\Pics\\") + hostile, false);
-    ASSERT_EQ(Album().GetCurrentPicture()->GetName(), hostile);
-    const std::string original = testsupport::ReadFile(box.Host(QStringLiteral("Pics/") + hostile).toStdString());
+// The programs get a copy under a made-up name: xdg-email writes the path into a mail address line,
+// where the quotes and commas of a name like the first one would become fields of their own.
+TEST_F(SendCommands, TheProgramGetsACopyUnderASafeNameInAPrivateFolder) {
+    struct Case {
+        QString name;
+        QString copyPattern;
+    };
+    const Case cases[] = {
+        {QStringLiteral("x',to='someone@example.org',cc='other@example.org.jpg"), QStringLiteral("picture-*.jpg")},
+        {QStringLiteral("-rf $(touch pwned); 'q\"\n.JPG"), QStringLiteral("picture-*.JPG")},
+        {QStringLiteral("odd.j'pg"), QStringLiteral("picture-*")},
+    };
     StandIn("xdg-email");
     StandIn("bluetooth-sendto");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        box.WriteJpeg(QStringLiteral("Pics/") + c.name, 8, 8);
+        viewer->OpenPicturePath(QStringLiteral("\\Pics\\") + c.name, false);
+        ASSERT_EQ(Album().GetCurrentPicture()->GetName(), c.name);
+        const std::string original = testsupport::ReadFile(box.Host(QStringLiteral("Pics/") + c.name).toStdString());
+        QFile::remove(bin + QStringLiteral("/xdg-email.args"));
+        QFile::remove(bin + QStringLiteral("/bluetooth-sendto.args"));
 
-    Run(res::ID_SEND_EMAIL);
-    const QStringList mail = ArgumentsOf("xdg-email");
-    ASSERT_EQ(mail.size(), 2) << mail.join('|').toStdString();
-    EXPECT_EQ(mail[0], QStringLiteral("--attach"));
-    EXPECT_TRUE(mail[1].startsWith('/'));
-    EXPECT_EQ(QFileInfo(mail[1]).fileName(), hostile);
-    EXPECT_EQ(testsupport::ReadFile(mail[1].toStdString()), original);
-    struct stat st;
-    ASSERT_EQ(::stat(QFileInfo(mail[1]).path().toUtf8().constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+        Run(res::ID_SEND_EMAIL);
+        const QStringList mail = ArgumentsOf("xdg-email");
+        ASSERT_EQ(mail.size(), 2) << mail.join('|').toStdString();
+        EXPECT_EQ(mail[0], QStringLiteral("--attach"));
+        EXPECT_TRUE(mail[1].startsWith('/'));
+        const QString copyName = QFileInfo(mail[1]).fileName();
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::wildcardToRegularExpression(c.copyPattern))
+                        .match(copyName)
+                        .hasMatch())
+            << copyName.toStdString();
+        EXPECT_FALSE(copyName.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]"))));
+        EXPECT_EQ(testsupport::ReadFile(mail[1].toStdString()), original);
+        struct stat st;
+        ASSERT_EQ(::stat(QFileInfo(mail[1]).path().toUtf8().constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    Run(res::ID_BEAM);
-    const QStringList beam = ArgumentsOf("bluetooth-sendto");
-    ASSERT_EQ(beam.size(), 1);
-    EXPECT_EQ(QFileInfo(beam[0]).fileName(), hostile);
+        Run(res::ID_BEAM);
+        const QStringList beam = ArgumentsOf("bluetooth-sendto");
+        ASSERT_EQ(beam.size(), 1);
+        EXPECT_FALSE(QFileInfo(beam[0]).fileName().contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]"))));
+        EXPECT_EQ(testsupport::ReadFile(beam[0].toStdString()), original);
+    }
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(QFileInfo::exists(box.Host(QStringLiteral("pwned"))));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));

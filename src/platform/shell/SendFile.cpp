@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QProcess>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -47,6 +48,22 @@ std::string PrivateFolder() {
     return folder;
 }
 
+// The copy's name: programs such as xdg-email paste the path into a mail address line, where quotes
+// and commas in a picture's own name would become fields of their own. Only the extension is kept, and
+// only when it is letters and digits.
+std::string SafeCopyName(const std::string& original) {
+    static int counter = 0;
+    std::string name = "picture-" + std::to_string(++counter);
+    const size_t dot = original.rfind('.');
+    if (dot == std::string::npos || dot == 0) return name;
+    const std::string extension = original.substr(dot + 1);
+    const bool plain = !extension.empty() && extension.size() <= 8 &&
+                       std::all_of(extension.begin(), extension.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                       });
+    return plain ? name + "." + extension : name;
+}
+
 }  // namespace
 
 std::string FindInPath(const std::string& name) {
@@ -83,7 +100,7 @@ SendResult SendFile(SendKind kind, const QString& devicePath, QString& program) 
     if (folder.empty()) return SendResult::CopyFailed;
     std::string file;
     if (!fs::ToHostPath(devicePath, file)) return SendResult::CopyFailed;
-    const std::string copy = folder + "/" + std::filesystem::path(file).filename().string();
+    const std::string copy = folder + "/" + SafeCopyName(std::filesystem::path(file).filename().string());
     if (!fs::CopyFileToHost(devicePath, copy)) return SendResult::CopyFailed;
     if (!QProcess::startDetached(QString::fromStdString(executable), SendArguments(kind, copy)))
         return SendResult::StartFailed;

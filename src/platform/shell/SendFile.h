@@ -18,8 +18,9 @@ enum class SendResult {
 
 // The program is looked up through PATH at every call and started with an argument vector, never
 // through a shell. It gets a copy of the file in a private folder (mode 0700) kept until the program
-// ends, by an absolute path, so no file name can pass for an option. `program` receives the name
-// of the program asked for.
+// ends, by an absolute path, so no file name can pass for an option. The copy is named "picture-N"
+// with the original's extension, never the user's name, which could hold the program's own syntax.
+// `program` receives the name of the program asked for.
 SendResult SendFile(SendKind kind, const QString& devicePath, QString& program);
 
 // The executable of that name in PATH as it is now, or empty.
