@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "FsFixture.h"
 #include "platform/LastError.h"
@@ -152,6 +154,38 @@ TEST_F(FileOperations, MoveAcrossFileSystemsCopiesThenDeletes) {
     g_crossSource = Host("folder");
     EXPECT_FALSE(MoveFile("\\folder", "\\dest\\folder"));  // folders do not travel between file systems
     EXPECT_TRUE(std::filesystem::is_directory(Host("folder")));
+}
+
+// A copy or a move killed half-way leaves a temporary file as large as the picture; every later write
+// into that folder removes such leftovers, but never one whose writer still holds it.
+TEST_F(FileOperations, CopiesAndMovesSweepStaleTemporariesFromTheTargetFolder) {
+    Make("a.jpg", "a");
+    Make("dest/old.jpg", "old");
+    RenameSeam seam(CrossDeviceRename);
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } cases[] = {
+        {"new copy", [] { return CopyFile("\\a.jpg", "\\dest\\c1.jpg", true); }},
+        {"copy over a file", [] { return CopyFile("\\a.jpg", "\\dest\\old.jpg", false); }},
+        {"move across file systems", [this] {
+             Make("m.jpg", "m");
+             g_crossSource = Host("m.jpg");
+             return MoveFile("\\m.jpg", "\\dest\\m.jpg");
+         }},
+    };
+    Make("dest/.live.jpg.tmp-LiVe01", "being written");
+    const int live = ::open(Host("dest/.live.jpg.tmp-LiVe01").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make("dest/.big.jpg.tmp-StAlE1", std::string(100000, 's'));
+        ASSERT_TRUE(c.write());
+        EXPECT_FALSE(std::filesystem::exists(Host("dest/.big.jpg.tmp-StAlE1")));
+        EXPECT_TRUE(std::filesystem::exists(Host("dest/.live.jpg.tmp-LiVe01")));
+    }
+    ::close(live);
+    EXPECT_EQ(HostNames(Host("dest")), (std::set<std::string>{".live.jpg.tmp-LiVe01", "c1.jpg", "m.jpg", "old.jpg"}));
 }
 
 TEST_F(FileOperations, MoveWhereTheFileSystemCannotRefuseToReplace) {

@@ -157,6 +157,9 @@ bool CopyToTemp(const std::string& from, const std::string& target, std::string&
     if (in < 0) return false;
     struct stat st;
     ::fstat(in, &st);
+    // A copy killed half-way leaves its temporary file, as large as the picture; the next write into
+    // the folder removes it, as saves do.
+    host::SweepStaleTemps(host::FolderPart(target));
     const int out = host::CreateTempBeside(target, temp);
     if (out < 0) {
         SetLastErrorFromErrno(errno);
