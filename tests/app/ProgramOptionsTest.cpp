@@ -50,12 +50,44 @@ TEST(ProgramOptionsTest, BadUsageIsStatusTwo) {
     const QStringList cases[] = {
         {"--frobnicate"},       {"--device-root"}, {"--device-root", ""},
         {"--storage-card", ""}, {"--script"},      {"--script", ""},
+        {"--presentation", "tablet"}, {"--window", "1280"}, {"--window", "0x800"}, {"--window", "1280x-1"},
+        {"--window", "99999x800"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
         ProgramOptions options;
         EXPECT_EQ(ReadProgramOptions(QStringList{"orvanel"} + args, options), 2);
     }
+}
+
+TEST(ProgramOptionsTest, PresentationAndWindow) {
+    using platform::PresentationKind;
+    struct Case {
+        const char* name;
+        QStringList args;
+        const char* env;
+        PresentationKind kind;
+        QSize window;
+    } cases[] = {
+        {"interactive", {}, nullptr, PresentationKind::Desktop, QSize()},
+        {"scripted", {"--script", "-"}, nullptr, PresentationKind::Device, QSize()},
+        {"the variable", {"--script", "-"}, "desktop", PresentationKind::Desktop, QSize()},
+        {"a wrong variable is passed over", {}, "watch", PresentationKind::Desktop, QSize()},
+        {"the option wins", {"--presentation", "Device"}, "desktop", PresentationKind::Device, QSize()},
+        {"a window", {"--window", "1280x800", "--script", "-"}, nullptr, PresentationKind::Device, QSize(1280, 800)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.env)
+            qputenv("ORVANEL_PRESENTATION", c.env);
+        else
+            qunsetenv("ORVANEL_PRESENTATION");
+        ProgramOptions options;
+        ASSERT_EQ(ReadProgramOptions(QStringList{"orvanel"} + c.args, options), -1);
+        EXPECT_EQ(options.presentation, c.kind);
+        EXPECT_EQ(options.window, c.window);
+    }
+    qunsetenv("ORVANEL_PRESENTATION");
 }
 
 struct ProgramRun {
@@ -88,7 +120,8 @@ TEST(ProgramOptionsTest, VersionAndHelpWithoutAScreen) {
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
     for (const char* text : {"--device-root <DIR>", "--storage-card <DIR>", "--script <FILE>", "--version",
                              "ORVANEL_DEVICE_ROOT", "ORVANEL_STORAGE_CARDS", "ORVANEL_REGISTRY",
-                             "ORVANEL_LANG", "QT_LOGGING_RULES", "state FILE.json", "answer ok/cancel"})
+                             "ORVANEL_LANG", "ORVANEL_PRESENTATION", "--presentation <device|desktop>", "--window <WxH>",
+                             "menu TEXT>TEXT", "resize W H", "QT_LOGGING_RULES", "state FILE.json", "answer ok/cancel"})
         EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
 
     // Qt's own options are Qt's: taken before ours are read, and listed by --help-all.

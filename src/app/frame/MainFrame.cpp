@@ -192,6 +192,12 @@ QWidget* CMainFrame::VisibleModeToolbar() const {
     return nullptr;
 }
 
+std::vector<QMenu*> CMainFrame::MenuBarMenus() const {
+    std::vector<QMenu*> menus;
+    for (int i = 0; QToolButton* button = m_commandBar->DropDown(i); ++i) menus.push_back(button->menu());
+    return menus;
+}
+
 bool CMainFrame::IsChecked(int command) const {
     return m_actions->IsChecked(command);
 }
@@ -539,7 +545,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!m_fullScreen) RememberMainWindow(*this);
+    RememberMainWindow(*this);
     event->accept();
     emit closed();
 }

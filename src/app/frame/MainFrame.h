@@ -11,6 +11,7 @@
 #include "res/CommandIds.h"
 
 class COvViewDoc;
+class QMenu;
 class QToolButton;
 
 namespace app {
@@ -25,6 +26,7 @@ class CPopupButton;
 class ViewPane;
 class FrameViewHost;
 class SlideShowControl;
+class StatusLine;
 
 // The main window: the shown view over the mode toolbar over the menu bar, as on the device. It owns
 // the views of the one album, keeps the View menu's check marks, and handles the viewing commands.
@@ -79,6 +81,11 @@ public:
     platform::ViewWidget* ModeView(int mode) const { return ViewOfMode(mode).widget; }
     QWidget* VisibleModeToolbar() const;
     CCommandBar* CommandBar() const { return m_commandBar; }
+    // The menus of the bar a user opens, in its order: the desktop's menu bar or the device's bottom
+    // bar's drop-downs.
+    std::vector<QMenu*> MenuBarMenus() const;
+    // The desktop's status line; null in the device's presentation.
+    StatusLine* Status() const { return m_status; }
     CommandActions& Actions() { return *m_actions; }
     const SlideShowControl& SlideShow() const { return *m_slideShow; }
     COvViewDoc& Album() { return m_album; }
@@ -123,6 +130,7 @@ private:
     CPlainToolBar* m_editBar = nullptr;
     CPlainToolBar* m_organizerBar = nullptr;
     CPopupButton* m_sortButton = nullptr;
+    StatusLine* m_status = nullptr;
 
     FrameView m_filmStripView, m_miniStripView, m_thumbnailsView, m_editView, m_organizerView;
     FrameView m_none;

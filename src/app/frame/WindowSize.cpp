@@ -1,11 +1,13 @@
 #include "app/frame/WindowSize.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 #include "app/frame/BarStyle.h"
+#include "platform/Presentation.h"
 #include "platform/registry/Registry.h"
 #include "settings/Settings.h"
 
@@ -16,7 +18,9 @@ const QString kWidth = QStringLiteral("MainWindowWidth");
 const QString kHeight = QStringLiteral("MainWindowHeight");
 const QString kLeft = QStringLiteral("MainWindowLeft");
 const QString kTop = QStringLiteral("MainWindowTop");
+const QString kMaximized = QStringLiteral("MainWindowMaximized");
 bool g_desktopPlacement = false;
+QSize g_requested;
 // A size outside these was not left by a person; the default serves instead.
 constexpr uint32_t kMinSide = 120;
 constexpr uint32_t kMaxSide = 16384;
@@ -56,23 +60,58 @@ QRect FirstStartGeometry(const QRect& available) {
     return r;
 }
 
+void SetRequestedClientSize(QSize size) {
+    g_requested = size;
+}
+
+QSize RequestedClientSize() {
+    return g_requested;
+}
+
+namespace {
+
+// The screen under the pointer, where a person is looking when they start the program.
+QScreen* ScreenUnderPointer() {
+    if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())) return s;
+    return QGuiApplication::primaryScreen();
+}
+
+void CentreOn(QWidget& window, QSize size, QScreen* screen) {
+    window.resize(size);
+    if (!screen) return;
+    QRect r(QPoint(), size);
+    r.moveCenter(screen->availableGeometry().center());
+    window.move(r.topLeft());
+}
+
+}  // namespace
+
 void PlaceMainWindow(QWidget& window) {
     const QSize size = RememberedWindowSize();
     if (!g_desktopPlacement) {
-        window.resize(size.isValid() ? size : DefaultWindowSize());
+        window.resize(g_requested.isValid() ? g_requested
+                      : size.isValid()      ? size
+                                            : platform::Presentation::Current().Rules().scriptedClient);
         return;
     }
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = ScreenUnderPointer();
+    if (g_requested.isValid()) return CentreOn(window, g_requested, screen);
     if (!size.isValid()) {
-        if (screen) window.setGeometry(FirstStartGeometry(screen->availableGeometry()));
+        // Qt's screen geometry is in logical pixels: the same share of the screen at any scale factor.
+        if (screen) {
+            window.resize(FirstStartGeometry(screen->availableGeometry()).size());
+            window.move(FirstStartGeometry(screen->availableGeometry()).topLeft());
+        }
         return;
     }
     window.resize(size);
     platform::registry::Key key;
-    uint32_t left = 0, top = 0;
-    if (!key.Open(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath) ||
-        !key.QueryNumber(kLeft, left) || !key.QueryNumber(kTop, top))
-        return;
+    uint32_t left = 0, top = 0, maximized = 0;
+    const bool opened = key.Open(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath);
+    if (opened && key.QueryNumber(kMaximized, maximized) && maximized == 1)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    if (!opened || !key.QueryNumber(kLeft, left) || !key.QueryNumber(kTop, top))
+        return CentreOn(window, size, screen);
     // Only where a screen still shows the window's corner (a screen may have gone since).
     const QPoint corner(static_cast<int32_t>(left), static_cast<int32_t>(top));
     for (QScreen* s : QGuiApplication::screens()) {
@@ -81,16 +120,27 @@ void PlaceMainWindow(QWidget& window) {
             return;
         }
     }
+    CentreOn(window, size, screen);
 }
 
 void RememberMainWindow(const QWidget& window) {
-    if (window.isFullScreen() || window.isMaximized() || window.isMinimized()) return;
-    RememberWindowSize(window.size());
-    if (!g_desktopPlacement) return;
+    if (!g_desktopPlacement) {
+        if (window.isFullScreen() || window.isMaximized() || window.isMinimized()) return;
+        RememberWindowSize(window.size());
+        return;
+    }
+    // A maximized or full-screen window keeps the normal place it will return to, and whether it was
+    // maximized; only a minimized one says nothing.
+    if (window.isMinimized()) return;
+    const bool normal = !window.isFullScreen() && !window.isMaximized();
+    const QRect place = normal ? QRect(window.pos(), window.size()) : window.normalGeometry();
+    if (!place.isValid()) return;
+    RememberWindowSize(place.size());
     platform::registry::Key key;
     if (!key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath)) return;
-    key.SetNumber(kLeft, uint32_t(int32_t(window.pos().x())));
-    key.SetNumber(kTop, uint32_t(int32_t(window.pos().y())));
+    key.SetNumber(kLeft, uint32_t(int32_t(place.x())));
+    key.SetNumber(kTop, uint32_t(int32_t(place.y())));
+    key.SetNumber(kMaximized, window.isMaximized() ? 1u : 0u);
 }
 
 }  // namespace app

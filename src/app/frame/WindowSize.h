@@ -18,10 +18,15 @@ void RememberWindowSize(QSize size);
 // centred), later starts restore its size and position. Off by default, so scripted runs and tests
 // keep the device's size.
 void SetDesktopPlacement(bool on);
+// 60 % of the screen's available area (logical pixels, so a scale factor changes nothing), centred on it.
 QRect FirstStartGeometry(const QRect& available);
+// --window WxH: the client size every new main window takes; invalid for none.
+void SetRequestedClientSize(QSize size);
+QSize RequestedClientSize();
 // Sizes (and on a desktop places) a new main window as the settings say.
 void PlaceMainWindow(QWidget& window);
-// Keeps the normal (not full-screen) window's size, and on a desktop its position.
+// Keeps the normal (not full-screen) window's size, and on a desktop its position and whether it was
+// maximized.
 void RememberMainWindow(const QWidget& window);
 
 }  // namespace app

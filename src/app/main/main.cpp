@@ -16,6 +16,7 @@
 #include "app/startup/ProgramOptions.h"
 #include "app/startup/ProgramWindow.h"
 #include "dialogs/HelpLink.h"
+#include "platform/Presentation.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/QtUi.h"
 #include "platform/qt/dialog/Dialog.h"
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     if (const int status = app::ReadProgramOptions(QApplication::arguments(), options); status >= 0)
         return status;
     platform::fs::Configure(options.device);
+    platform::Presentation::Select(options.presentation);
+    app::SetRequestedClientSize(options.window);
 
     std::vector<app::ScriptCommand> commands;
     if (options.scripted) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "app/script/ScriptDialogLine.h"
+#include "app/script/ScriptFrameLine.h"
 #include "app/script/ScriptViewLine.h"
 #include "platform/Keys.h"
 
@@ -94,6 +95,7 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
             c.kind = ScriptCommand::Kind::Help;
             ok = w.size() == 1;
         } else if (ParseViewLine(w, c, ok)) {
+        } else if (ParseFrameLine(w, line, c, ok)) {
         } else if (verb == QLatin1String("quit")) {
             c.kind = ScriptCommand::Kind::Quit;
             ok = w.size() == 1;

@@ -9,7 +9,8 @@ namespace app {
 struct ScriptCommand {
     enum class Kind {
         Command, Tap, Drag, Hold, Key, Answer, AnswerFile, WaitIdle, Wait, Shot, State, Quit, Dialog, Help,
-        Select, Scroll, Press, Move, Release  // ScriptViewLine.h
+        Select, Scroll, Press, Move, Release,  // ScriptViewLine.h
+        Resize, Menu                            // ScriptFrameLine.h
     };
     // What a `dialog` line does to the open dialog (ScriptDialogLine.h).
     enum class DialogVerb { Set, Type, Press, Focus, Dump, Shot };
@@ -21,7 +22,7 @@ struct ScriptCommand {
     int x2 = 0, y2 = 0;  // drag end
     int steps = 0;       // drag steps
     int key = 0;         // device key code
-    QString text;        // answer text, the file of shot/state, a dialog line's value or file
+    QString text;        // answer text, the file of shot/state, a dialog line's value or file, a menu path
     DialogVerb dialogVerb = DialogVerb::Press;  // with number: the control
     std::vector<int> rows;  // select; a scroll line's code is in number, its track position in x1
 };

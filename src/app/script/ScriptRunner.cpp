@@ -18,6 +18,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/script/ScriptDialogLine.h"
+#include "app/script/ScriptFrameLine.h"
 #include "app/script/ScriptHelp.h"
 #include "app/frame/SlideShowControl.h"
 #include "app/script/ScriptUi.h"
@@ -258,6 +259,20 @@ void ScriptRunner::Next() {
             QString why;
             if (!RunViewLine(c, m_app, why)) return Fail(c, why);
             break;
+        }
+        case Kind::Resize: {
+            QString why;
+            if (!RunResizeLine(c, m_app, why)) return Fail(c, why);
+            break;
+        }
+        case Kind::Menu: {
+            QString why;
+            QAction* item = MenuLineItem(c, m_app, why);
+            if (!item) return Fail(c, why);
+            // As for a command: the item may run a modal dialog, whose lines run inside its loop.
+            QTimer::singleShot(0, this, &ScriptRunner::Next);
+            item->trigger();
+            return;
         }
         case Kind::Press:
             if (!ViewPoint(c, c.x1, c.y1, view, p)) return;

@@ -6,6 +6,7 @@
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
 #include "app/script/StateJsonDialogs.h"
+#include "app/script/StateJsonFrame.h"
 #include "app/script/StateJsonHelp.h"
 #include "app/script/StateJsonViews.h"
 #include "app/script/StateJsonShow.h"
@@ -78,6 +79,7 @@ QJsonObject ProgramState(const CViewerApp& app) {
     AddListViewState(state, frame);
     AddCropAndSlideShowState(state, frame);
     AddCommandState(state, app);
+    AddFrameState(state, frame);
     return state;
 }
 

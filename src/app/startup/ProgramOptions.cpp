@@ -13,7 +13,8 @@ namespace app {
 namespace {
 
 const char kUsageLine[] =
-    "usage: orvanel [--device-root DIR] [--storage-card DIR]... [--script FILE|-] [PATH...]\n";
+    "usage: orvanel [--device-root DIR] [--storage-card DIR]... [--presentation device|desktop]\n"
+    "               [--window WxH] [--script FILE|-] [PATH...]\n";
 
 // Texts of the command line; the environment and the script lines are kept as one text beside the
 // options, so --help always tells the whole interface.
@@ -26,6 +27,10 @@ constexpr int kEpilogue = 61809;
 constexpr int kNeedsAFolder = 61810;  // "%1 needs a folder"
 constexpr int kScriptNeedsAFile = 61811;
 constexpr int kSeeHelp = 61812;
+constexpr int kPresentationHelp = 62600;
+constexpr int kWindowHelp = 62601;
+constexpr int kBadPresentation = 62602;  // "%1 takes device or desktop, not \"%2\""
+constexpr int kBadWindow = 62603;        // "--window takes WIDTHxHEIGHT, not \"%1\""
 
 QString Text(int id) {
     return res::LoadString(id);
@@ -65,7 +70,10 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
     const QCommandLineOption storageCard(QStringLiteral("storage-card"), Text(kStorageCardHelp),
                                          QStringLiteral("DIR"));
     const QCommandLineOption script(QStringLiteral("script"), Text(kScriptHelp), QStringLiteral("FILE"));
-    parser.addOptions({deviceRoot, storageCard, script});
+    const QCommandLineOption presentation(QStringLiteral("presentation"), Text(kPresentationHelp),
+                                          QStringLiteral("device|desktop"));
+    const QCommandLineOption window(QStringLiteral("window"), Text(kWindowHelp), QStringLiteral("WxH"));
+    parser.addOptions({deviceRoot, storageCard, presentation, window, script});
     parser.addPositionalArgument(QStringLiteral("PATH"), Text(kPathHelp), QStringLiteral("[PATH...]"));
 
     if (!parser.parse(arguments)) return BadUsage(parser.errorText());
@@ -98,6 +106,18 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
         if (options.scriptName.isEmpty()) return BadUsage(Text(kScriptNeedsAFile));
         options.scripted = true;
     }
+    options.presentation =
+        options.scripted ? platform::PresentationKind::Device : platform::PresentationKind::Desktop;
+    if (const QString env = qEnvironmentVariable("ORVANEL_PRESENTATION"); !env.isEmpty()) {
+        // A wrong variable is named but does not stop the program: it may be set for every start.
+        if (!platform::Presentation::Parse(env, options.presentation))
+            qCWarning(lcApp, "%s", qUtf8Printable(Text(kBadPresentation).arg(QStringLiteral("ORVANEL_PRESENTATION"), env)));
+    }
+    if (parser.isSet(presentation) &&
+        !platform::Presentation::Parse(parser.value(presentation), options.presentation))
+        return BadUsage(Text(kBadPresentation).arg(QStringLiteral("--presentation"), parser.value(presentation)));
+    if (parser.isSet(window) && !platform::ParseWindowSize(parser.value(window), options.window))
+        return BadUsage(Text(kBadWindow).arg(parser.value(window)));
     // The desktop hands every selected file over (Exec=orvanel %F); one album is shown at a time, and
     // the first picture's folder usually holds the others.
     const QStringList paths = parser.positionalArguments();

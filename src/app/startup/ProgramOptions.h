@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QSize>
+
+#include "platform/Presentation.h"
 #include "platform/fs/DevicePaths.h"
 
 namespace app {
@@ -14,6 +17,10 @@ struct ProgramOptions {
     QString path;                       // the picture or album to open; empty for none
     QString scriptName;                 // --script FILE, or "-" for standard input
     bool scripted = false;
+    // --presentation, else ORVANEL_PRESENTATION, else the desktop's interactively and the device's
+    // under --script.
+    platform::PresentationKind presentation = platform::PresentationKind::Desktop;
+    QSize window;  // --window WxH: the main window's client size; invalid when not given
 };
 
 // Reads the environment's device settings and then `arguments` (the program's name first). Returns -1 to go

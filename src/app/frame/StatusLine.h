@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace app {
+
+// The line at the bottom of a desktop main window: what the current picture is, and for a while a
+// transient message ("Picture Saved.") in its place. Every message is kept, for scripts.
+class StatusLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusLine(QWidget* parent = nullptr);
+
+    void SetText(const QString& text);
+    void ShowMessage(const QString& message);
+
+    // What the line shows now: the message while it lasts, else the text.
+    QString Shown() const;
+    const QStringList& Messages() const { return m_messages; }
+
+private:
+    QLabel* m_label = nullptr;
+    QTimer* m_timer = nullptr;
+    QString m_text;
+    QStringList m_messages;
+};
+
+}  // namespace app

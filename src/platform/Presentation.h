@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+namespace platform {
+
+// The two ways the one program is shown: as on the 240 x 320 pocket device, or as a desktop program.
+// The documents, views and commands are the same; what differs is read from the rules below, so the
+// places that differ ask this one object instead of testing the kind themselves.
+enum class PresentationKind { Device, Desktop };
+
+struct PresentationRules {
+    const char* name;          // "device" or "desktop", as the command line and `state` spell it
+    QSize scriptedClient;      // the main window's client in scripted runs unless --window is given
+    bool menuBarOnTop;         // a menu bar at the top with shortcuts; else the device's bottom bar
+    bool statusLine;           // a status line at the bottom of the main window
+    bool noticesInStatusLine;  // "Picture Saved." and the like as status messages, not boxes
+    bool hostPaths;            // folders a user reads are host paths with "/"
+    bool naturalSizeDialogs;   // dialogs centred at their own size, not filling the main window
+    bool desktopWords;         // "Quit", "Preferences...", "Move to Trash"
+};
+
+class Presentation {
+public:
+    // The process's presentation; the device's until the program chooses.
+    static const Presentation& Current();
+    static void Select(PresentationKind kind);
+
+    PresentationKind Kind() const { return kind_; }
+    bool IsDesktop() const { return kind_ == PresentationKind::Desktop; }
+    const PresentationRules& Rules() const;
+    const char* Name() const { return Rules().name; }
+
+    // "device" or "desktop" (any case); false for anything else.
+    static bool Parse(const QString& text, PresentationKind& kind);
+
+private:
+    PresentationKind kind_ = PresentationKind::Device;
+};
+
+// "WxH" with both sides in [1, 16384]; false for anything else.
+bool ParseWindowSize(const QString& text, QSize& size);
+
+}  // namespace platform
