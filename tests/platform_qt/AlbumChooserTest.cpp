@@ -53,5 +53,6 @@ TEST(AlbumChooser, ScanningRunsInSlicesFromTheEventLoop) {
     platform::AlbumChooser chooser({"Album Files", "All Folders", "Tools"}, {});
     chooser.Scan({QString::fromStdString(home.path())});
     EXPECT_EQ(chooser.AlbumCount(false), 0) << "nothing is listed before the event loop runs";
-    QTRY_COMPARE(chooser.AlbumCount(false), 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser.AlbumCount(false) >= 50; })) << chooser.AlbumCount(false);
+    EXPECT_EQ(chooser.AlbumCount(false), 50);
 }

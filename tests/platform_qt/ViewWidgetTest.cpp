@@ -57,7 +57,7 @@ TEST(ViewWidget, BackBufferFollowsTheClientSizeAndShowBufferDoesNotRedraw) {
     view.resize(240, 268);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTRY_VERIFY(view.draws > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }));
     ASSERT_NE(view.BackBuffer(), nullptr);
     EXPECT_EQ(view.BackBuffer()->Width(), 240);
     EXPECT_EQ(view.BackBuffer()->Height(), 268);
@@ -85,7 +85,7 @@ TEST(ViewWidget, StylusKeysAndTimersArriveAsTheDeviceDeliveredThem) {
     QTest::keyClick(&view, Qt::Key_Left);
     QTest::keyClick(&view, Qt::Key_Return);
     view.SetTimer(12, 1);
-    QTRY_VERIFY(!view.HasTimer(12));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.HasTimer(12); }));
     const std::vector<std::string> expected = {"down 10,20", "move 30,40", "up 30,40", "hold 5,6",
                                                "key 37",     "key 13",     "timer 12"};
     EXPECT_EQ(view.events, expected);
@@ -96,7 +96,7 @@ TEST(ViewWidget, HoldingTheStylusStillIsTheContextGestureAndSwallowsTheRelease) 
     view.resize(100, 100);
     view.show();
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(50, 50));
-    QTRY_COMPARE(view.events.size(), size_t(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.events.size() >= 2; })) << view.events.size();
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(50, 50));
     std::vector<std::string> expected = {"down 50,50", "hold 50,50"};
     EXPECT_EQ(view.events, expected);
@@ -104,7 +104,8 @@ TEST(ViewWidget, HoldingTheStylusStillIsTheContextGestureAndSwallowsTheRelease) 
     // A press the view did not hand to the recogniser may rest as long as it likes and then drag.
     view.events.clear();
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(10, 50));
-    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return view.events.size() > 1; },
+                                 QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100));
     QTest::mouseMove(&view, QPoint(30, 50));
     QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(30, 50));
     expected = {"down 10,50", "move 30,50", "up 30,50"};
@@ -119,12 +120,11 @@ TEST(IdleDriver, RunsSlicesUntilFalseThenSleepsUntilWoken) {
         return --budget > 0;
     });
     idle.Wake();
-    QTRY_VERIFY(idle.IsSleeping());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.IsSleeping(); }));
     EXPECT_EQ(counts, (std::vector<long>{0, 1, 2}));
-    QTest::qWait(20);
-    EXPECT_EQ(counts.size(), 3u) << "no slices while asleep";
+    EXPECT_FALSE(QTest::qWaitFor([&] { return counts.size() > 3; }, 20)) << "no slices while asleep";
     budget = 1;
     idle.Wake();
-    QTRY_VERIFY(idle.IsSleeping());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.IsSleeping(); }));
     EXPECT_EQ(counts.back(), 0) << "the count starts again after input";
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -118,13 +118,6 @@ public:
 
 TEST(IdleWork, IdleRoundsFillTheAlbumOnePieceAtATime) {
     std::vector<std::string> log;
-    {
-        LoggingImage probe(&log, 0);
-        probe.m_exists = true;
-        probe.LoadThumbnail();
-        if (log.empty()) GTEST_SKIP() << "the picture record does not call its decoders yet";
-        log.clear();
-    }
     COvViewDoc album;
     for (int i = 0; i < 5; ++i) {
         auto picture = std::make_unique<LoggingImage>(&log, i);
@@ -157,10 +150,7 @@ TEST(IdleWork, BothNeighboursAreDecodedWhileTheUserDoesNothing) {
     viewtest::FakeHost host;
     platform::IdleDriver driver([&](long count) { return RunIdleWork(count, &album, &host, nullptr); });
     driver.Wake();
-    QElapsedTimer clock;
-    clock.start();
-    while (!driver.IsSleeping() && clock.elapsed() < 5000) QCoreApplication::processEvents();
-    EXPECT_TRUE(driver.IsSleeping());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver.IsSleeping(); }, 5000));
     EXPECT_TRUE(album.m_pictures[0]->m_loaded);
     EXPECT_TRUE(album.m_pictures[2]->m_loaded);
     EXPECT_FALSE(album.m_pictures[3]->m_loaded);

@@ -248,7 +248,9 @@ TEST(StripStylus, APauseBeforeADragStillPans) {
     h.view->show();
     h.Render();
     QTest::mousePress(h.view.get(), Qt::LeftButton, {}, QPoint(120, 100));
-    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !h.view->HasCapture(); },
+                                 QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100))
+        << "resting still is no gesture in the picture";
     for (int x = 115; x >= 90; x -= 5) QTest::mouseMove(h.view.get(), QPoint(x, 100));
     QTest::mouseRelease(h.view.get(), Qt::LeftButton, {}, QPoint(90, 100));
     EXPECT_EQ(h.album.m_panX, 30);
