@@ -2,14 +2,18 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "FsFixture.h"
 #include "platform/LastError.h"
@@ -29,9 +33,37 @@ bool Save(const QString& path, const std::string& bytes) {
 
 }  // namespace
 
-using AtomicSaving = DeviceRootTest;
+// Every save test runs twice: with unnamed temporary files where the file system gives them, and with
+// named ones only, as on a FAT storage card.
+class AtomicSaving : public DeviceRootTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        DeviceRootTest::SetUp();
+        saved_ = host::Seams();
+        host::Seams().unnamedTemps = GetParam();
+    }
+    void TearDown() override {
+        host::Seams() = saved_;
+        DeviceRootTest::TearDown();
+    }
+    // Whether a save here really gets a temporary file without a name.
+    bool Unnamed() const {
+        if (!GetParam()) return false;
+        const int fd = ::open(root_.path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+        return fd >= 0;
+    }
 
-TEST_F(AtomicSaving, NewFileGetsTheUsualModeAndNoTemporaryFileStays) {
+private:
+    host::SaveSeams saved_{};
+};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicSaving, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "UnnamedWhereItCan" : "NamedOnly";
+                         });
+
+TEST_P(AtomicSaving, NewFileGetsTheUsualModeAndNoTemporaryFileStays) {
     const mode_t mask = ::umask(022);
     EXPECT_TRUE(Save("\\new.bmp", "BM data"));
     ::umask(mask);
@@ -40,7 +72,7 @@ TEST_F(AtomicSaving, NewFileGetsTheUsualModeAndNoTemporaryFileStays) {
     EXPECT_EQ(HostNames(root_.path()), std::set<std::string>{"new.bmp"});
 }
 
-TEST_F(AtomicSaving, ReplacingKeepsModeAndOwner) {
+TEST_P(AtomicSaving, ReplacingKeepsModeAndOwner) {
     Make("a.jpg", "old");
     ::chmod(Host("a.jpg").c_str(), 0604);
     const bool root = ::geteuid() == 0;
@@ -61,7 +93,7 @@ TEST_F(AtomicSaving, ReplacingKeepsModeAndOwner) {
 
 // Replacing names the new file and renames it in a child process; with children ignored (reaped by
 // the kernel, so no exit status comes back) the save still knows it succeeded.
-TEST_F(AtomicSaving, ReplacingWorksWhetherOrNotChildrenAreWaitedFor) {
+TEST_P(AtomicSaving, ReplacingWorksWhetherOrNotChildrenAreWaitedFor) {
     Make("a.jpg", "old");
     for (auto handler : {SIG_DFL, SIG_IGN}) {
         const auto previous = std::signal(SIGCHLD, handler);
@@ -73,7 +105,7 @@ TEST_F(AtomicSaving, ReplacingWorksWhetherOrNotChildrenAreWaitedFor) {
     }
 }
 
-TEST_F(AtomicSaving, RefusesReadOnlyFilesFoldersAndPathsOutside) {
+TEST_P(AtomicSaving, RefusesReadOnlyFilesFoldersAndPathsOutside) {
     Make("ro.jpg", "keep");
     ::chmod(Host("ro.jpg").c_str(), 0444);
     MakeDir("folder");
@@ -90,7 +122,7 @@ TEST_F(AtomicSaving, RefusesReadOnlyFilesFoldersAndPathsOutside) {
     EXPECT_EQ(HostNames(root_.path()), (std::set<std::string>{"folder", "pipe.jpg", "ro.jpg"}));
 }
 
-TEST_F(AtomicSaving, FileMadeReadOnlyWhileWritingIsNotReplaced) {
+TEST_P(AtomicSaving, FileMadeReadOnlyWhileWritingIsNotReplaced) {
     Make("a.jpg", "old");
     AtomicSave save;
     ASSERT_TRUE(save.Begin("\\a.jpg"));
@@ -101,7 +133,7 @@ TEST_F(AtomicSaving, FileMadeReadOnlyWhileWritingIsNotReplaced) {
     EXPECT_EQ(HostNames(root_.path()), std::set<std::string>{"a.jpg"});
 }
 
-TEST_F(AtomicSaving, InterruptedSaveLeavesTheOldFileAndNoTemporaryFile) {
+TEST_P(AtomicSaving, InterruptedSaveLeavesTheOldFileAndNoTemporaryFile) {
     const std::string old(100000, 'o');
     Make("a.jpg", old);
     {
@@ -125,7 +157,7 @@ TEST_F(AtomicSaving, InterruptedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(HostNames(root_.path()), std::set<std::string>{"a.jpg"});
 }
 
-TEST_F(AtomicSaving, WriteErrorIsCaughtAtCommit) {
+TEST_P(AtomicSaving, WriteErrorIsCaughtAtCommit) {
     Make("a.jpg", "old");
     AtomicSave save;
     ASSERT_TRUE(save.Begin("\\a.jpg"));
@@ -142,7 +174,7 @@ TEST_F(AtomicSaving, WriteErrorIsCaughtAtCommit) {
     EXPECT_EQ(HostNames(root_.path()), std::set<std::string>{"a.jpg"});
 }
 
-TEST_F(AtomicSaving, SavingThroughASymlinkReplacesItsTarget) {
+TEST_P(AtomicSaving, SavingThroughASymlinkReplacesItsTarget) {
     Make("real/a.jpg", "old");
     ::chmod(Host("real/a.jpg").c_str(), 0640);
     std::filesystem::create_directories(Host("links"));
@@ -169,7 +201,7 @@ TEST_F(AtomicSaving, SavingThroughASymlinkReplacesItsTarget) {
     EXPECT_FALSE(Save("\\links\\loop1", "x"));
 }
 
-TEST_F(AtomicSaving, LibraryWritingThroughItsOwnDescriptorWritesTheTemporaryFile) {
+TEST_P(AtomicSaving, LibraryWritingThroughItsOwnDescriptorWritesTheTemporaryFile) {
     Make("a.tif", "old");
     AtomicSave save;
     ASSERT_TRUE(save.Begin("\\a.tif"));
@@ -183,7 +215,95 @@ TEST_F(AtomicSaving, LibraryWritingThroughItsOwnDescriptorWritesTheTemporaryFile
     EXPECT_EQ(HostNames(root_.path()), std::set<std::string>{"a.tif"});
 }
 
-TEST_F(AtomicSaving, LongNamesAndHostPaths) {
+namespace {
+
+// What one fsync of a save found: a folder or the file, the file's size, and whether the target already
+// held the new bytes.
+struct Synced {
+    bool folder;
+    off_t bytes;
+    bool inPlace;
+    bool operator==(const Synced& o) const {
+        return folder == o.folder && bytes == o.bytes && inPlace == o.inPlace;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Synced& s) {
+    return os << (s.folder ? "folder" : "file") << " bytes " << s.bytes << (s.inPlace ? " in place" : "");
+}
+
+struct SyncRecorder {
+    static inline std::vector<Synced>* log = nullptr;
+    static inline std::string target, bytes;
+    static int Fsync(int fd) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        const bool folder = S_ISDIR(st.st_mode);
+        log->push_back({folder, folder ? 0 : st.st_size, testsupport::ReadFile(target) == bytes});
+        return ::fsync(fd);
+    }
+};
+
+}  // namespace
+
+// A kill cannot show a missing fsync (the kernel keeps the unwritten pages), so the calls are recorded:
+// every byte is written before the file's fsync, the file is put in place after it, and the folder is
+// synced after that, for a new file and for one replaced.
+TEST_P(AtomicSaving, TheFileIsSyncedWholeBeforeItIsPutInPlaceAndTheFolderAfter) {
+    Make("old.jpg", "old");
+    const std::string bytes(20000, 'n');
+    for (const char* name : {"new.jpg", "old.jpg"}) {
+        SCOPED_TRACE(name);
+        std::vector<Synced> log;
+        SyncRecorder::log = &log;
+        SyncRecorder::target = Host(name);
+        SyncRecorder::bytes = bytes;
+        host::Seams().fsync = SyncRecorder::Fsync;
+        const size_t names = HostNames(root_.path()).size();
+        AtomicSave save;
+        ASSERT_TRUE(save.Begin(QStringLiteral("\\") + QString::fromLatin1(name)));
+        EXPECT_EQ(HostNames(root_.path()).size(), names + (Unnamed() ? 0 : 1)) << "the temporary file's name";
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), save.File()), bytes.size());
+        EXPECT_TRUE(save.Commit());
+        EXPECT_EQ(log, (std::vector<Synced>{{false, off_t(bytes.size()), false}, {true, 0, true}}));
+        EXPECT_EQ(HostNames(root_.path()).size(), std::string(name) == "new.jpg" ? names + 1 : names);
+    }
+}
+
+// A reader that opens the target throughout many saves always finds it, and always whole: the new file
+// replaces the old in one step.
+TEST_P(AtomicSaving, AReaderNeverFindsTheTargetMissingOrPartial) {
+    const std::string versions[2] = {std::string(16384, 'a'), std::string(24576, 'b')};
+    Make("a.bmp", versions[0]);
+    host::Seams().fsync = [](int) { return 0; };  // durability is not what this looks at
+    const std::string target = Host("a.bmp");
+    std::atomic<bool> done{false};
+    int reads = 0, missing = 0, partial = 0;
+    std::thread reader([&] {
+        std::string seen;
+        while (!done.load()) {
+            const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                ++missing;
+                continue;
+            }
+            if (!host::ReadAll(fd, 1 << 20, seen) || (seen != versions[0] && seen != versions[1])) ++partial;
+            ::close(fd);
+            ++reads;
+        }
+    });
+    int failed = 0;
+    for (int i = 0; i < 1000; ++i) failed += Save("\\a.bmp", versions[(i + 1) % 2]) ? 0 : 1;
+    done = true;
+    reader.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(partial, 0);
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(testsupport::ReadFile(target), versions[0]);
+}
+
+TEST_P(AtomicSaving, LongNamesAndHostPaths) {
     const std::string name(250, 'n');
     EXPECT_TRUE(Save(QString::fromStdString("\\" + name), "long"));
     EXPECT_EQ(testsupport::ReadFile(Host(name)), "long");
@@ -195,7 +315,7 @@ TEST_F(AtomicSaving, LongNamesAndHostPaths) {
     EXPECT_EQ(HostNames(outside_.path()), std::set<std::string>{"registry.reg"});
 }
 
-TEST_F(AtomicSaving, AWriterKilledMidwayLeavesTheOldFileWholeAndNothingElse) {
+TEST_P(AtomicSaving, AWriterKilledMidwayLeavesTheOldFileWholeAndNothingElse) {
     const std::string old(300000, 'o');
     Make("a.bmp", old);
     for (int round = 0; round < 2; ++round) {
@@ -225,9 +345,9 @@ TEST_F(AtomicSaving, AWriterKilledMidwayLeavesTheOldFileWholeAndNothingElse) {
         ::waitpid(child, nullptr, 0);
         EXPECT_EQ(testsupport::ReadFile(Host("a.bmp")), old);
     }
-    // The named leftover of the second round goes with the next save into that folder; a temporary file
-    // whose writer still lives stays.
-    EXPECT_EQ(HostNames(root_.path()).size(), 2u);
+    // The named leftovers of the second round (its save's own too, on the named route) go with the next
+    // save into that folder; a temporary file whose writer still lives stays.
+    EXPECT_EQ(HostNames(root_.path()).size(), Unnamed() ? 2u : 3u);
     std::string live;
     const int liveFd = platform::fs::host::CreateTempBeside(Host("b.bmp"), live);
     ASSERT_GE(liveFd, 0);

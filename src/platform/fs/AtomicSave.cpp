@@ -143,7 +143,7 @@ bool AtomicSave::PutInPlace() {
 bool AtomicSave::Commit() {
     if (fd_ < 0) return false;
     bool ok = CloseFile() && error_ == 0;
-    if (ok && ::fsync(fd_) != 0) ok = Fail(errno);
+    if (ok && host::Seams().fsync(fd_) != 0) ok = Fail(errno);
     ok = ok && PutInPlace();
     Abandon();
     return ok;

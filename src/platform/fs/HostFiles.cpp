@@ -97,7 +97,16 @@ int CreateTempBeside(const std::string& target, std::string& tempPath) {
     return -1;
 }
 
+SaveSeams& Seams() {
+    static SaveSeams seams{::fsync, true};
+    return seams;
+}
+
 int CreateUnnamedTempBeside(const std::string& target) {
+    if (!Seams().unnamedTemps) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     // Naming it later goes through /proc; without /proc the file could never be put in place.
     if (::access("/proc/self/fd", X_OK) != 0) {
         errno = EOPNOTSUPP;
@@ -214,7 +223,7 @@ void SweepStaleTemps(const std::string& folder) {
 void SyncFolderOf(const std::string& path) {
     const int fd = ::open(FolderPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    Seams().fsync(fd);
     ::close(fd);
 }
 

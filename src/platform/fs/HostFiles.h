@@ -61,4 +61,13 @@ std::string FolderPart(const std::string& path);
 // Makes a rename in `folder` durable; failures are ignored (not every file system can).
 void SyncFolderOf(const std::string& path);
 
+// What a save calls to make its bytes durable, and whether it may create unnamed temporary files. The
+// program never changes them; tests record the calls, or take the named route that file systems without
+// unnamed files (FAT) get.
+struct SaveSeams {
+    int (*fsync)(int fd);
+    bool unnamedTemps;
+};
+SaveSeams& Seams();
+
 }  // namespace platform::fs::host
