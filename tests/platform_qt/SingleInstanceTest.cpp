@@ -1,11 +1,15 @@
 #include "platform/qt/SingleInstance.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
@@ -15,8 +19,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/qt/MessageFrame.h"
 #include "support/TestSupport.h"
 
 using platform::SingleInstance;
@@ -175,13 +182,15 @@ TEST_F(SingleInstanceTest, SilentPeersDoNotHoldUpTheReceiverOrOthers) {
         ASSERT_TRUE(silent.back()->waitForConnected(1000));
         silent.back()->write("never ends");  // a message without its line break
     }
-    QElapsedTimer timer;
-    timer.start();
     Sender sender(QStringLiteral("silent"), "talks");
     ASSERT_TRUE(LocalInstance::Spin([&] { return sender.Done(); }));
     EXPECT_TRUE(sender.ok());
-    // The ten silent ones would have cost their full timeout each on a receiver that waited on them.
-    EXPECT_LT(timer.elapsed(), SingleInstance::kPeerTimeoutMs);
+    // A receiver that waited on the silent ones would have dropped them, one timeout each, before it
+    // got to the one that talks: they are all still connected when its answer has come.
+    for (const auto& s : silent) {
+        EXPECT_FALSE(s->waitForDisconnected(0));
+        EXPECT_EQ(s->state(), QLocalSocket::ConnectedState);
+    }
     EXPECT_EQ(running.handled, std::vector<QByteArray>{"talks"});
     // They are dropped once their time is up.
     EXPECT_TRUE(LocalInstance::Spin(
@@ -251,4 +260,90 @@ TEST_F(SingleInstanceTest, AReceiverThatEndsWithMessagesWaitingLetsTheirSendersK
     EXPECT_FALSE(sender.ok());
     // Not handled, so the sender may take over instead of believing it was.
     EXPECT_FALSE(sender.delivered());
+}
+
+namespace {
+
+// Connects to `path` from a child process running as `uid` and sends one message. The child's exit
+// status: 0 when an answer came, 1 when the receiver hung up without one, 2 when it could not connect.
+pid_t SendAs(uid_t uid, const QString& path, const QByteArray& message) {
+    const QByteArray socketPath = QFile::encodeName(path);
+    const QByteArray framed = platform::FrameMessage(message);
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    if (uid != ::getuid() && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
+        ::_exit(3);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(2);
+    if (::write(fd, framed.constData(), size_t(framed.size())) != ssize_t(framed.size())) ::_exit(1);
+    char c = 0;
+    while (::read(fd, &c, 1) == 1)
+        if (c == '\n') ::_exit(0);
+    ::_exit(1);
+}
+
+}  // namespace
+
+// The socket is made reachable for everyone, as a mistaken mode would leave it: only the peer check
+// stands between another user and the running program.
+TEST_F(SingleInstanceTest, PeersOfAnotherUserAreRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a peer as another user";
+    LocalInstance running(QStringLiteral("peers"));
+    ASSERT_TRUE(running.listening);
+    const QString socket = running.instance.SocketPath();
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0777), 0);
+    const struct {
+        uid_t uid;
+        int status;
+        std::vector<QByteArray> handled;
+    } cases[] = {{65534, 1, {}}, {0, 0, {"mine"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uid);
+        running.handled.clear();
+        const pid_t child = SendAs(c.uid, socket, c.uid == 0 ? "mine" : "intruder");
+        ASSERT_GT(child, 0);
+        int status = -1;
+        bool ended = false;
+        ASSERT_TRUE(LocalInstance::Spin([&] { return ended || (ended = ::waitpid(child, &status, WNOHANG) == child); }, 5000));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(running.handled, c.handled);
+    }
+}
+
+// A runtime folder that others may look into, or that is not ours, is not used: the socket goes to a
+// private folder in the cache instead.
+TEST_F(SingleInstanceTest, OnlyAPrivateRuntimeFolderOfOurOwnHoldsTheSocket) {
+    const QString cache = QString::fromStdString(dir_.file("cache"));
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    const bool hadCache = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.toUtf8());
+    const std::string runtime = dir_.file("run");
+    const bool root = ::geteuid() == 0;
+    const struct {
+        mode_t mode;
+        uid_t owner;  // -1: ours
+        bool used;
+    } cases[] = {{0700, uid_t(-1), true}, {0755, uid_t(-1), false}, {0710, uid_t(-1), false},
+                 {0700, 65534, false}};
+    for (const auto& c : cases) {
+        if (c.owner != uid_t(-1) && !root) continue;  // only root can give a folder away
+        SCOPED_TRACE(testing::Message() << std::oct << c.mode << " owner " << std::dec << int(c.owner));
+        ::mkdir(runtime.c_str(), 0700);
+        ASSERT_EQ(::chmod(runtime.c_str(), c.mode), 0);
+        ASSERT_EQ(::chown(runtime.c_str(), c.owner, gid_t(-1)), 0);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+        const QString expected = c.used ? QString::fromStdString(runtime) : cache + QStringLiteral("/orvanel-run");
+        EXPECT_EQ(SingleInstance::RuntimeFolder(), expected);
+        EXPECT_TRUE(SingleInstance(QStringLiteral("where")).SocketPath().startsWith(expected + QLatin1Char('/')));
+        ::rmdir(runtime.c_str());
+    }
+    if (hadCache)
+        qputenv("XDG_CACHE_HOME", oldCache);
+    else
+        qunsetenv("XDG_CACHE_HOME");
 }
