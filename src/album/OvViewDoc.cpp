@@ -16,6 +16,7 @@
 #include "album/PicturePrefetch.h"
 #include "album/ThumbnailPool.h"
 #include "core/Image.h"
+#include "core/codec/ExtraFormats.h"
 #include "platform/CaseFoldedOrder.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
@@ -32,8 +33,19 @@ struct COvViewDoc::FolderId {
 namespace {
 
 // Folder scans look for these, in this order: all JPEG files of a folder come before its TIFF files.
+// The formats read through their own libraries follow, as far as this build has them.
 const char* const kScanTypes[] = {"jpg", "jpeg", "tif", "tiff", "gif", "bmp", "png", "webp"};
-constexpr int kScanTypeCount = int(sizeof kScanTypes / sizeof kScanTypes[0]);
+
+const std::vector<const char*>& ScanTypes() {
+    static const std::vector<const char*> types = [] {
+        std::vector<const char*> all(std::begin(kScanTypes), std::end(kScanTypes));
+        size_t count = 0;
+        const char* const* extra = extraformats::Extensions(count);
+        all.insert(all.end(), extra, extra + count);
+        return all;
+    }();
+    return types;
+}
 
 // "Downscale pictures to" as the settings start out, for an album that was given no limits.
 constexpr int kDefaultMaxWidth = 800;
@@ -220,18 +232,19 @@ void COvViewDoc::AddFolder(const QString& folder, bool recursive) {
 // One listing of the folder serves all types: filtering it by extension gives the same entries in the
 // same order as listing each pattern on its own.
 void COvViewDoc::AddListedPictures(const QString& folder, const std::vector<fs::FindEntry>& entries) {
-    std::vector<const fs::FindEntry*> byType[kScanTypeCount];
+    const std::vector<const char*>& types = ScanTypes();
+    std::vector<std::vector<const fs::FindEntry*>> byType(types.size());
     for (const fs::FindEntry& entry : entries) {
         if (entry.attributes & fs::kAttrDirectory) continue;
-        for (int t = 0; t < kScanTypeCount; ++t) {
-            if (HasExtension(entry.name, kScanTypes[t])) {
+        for (size_t t = 0; t < types.size(); ++t) {
+            if (HasExtension(entry.name, types[t])) {
                 byType[t].push_back(&entry);
                 break;
             }
         }
     }
-    for (int t = 0; t < kScanTypeCount; ++t) {
-        const QString type = QLatin1String(kScanTypes[t]);
+    for (size_t t = 0; t < types.size(); ++t) {
+        const QString type = QLatin1String(types[t]);
         for (const fs::FindEntry* entry : byType[t])
             m_pictures.push_back(Image::CreateForFile(entry->name, folder, type));
     }

@@ -11,6 +11,8 @@
 #include "core/Reduction.h"
 #include "core/TIFImage.h"
 #include "core/TextArchive.h"
+#include "core/codec/ExtraFormats.h"
+#include "core/ops/Orient.h"
 #include "platform/LastError.h"
 #include "platform/Logging.h"
 #include "platform/fs/AtomicSave.h"
@@ -236,22 +238,68 @@ bool Image::SaveAs(Image& old, Image& target) {
     return false;
 }
 
-bool Image::DecodePicture(int limitWidth, int limitHeight) {
-    m_pixels->SetPicture(nullptr);
-    auto loaded = platform::shell::LoadImageFile(GetPath());
-    if (!loaded) return false;
+namespace {
+
+// Reduced by the full-picture divisor of the limits, as the loader's pictures always were.
+std::unique_ptr<platform::Bitmap> ReduceToLimits(std::unique_ptr<platform::Bitmap> loaded, int limitWidth,
+                                                 int limitHeight) {
     const uint32_t w = loaded->Width();
     const uint32_t h = loaded->Height();
     const uint32_t d =
         reduction::Divisor(w, h, uint32_t(std::max(limitWidth, 1)), uint32_t(std::max(limitHeight, 1)));
-    if (d > 1) {
-        auto reduced = platform::Bitmap::Create(int(w / d), int(h / d));
-        if (!reduced) return false;
-        platform::StretchCopy(*reduced, 0, 0, reduced->Width(), reduced->Height(), *loaded, 0, 0, int(w),
-                              int(h));
-        loaded = std::move(reduced);
+    if (d <= 1) return loaded;
+    auto reduced = platform::Bitmap::Create(int(w / d), int(h / d));
+    if (!reduced) return nullptr;
+    platform::StretchCopy(*reduced, 0, 0, reduced->Width(), reduced->Height(), *loaded, 0, 0, int(w), int(h));
+    return reduced;
+}
+
+}  // namespace
+
+extraformats::Kind Image::ExtraKind(bool byContent) const {
+    if (!byContent && !extraformats::IsExtraType(m_type)) return extraformats::Kind::None;
+    std::string host;
+    if (!HostPath(host)) return extraformats::Kind::None;
+    return extraformats::KindOfFile(host, m_type);
+}
+
+bool Image::DecodeExtra(extraformats::Kind kind, bool thumbnail, extraformats::Decoded& out) const {
+    std::string host;
+    if (!HostPath(host)) return false;
+    extraformats::Request request;
+    request.thumbnail = thumbnail;
+    if (extraformats::DecodeFile(host, kind, request, out)) return true;
+    std::string shown = host;
+    qCInfo(lcCore, "cannot decode %s: %s", shown.c_str(), out.reason.c_str());
+    return false;
+}
+
+bool Image::DecodePicture(int limitWidth, int limitHeight) {
+    m_pixels->SetPicture(nullptr);
+    extraformats::Kind kind = ExtraKind(false);
+    std::unique_ptr<platform::Bitmap> loaded;
+    if (kind == extraformats::Kind::None) {
+        loaded = platform::shell::LoadImageFile(GetPath());
+        // A HEIF or JPEG XL file under another name is still what its first bytes say.
+        if (!loaded && platform::LastError() != platform::ErrorCode::NotEnoughMemory) kind = ExtraKind(true);
     }
+    extraformats::Decoded extra;
+    if (kind != extraformats::Kind::None) {
+        if (!DecodeExtra(kind, false, extra)) return false;
+        loaded = std::move(extra.bitmap);
+        m_pixels->metadata.icc = extra.icc;
+        m_pixels->metadata.sensorWidth = uint16_t(std::min<uint32_t>(extra.sensorWidth, 65535));
+        m_pixels->metadata.sensorHeight = uint16_t(std::min<uint32_t>(extra.sensorHeight, 65535));
+    }
+    if (!loaded) return false;
+    const bool transposes = OrientationTransposes(extra.orientation);
+    const uint32_t w = transposes ? loaded->Height() : loaded->Width();
+    const uint32_t h = transposes ? loaded->Width() : loaded->Height();
+    loaded = ReduceToLimits(std::move(loaded), transposes ? limitHeight : limitWidth,
+                            transposes ? limitWidth : limitHeight);
+    if (!loaded) return false;
     m_pixels->SetPicture(std::move(loaded));
+    OrientPicture(*this, extra.orientation);
     m_pixels->sourceWidth = uint16_t(w);
     m_pixels->sourceHeight = uint16_t(h);
     return true;
@@ -259,12 +307,27 @@ bool Image::DecodePicture(int limitWidth, int limitHeight) {
 
 bool Image::DecodeThumbnail() {
     m_pixels->SetThumbnail(nullptr);
-    auto loaded = platform::shell::LoadImageFile(GetPath());
+    extraformats::Kind kind = ExtraKind(false);
+    std::unique_ptr<platform::Bitmap> loaded;
+    if (kind == extraformats::Kind::None) {
+        loaded = platform::shell::LoadImageFile(GetPath());
+        if (!loaded && platform::LastError() != platform::ErrorCode::NotEnoughMemory) kind = ExtraKind(true);
+        if (loaded) {
+            m_pixels->sourceWidth = loaded->Width();
+            m_pixels->sourceHeight = loaded->Height();
+        }
+    }
+    extraformats::Decoded extra;
+    if (kind != extraformats::Kind::None) {
+        if (!DecodeExtra(kind, true, extra)) return false;
+        loaded = std::move(extra.bitmap);
+        m_pixels->sourceWidth = uint16_t(std::min<uint32_t>(extra.sourceWidth, 65535));
+        m_pixels->sourceHeight = uint16_t(std::min<uint32_t>(extra.sourceHeight, 65535));
+    }
     if (!loaded) return false;
-    m_pixels->sourceWidth = loaded->Width();
-    m_pixels->sourceHeight = loaded->Height();
     m_pixels->SetThumbnail(std::move(loaded));
     FitThumbnail();
+    OrientThumbnail(*this, extra.orientation);
     return true;
 }
 

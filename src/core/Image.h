@@ -8,6 +8,11 @@
 
 class TextArchive;
 
+namespace extraformats {
+enum class Kind;
+struct Decoded;
+}  // namespace extraformats
+
 // One picture of an album: where its file is, the two texts the user attaches to it, and its decoded
 // pixels. The subclasses differ only in the three format operations.
 class Image {
@@ -106,6 +111,11 @@ protected:
     // The file's host path; false when the device path cannot be mapped.
     bool HostPath(std::string& path) const;
     void LogDecodeFailure(const char* what) const;
+
+    // The format read through its own library (HEIF, JPEG XL, RAW) this record's file is, by its
+    // extension or, with `byContent`, by its first bytes whatever its name; Kind::None otherwise.
+    extraformats::Kind ExtraKind(bool byContent) const;
+    bool DecodeExtra(extraformats::Kind kind, bool thumbnail, extraformats::Decoded& out) const;
 
     virtual bool DecodePicture(int limitWidth, int limitHeight);
     virtual bool DecodeThumbnail();

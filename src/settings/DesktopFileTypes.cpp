@@ -12,8 +12,18 @@ const QString kDesktopId = QStringLiteral(ORVANEL_APP_ID);
 const QString kAlbumMimeType = QStringLiteral("application/x-ovalbum");
 const QStringList kPictureMimeTypes = {QStringLiteral("image/jpeg"), QStringLiteral("image/tiff"),
                                        QStringLiteral("image/gif"), QStringLiteral("image/bmp")};
-const QStringList kEntryMimeTypes = QStringList{kAlbumMimeType} + kPictureMimeTypes +
-                                    QStringList{QStringLiteral("image/png"), QStringLiteral("image/webp")};
+// The newer formats open where this build has their libraries; the entry names them all, as the
+// installed one does.
+const QStringList kEntryMimeTypes =
+    QStringList{kAlbumMimeType} + kPictureMimeTypes +
+    QStringList{QStringLiteral("image/png"),         QStringLiteral("image/webp"),
+                QStringLiteral("image/heic"),        QStringLiteral("image/heif"),
+                QStringLiteral("image/avif"),        QStringLiteral("image/jxl"),
+                QStringLiteral("image/x-adobe-dng"), QStringLiteral("image/x-canon-cr2"),
+                QStringLiteral("image/x-canon-cr3"), QStringLiteral("image/x-nikon-nef"),
+                QStringLiteral("image/x-sony-arw"),  QStringLiteral("image/x-fuji-raf"),
+                QStringLiteral("image/x-panasonic-rw2"), QStringLiteral("image/x-olympus-orf"),
+                QStringLiteral("image/x-pentax-pef")};
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "ProgramIdentity.h"
 #include "core/JPGImage.h"
+#include "core/codec/ExtraFormats.h"
 #include "core/TIFImage.h"
 #include "platform/fs/DevicePaths.h"
 #include "tool/Json.h"
@@ -120,6 +121,13 @@ std::string LoadFailureReason(const Image& image, const std::string& hostPath) {
     if (dynamic_cast<const TIFImage*>(&image))
         return start == QByteArray("II*\0", 4) || start == QByteArray("MM\0*", 4) ? kDamaged
                                                                                   : "not a TIFF picture";
+    std::string host = hostPath;
+    extraformats::Decoded decoded;
+    const extraformats::Kind kind = extraformats::KindOfFile(host, image.GetType());
+    if (kind != extraformats::Kind::None) {
+        extraformats::DecodeFile(host, kind, extraformats::Request{true, 50}, decoded);
+        return decoded.reason.empty() ? kDamaged : decoded.reason;
+    }
     file.seek(0);
     QImageReader reader(&file);
     return reader.format().isEmpty() ? "not a picture" : kDamaged;

@@ -187,7 +187,9 @@ TEST_F(FileTypesTest, TheDesktopLearnsTheSameAssociations) {
         << entry;
     EXPECT_NE(
         entry.find("\nMimeType=application/x-ovalbum;image/jpeg;image/tiff;image/gif;image/bmp;image/png;"
-                   "image/webp;\n"),
+                   "image/webp;image/heic;image/heif;image/avif;image/jxl;image/x-adobe-dng;image/x-canon-cr2;"
+                   "image/x-canon-cr3;image/x-nikon-nef;image/x-sony-arw;image/x-fuji-raf;image/x-panasonic-rw2;"
+                   "image/x-olympus-orf;image/x-pentax-pef;\n"),
         std::string::npos);
     EXPECT_NE(entry.find("\nIcon=org.orvanel.Orvanel\n"), std::string::npos);
     EXPECT_NE(entry.find("build folder"), std::string::npos) << entry;

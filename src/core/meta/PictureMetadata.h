@@ -15,6 +15,9 @@ struct PictureMetadata {
     float yResolution = 0;
     int16_t resolutionUnit = 0;
     bool hasResolution = false;
+    // A RAW file's sensor size, its preview being what is held; 0 for every other picture.
+    uint16_t sensorWidth = 0;
+    uint16_t sensorHeight = 0;
 
     // The picture's size as decoded (after the orientation); 0 when unknown.
     int heldWidth = 0;

@@ -1,0 +1,147 @@
+#include "core/codec/HeifDecoder.h"
+
+#include "OrvanelFormats.h"
+
+#if ORVANEL_HAVE_HEIF
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/colour/ColourProfiles.h"
+#include "platform/LastError.h"
+
+namespace extraformats::heif {
+
+namespace {
+
+struct ContextFree {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct HandleFree {
+    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+};
+struct ImageFree {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+using HandlePtr = std::unique_ptr<heif_image_handle, HandleFree>;
+
+// The plugins are loaded once for the process; libheif counts its own initialisations.
+void InitOnce() {
+    static const bool done = [] {
+        heif_init(nullptr);
+        return true;
+    }();
+    (void)done;
+}
+
+bool Failed(const heif_error& e, Decoded& out) {
+    if (e.code == heif_error_Ok) return false;
+    out.reason = e.message ? e.message : "damaged or unsupported picture data";
+    if (e.code == heif_error_Memory_allocation_error) platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
+    return true;
+}
+
+// The smallest embedded thumbnail whose long side reaches `side`; null when none does.
+HandlePtr ThumbnailOf(heif_image_handle* primary, int side) {
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0) return nullptr;
+    std::vector<heif_item_id> ids(size_t(std::min(count, 16)));
+    const int n = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), int(ids.size()));
+    HandlePtr best;
+    int bestSide = 0;
+    for (int i = 0; i < n; ++i) {
+        heif_image_handle* h = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, ids[size_t(i)], &h).code != heif_error_Ok) continue;
+        HandlePtr handle(h);
+        const int longSide = std::max(heif_image_handle_get_width(h), heif_image_handle_get_height(h));
+        if (longSide >= side && (!best || longSide < bestSide)) {
+            best = std::move(handle);
+            bestSide = longSide;
+        }
+    }
+    return best;
+}
+
+void ReadProfile(heif_image_handle* handle, Decoded& out) {
+    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
+        const size_t size = heif_image_handle_get_raw_color_profile_size(handle);
+        if (size == 0 || size > (size_t(64) << 20)) return;
+        QByteArray icc(qsizetype(size), Qt::Uninitialized);
+        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok) out.icc = icc;
+        return;
+    }
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx) return;
+    out.icc = colour::ProfileFromCodedColours(
+        int(nclx->color_primaries), int(nclx->transfer_characteristics),
+        {nclx->color_primary_red_x, nclx->color_primary_red_y, nclx->color_primary_green_x,
+         nclx->color_primary_green_y, nclx->color_primary_blue_x, nclx->color_primary_blue_y,
+         nclx->color_primary_white_x, nclx->color_primary_white_y});
+    heif_nclx_color_profile_free(nclx);
+}
+
+}  // namespace
+
+bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& out) {
+    InitOnce();
+    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    if (!context) return false;
+    // Refused while the boxes are read, before any pixel memory is taken.
+    heif_context_set_maximum_image_size_limit(context.get(), 65535);
+    if (Failed(heif_context_read_from_memory_without_copy(context.get(), data, size, nullptr), out)) return false;
+    heif_image_handle* p = nullptr;
+    if (Failed(heif_context_get_primary_image_handle(context.get(), &p), out)) return false;
+    HandlePtr primary(p);
+    // The displayed size: after the file's own turns.
+    const int width = heif_image_handle_get_width(p);
+    const int height = heif_image_handle_get_height(p);
+    out.sourceWidth = uint32_t(std::max(width, 0));
+    out.sourceHeight = uint32_t(std::max(height, 0));
+    HandlePtr thumb = request.thumbnail ? ThumbnailOf(p, request.thumbnailSide) : nullptr;
+    heif_image_handle* chosen = thumb ? thumb.get() : p;
+    const int cw = heif_image_handle_get_width(chosen), ch = heif_image_handle_get_height(chosen);
+    if (!FitsBitmap(uint64_t(std::max(cw, 0)), uint64_t(std::max(ch, 0)))) {
+        platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
+        out.reason = "the picture is too large";
+        return false;
+    }
+    ReadProfile(p, out);
+    heif_image* decoded = nullptr;
+    if (Failed(heif_decode_image(chosen, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr), out))
+        return false;
+    std::unique_ptr<heif_image, ImageFree> image(decoded);
+    int stride = 0;
+    const uint8_t* rgb = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(decoded, heif_channel_interleaved);
+    const int h = heif_image_get_height(decoded, heif_channel_interleaved);
+    if (!rgb || stride <= 0 || !FitsBitmap(uint64_t(std::max(w, 0)), uint64_t(std::max(h, 0)))) return false;
+    out.bitmap = BitmapFromRgb(rgb, w, h, size_t(stride), 3);
+    if (!out.bitmap) {
+        platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
+        return false;
+    }
+    if (!thumb) {
+        out.sourceWidth = uint32_t(w);
+        out.sourceHeight = uint32_t(h);
+    }
+    return true;
+}
+
+}  // namespace extraformats::heif
+
+#else
+
+namespace extraformats::heif {
+
+bool Decode(const uint8_t*, size_t, const Request&, Decoded& out) {
+    out.reason = "HEIF pictures are not supported by this build";
+    return false;
+}
+
+}  // namespace extraformats::heif
+
+#endif

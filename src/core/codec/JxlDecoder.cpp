@@ -1,0 +1,136 @@
+#include "core/codec/JxlDecoder.h"
+
+#include "OrvanelFormats.h"
+
+#if ORVANEL_HAVE_JXL
+
+#include <jxl/decode.h>
+#include <jxl/thread_parallel_runner.h>
+#include <jxl/version.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/LastError.h"
+
+namespace extraformats::jxl {
+
+namespace {
+
+struct DecoderFree {
+    void operator()(JxlDecoder* d) const { JxlDecoderDestroy(d); }
+};
+struct RunnerFree {
+    void operator()(void* r) const { JxlThreadParallelRunnerDestroy(r); }
+};
+
+// 0.9 dropped the pixel-format parameter of the profile queries.
+#if JPEGXL_NUMERIC_VERSION < JPEGXL_COMPUTE_NUMERIC_VERSION(0, 9, 0)
+#define ORVANEL_JXL_FORMAT_ARG &format,
+#else
+#define ORVANEL_JXL_FORMAT_ARG
+#endif
+
+QByteArray Profile(JxlDecoder* decoder, const JxlPixelFormat& format) {
+    (void)format;
+    size_t size = 0;
+    if (JxlDecoderGetICCProfileSize(decoder, ORVANEL_JXL_FORMAT_ARG JXL_COLOR_PROFILE_TARGET_DATA, &size) !=
+            JXL_DEC_SUCCESS ||
+        size == 0 || size > (size_t(64) << 20))
+        return QByteArray();
+    QByteArray icc(qsizetype(size), Qt::Uninitialized);
+    if (JxlDecoderGetColorAsICCProfile(decoder, ORVANEL_JXL_FORMAT_ARG JXL_COLOR_PROFILE_TARGET_DATA,
+                                       reinterpret_cast<uint8_t*>(icc.data()), size) != JXL_DEC_SUCCESS)
+        return QByteArray();
+    return icc;
+}
+
+}  // namespace
+
+bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& out) {
+    std::unique_ptr<JxlDecoder, DecoderFree> decoder(JxlDecoderCreate(nullptr));
+    if (!decoder) return false;
+    JxlDecoder* dec = decoder.get();
+    // Thumbnails are made on many workers at once; a picture gets a few threads of its own.
+    std::unique_ptr<void, RunnerFree> runner;
+    if (!request.thumbnail) {
+        const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+        runner.reset(JxlThreadParallelRunnerCreate(nullptr, threads));
+        if (runner) JxlDecoderSetParallelRunner(dec, JxlThreadParallelRunner, runner.get());
+    }
+    if (JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE) !=
+        JXL_DEC_SUCCESS)
+        return false;
+    if (JxlDecoderSetInput(dec, data, size) != JXL_DEC_SUCCESS) return false;
+    JxlDecoderCloseInput(dec);
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    JxlBasicInfo info{};
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    for (;;) {
+        const JxlDecoderStatus status = JxlDecoderProcessInput(dec);
+        switch (status) {
+            case JXL_DEC_BASIC_INFO: {
+                if (JxlDecoderGetBasicInfo(dec, &info) != JXL_DEC_SUCCESS) return false;
+                // The decoder turns the frame upright; the sides swap for the transposing orientations.
+                const bool swap = info.orientation >= JXL_ORIENT_TRANSPOSE;
+                width = int(swap ? info.ysize : info.xsize);
+                height = int(swap ? info.xsize : info.ysize);
+                if (!FitsBitmap(uint64_t(info.xsize), uint64_t(info.ysize))) {
+                    platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
+                    out.reason = "the picture is too large";
+                    return false;
+                }
+                out.sourceWidth = uint32_t(width);
+                out.sourceHeight = uint32_t(height);
+                break;
+            }
+            case JXL_DEC_COLOR_ENCODING:
+                out.icc = Profile(dec, format);
+                break;
+            case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+                size_t bytes = 0;
+                if (JxlDecoderImageOutBufferSize(dec, &format, &bytes) != JXL_DEC_SUCCESS) return false;
+                if (bytes != size_t(width) * size_t(height) * 3) return false;
+                try {
+                    pixels.resize(bytes);
+                } catch (const std::bad_alloc&) {
+                    platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
+                    return false;
+                }
+                if (JxlDecoderSetImageOutBuffer(dec, &format, pixels.data(), bytes) != JXL_DEC_SUCCESS)
+                    return false;
+                break;
+            }
+            case JXL_DEC_FULL_IMAGE: {
+                // The first frame is the picture; an animation's others are not read.
+                out.bitmap = BitmapFromRgb(pixels.data(), width, height, size_t(width) * 3, 3);
+                if (!out.bitmap) platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
+                return bool(out.bitmap);
+            }
+            case JXL_DEC_SUCCESS:
+            case JXL_DEC_NEED_MORE_INPUT:
+            case JXL_DEC_ERROR:
+            default:
+                out.reason = status == JXL_DEC_NEED_MORE_INPUT ? "the file ends early"
+                                                               : "damaged or unsupported picture data";
+                return false;
+        }
+    }
+}
+
+}  // namespace extraformats::jxl
+
+#else
+
+namespace extraformats::jxl {
+
+bool Decode(const uint8_t*, size_t, const Request&, Decoded& out) {
+    out.reason = "JPEG XL pictures are not supported by this build";
+    return false;
+}
+
+}  // namespace extraformats::jxl
+
+#endif

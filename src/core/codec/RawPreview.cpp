@@ -1,0 +1,131 @@
+#include "core/codec/RawPreview.h"
+
+#include "OrvanelFormats.h"
+
+#if ORVANEL_HAVE_RAW
+
+#include <libraw/libraw.h>
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "core/codec/JpegCodec.h"
+#include "platform/LastError.h"
+
+namespace extraformats::raw {
+
+namespace {
+
+struct RawFree {
+    void operator()(libraw_data_t* r) const { libraw_close(r); }
+};
+struct ThumbFree {
+    void operator()(libraw_processed_image_t* t) const { libraw_dcraw_clear_mem(t); }
+};
+struct FileClose {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// LibRaw's flip: 3 half turn, 5 counter-clockwise, 6 clockwise.
+int OrientationOf(int flip) {
+    switch (flip) {
+        case 3:
+            return 3;
+        case 5:
+            return 8;
+        case 6:
+            return 6;
+        default:
+            return 1;
+    }
+}
+
+uint8_t* Allocate(void* context, unsigned width, unsigned height, size_t* stride) {
+    auto* bitmap = static_cast<std::unique_ptr<platform::Bitmap>*>(context);
+    if (!FitsBitmap(width, height)) {
+        platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
+        return nullptr;
+    }
+    *bitmap = platform::Bitmap::Create(int(width), int(height));
+    if (!*bitmap) return nullptr;
+    *stride = (*bitmap)->Stride();
+    return (*bitmap)->Bits();
+}
+
+bool DecodeJpegPreview(const libraw_processed_image_t& thumb, bool thumbnail, Decoded& out) {
+    std::unique_ptr<FILE, FileClose> file(
+        fmemopen(const_cast<unsigned char*>(thumb.data), thumb.data_size, "rb"));
+    if (!file) return false;
+    jpegcodec::DecodeJob job;
+    job.file = file.get();
+    job.thumbnail = thumbnail;
+    job.limitWidth = 65535;
+    job.limitHeight = 65535;
+    job.maxMemory = platform::Bitmap::AllocationLimit();
+    job.allocate = Allocate;
+    job.context = &out.bitmap;
+    if (!jpegcodec::Decode(job)) return false;
+    // A thumbnail is decoded smaller; the picture's size is the preview's own.
+    out.sourceWidth = job.imageWidth;
+    out.sourceHeight = job.imageHeight;
+    return true;
+}
+
+}  // namespace
+
+bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& out) {
+    std::unique_ptr<libraw_data_t, RawFree> raw(libraw_init(0));
+    if (!raw) return false;
+    // LibRaw only reads from the buffer.
+    if (libraw_open_buffer(raw.get(), const_cast<uint8_t*>(data), size) != LIBRAW_SUCCESS) {
+        out.reason = "not a RAW file LibRaw knows";
+        return false;
+    }
+    out.sensorWidth = raw->sizes.width;
+    out.sensorHeight = raw->sizes.height;
+    if (libraw_unpack_thumb(raw.get()) != LIBRAW_SUCCESS) {
+        out.reason = "the RAW file holds no preview";
+        return false;
+    }
+    int error = 0;
+    std::unique_ptr<libraw_processed_image_t, ThumbFree> thumb(libraw_dcraw_make_mem_thumb(raw.get(), &error));
+    if (!thumb) {
+        out.reason = "the RAW file's preview cannot be read";
+        return false;
+    }
+    bool ok = false;
+    if (thumb->type == LIBRAW_IMAGE_JPEG) {
+        ok = DecodeJpegPreview(*thumb, request.thumbnail, out);
+    } else if (thumb->type == LIBRAW_IMAGE_BITMAP && thumb->colors == 3 && thumb->bits == 8) {
+        if (FitsBitmap(thumb->width, thumb->height) &&
+            size_t(thumb->width) * thumb->height * 3 <= thumb->data_size)
+            out.bitmap = BitmapFromRgb(thumb->data, thumb->width, thumb->height, size_t(thumb->width) * 3, 3);
+        ok = bool(out.bitmap);
+        out.sourceWidth = thumb->width;
+        out.sourceHeight = thumb->height;
+    }
+    if (!ok) {
+        if (out.reason.empty()) out.reason = "the RAW file's preview cannot be read";
+        return false;
+    }
+    out.orientation = OrientationOf(raw->sizes.flip);
+    const bool swap = out.orientation >= 5;
+    if (swap) std::swap(out.sourceWidth, out.sourceHeight);
+    return true;
+}
+
+}  // namespace extraformats::raw
+
+#else
+
+namespace extraformats::raw {
+
+bool Decode(const uint8_t*, size_t, const Request&, Decoded& out) {
+    out.reason = "RAW files are not supported by this build";
+    return false;
+}
+
+}  // namespace extraformats::raw
+
+#endif

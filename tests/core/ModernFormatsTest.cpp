@@ -1,0 +1,283 @@
+// HEIF/AVIF and JPEG XL pictures made in code with the libraries' own encoders, read back through the
+// picture record: size, orientation, colour profile, the size cap and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "OrvanelFormats.h"
+#include "core/codec/ExtraFormats.h"
+#include "core/colour/ColourProfiles.h"
+#include "CoreFixtures.h"
+#include "support/TestSupport.h"
+#include "platform/LastError.h"
+
+#if ORVANEL_HAVE_HEIF
+#include <libheif/heif.h>
+#endif
+#if ORVANEL_HAVE_JXL
+#include <jxl/encode.h>
+#endif
+
+namespace {
+
+using platform::Bitmap;
+
+std::vector<uint8_t> RgbOf(const Bitmap& b) {
+    std::vector<uint8_t> rgb(size_t(b.Width()) * b.Height() * 3);
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            for (int c = 0; c < 3; ++c) rgb[(size_t(y) * b.Width() + x) * 3 + c] = b.Row(y)[x * 3 + 2 - c];
+    return rgb;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+#if ORVANEL_HAVE_HEIF
+heif_error Writer(heif_context*, const void* data, size_t size, void* userdata) {
+    static_cast<std::string*>(userdata)->append(static_cast<const char*>(data), size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+// One picture coded as HEVC or AV1, stored turned by `orientation`, with an ICC profile when given.
+std::string EncodeHeif(const Bitmap& picture, heif_compression_format format, heif_orientation orientation,
+                       const QByteArray& icc) {
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    std::string bytes;
+    if (heif_context_get_encoder_for_format(ctx, format, &encoder).code == heif_error_Ok) {
+        heif_encoder_set_lossy_quality(encoder, 95);
+        heif_image* image = nullptr;
+        heif_image_create(picture.Width(), picture.Height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+        heif_image_add_plane(image, heif_channel_interleaved, picture.Width(), picture.Height(), 8);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        const std::vector<uint8_t> rgb = RgbOf(picture);
+        for (int y = 0; y < picture.Height(); ++y)
+            std::copy_n(rgb.data() + size_t(y) * picture.Width() * 3, picture.Width() * 3, plane + size_t(y) * stride);
+        if (!icc.isEmpty()) heif_image_set_raw_color_profile(image, "prof", icc.constData(), size_t(icc.size()));
+        heif_encoding_options* options = heif_encoding_options_alloc();
+        options->image_orientation = orientation;
+        heif_image_handle* handle = nullptr;
+        if (heif_context_encode_image(ctx, image, encoder, options, &handle).code == heif_error_Ok) {
+            heif_writer writer{1, Writer};
+            heif_context_write(ctx, &writer, &bytes);
+            heif_image_handle_release(handle);
+        }
+        heif_encoding_options_free(options);
+        heif_image_release(image);
+        heif_encoder_release(encoder);
+    }
+    heif_context_free(ctx);
+    return bytes;
+}
+#endif
+
+#if ORVANEL_HAVE_JXL
+// Lossless, stored turned by `orientation`, with an ICC profile when given.
+std::string EncodeJxl(const Bitmap& picture, int orientation, const QByteArray& icc) {
+    JxlEncoder* enc = JxlEncoderCreate(nullptr);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = picture.Width();
+    info.ysize = picture.Height();
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    info.orientation = JxlOrientation(orientation);
+    info.uses_original_profile = JXL_TRUE;
+    std::string bytes;
+    if (JxlEncoderSetBasicInfo(enc, &info) == JXL_ENC_SUCCESS) {
+        if (icc.isEmpty()) {
+            JxlColorEncoding colour;
+            JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
+            JxlEncoderSetColorEncoding(enc, &colour);
+        } else {
+            JxlEncoderSetICCProfile(enc, reinterpret_cast<const uint8_t*>(icc.constData()), size_t(icc.size()));
+        }
+        JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(enc, nullptr);
+        JxlEncoderSetFrameLossless(settings, JXL_TRUE);
+        const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+        const std::vector<uint8_t> rgb = RgbOf(picture);
+        if (JxlEncoderAddImageFrame(settings, &format, rgb.data(), rgb.size()) == JXL_ENC_SUCCESS) {
+            JxlEncoderCloseInput(enc);
+            std::vector<uint8_t> out(1 << 16);
+            uint8_t* next = out.data();
+            size_t avail = out.size();
+            JxlEncoderStatus status;
+            while ((status = JxlEncoderProcessOutput(enc, &next, &avail)) == JXL_ENC_NEED_MORE_OUTPUT) {
+                const size_t used = size_t(next - out.data());
+                out.resize(out.size() * 2);
+                next = out.data() + used;
+                avail = out.size() - used;
+            }
+            if (status == JXL_ENC_SUCCESS) bytes.assign(reinterpret_cast<char*>(out.data()), size_t(next - out.data()));
+        }
+    }
+    JxlEncoderDestroy(enc);
+    return bytes;
+}
+#endif
+
+// A profile that is not sRGB: sRGB's curve with wider primaries.
+QByteArray WideProfile() {
+    return colour::ProfileFromCodedColours(9, 13, {0.708f, 0.292f, 0.170f, 0.797f, 0.131f, 0.046f, 0.3127f, 0.3290f});
+}
+
+struct Case {
+    const char* name;
+    const char* extension;
+    std::string (*encode)(const Bitmap&, int orientation, const QByteArray& icc);
+    int tolerance;  // the codec's loss on flat quarters
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+#if ORVANEL_HAVE_HEIF
+    if (heif_have_encoder_for_format(heif_compression_HEVC))
+        cases.push_back({"heic", "heic",
+                         [](const Bitmap& b, int o, const QByteArray& icc) {
+                             return EncodeHeif(b, heif_compression_HEVC, heif_orientation(o), icc);
+                         },
+                         24});
+    if (heif_have_encoder_for_format(heif_compression_AV1))
+        cases.push_back({"avif", "avif",
+                         [](const Bitmap& b, int o, const QByteArray& icc) {
+                             return EncodeHeif(b, heif_compression_AV1, heif_orientation(o), icc);
+                         },
+                         24});
+#endif
+#if ORVANEL_HAVE_JXL
+    cases.push_back({"jxl", "jxl", [](const Bitmap& b, int o, const QByteArray& icc) { return EncodeJxl(b, o, icc); },
+                     0});
+#endif
+    return cases;
+}
+
+class ModernFormats : public ::testing::Test {
+protected:
+    testsupport::TempDir dir_;
+};
+
+// Stored turned a quarter clockwise (orientation 6: the file holds the picture turned back), read
+// upright: the sides swap back and every quarter is where it was drawn.
+TEST_F(ModernFormats, PicturesComeUprightWithTheirSizeAndProfile) {
+    const auto cases = Cases();
+    if (cases.empty()) GTEST_SKIP() << "no HEIF or JPEG XL encoder in this build";
+    const auto upright = fixtures::Quarters(64, 48);
+    const auto stored = fixtures::StoredForOrientation(*upright, 6);
+    const QByteArray icc = WideProfile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = c.encode(*stored, 6, icc);
+        ASSERT_FALSE(bytes.empty());
+        const std::string path = dir_.path() + "/turned." + c.extension;
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        auto image = fixtures::RecordFor(path);
+        EXPECT_STREQ(image->ClassName(), "Image");
+        ASSERT_TRUE(image->LoadThumbnail());
+        EXPECT_EQ(image->m_pixels->sourceWidth, 64);
+        EXPECT_EQ(image->m_pixels->sourceHeight, 48);
+        EXPECT_EQ(image->m_pixels->thumbWidth, 50);
+        ASSERT_TRUE(image->LoadPicture(65535, 65535));
+        ASSERT_EQ(image->m_pixels->width, 64);
+        ASSERT_EQ(image->m_pixels->height, 48);
+        EXPECT_FALSE(image->m_reduced);
+        const auto want = fixtures::QuarterColours(*upright);
+        const auto got = fixtures::QuarterColours(*image->m_pixels->bitmap);
+        for (size_t q = 0; q < want.size(); ++q)
+            for (size_t ch = 0; ch < 3; ++ch) EXPECT_NEAR(got[q][ch], want[q][ch], c.tolerance) << "quarter " << q;
+        EXPECT_FALSE(image->m_pixels->metadata.icc.isEmpty());
+        EXPECT_FALSE(image->CanSaveInPlace());
+        // Reduced to the viewer's limit like every other picture: 64 / 32 + 1 = 3.
+        ASSERT_TRUE(image->LoadPicture(31, 23));
+        EXPECT_EQ(image->m_pixels->width, 21);
+        EXPECT_EQ(image->m_pixels->height, 16);
+        EXPECT_TRUE(image->m_reduced);
+    }
+}
+
+// A file named .jpg or .png that is really HEIF or JPEG XL still opens through the generic record.
+TEST_F(ModernFormats, TheFirstBytesDecideWhereTheNameIsWrong) {
+    const auto cases = Cases();
+    if (cases.empty()) GTEST_SKIP() << "no HEIF or JPEG XL encoder in this build";
+    const auto picture = fixtures::Quarters(16, 16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir_.path() + "/" + c.name + "-named.png";
+        ASSERT_TRUE(WriteBytes(path, c.encode(*picture, 1, QByteArray())));
+        auto image = fixtures::RecordFor(path);
+        ASSERT_TRUE(image->LoadPicture(65535, 65535));
+        EXPECT_EQ(image->m_pixels->width, 16);
+    }
+}
+
+// Cut files, a header alone, and a picture above the bitmap limit fail cleanly, the last one as
+// "not enough memory" before its pixels are decoded.
+TEST_F(ModernFormats, DamagedAndOversizedFilesFailCleanly) {
+    const auto cases = Cases();
+    if (cases.empty()) GTEST_SKIP() << "no HEIF or JPEG XL encoder in this build";
+    const auto picture = fixtures::Pattern(300, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = c.encode(*picture, 1, QByteArray());
+        ASSERT_GT(bytes.size(), 40u);
+        for (size_t cut : {size_t(12), size_t(40), bytes.size() / 2, bytes.size() - 1}) {
+            const std::string path = dir_.path() + "/cut" + std::to_string(cut) + "." + c.extension;
+            ASSERT_TRUE(WriteBytes(path, bytes.substr(0, cut)));
+            auto image = fixtures::RecordFor(path);
+            // A cut near the end may still give the whole picture; it must never crash or claim more.
+            if (image->LoadPicture(65535, 65535)) {
+                EXPECT_EQ(image->m_pixels->width, 300);
+            } else {
+                EXPECT_FALSE(image->m_exists);
+            }
+        }
+        const std::string path = dir_.path() + "/big." + c.extension;
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        const size_t limit = Bitmap::AllocationLimit();
+        Bitmap::SetAllocationLimit(100 * 100 * 3);
+        auto image = fixtures::RecordFor(path);
+        EXPECT_FALSE(image->LoadPicture(65535, 65535));
+        EXPECT_EQ(platform::LastError(), platform::ErrorCode::NotEnoughMemory);
+        Bitmap::SetAllocationLimit(limit);
+    }
+}
+
+TEST(ModernFormatTypes, ExtensionsAndSignatures) {
+    const uint8_t heic[] = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0};
+    const uint8_t avifCompatible[] = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'x', 'x', 'x', 'x', 0, 0, 0, 0,
+                                      'a', 'v', 'i', 'f', 'm', 'i', 'f', '1'};
+    const uint8_t mp4[] = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm', 0, 0, 0, 0, 'm', 'p', '4', '1'};
+    const uint8_t jxlBare[] = {0xFF, 0x0A, 0, 0};
+    const uint8_t jxlBox[] = {0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+    using extraformats::Kind;
+    const struct {
+        const uint8_t* head;
+        size_t length;
+        const char* extension;
+        Kind kind;
+    } table[] = {
+        {heic, sizeof heic, "jpg", ORVANEL_HAVE_HEIF ? Kind::Heif : Kind::None},
+        {avifCompatible, sizeof avifCompatible, "avif", ORVANEL_HAVE_HEIF ? Kind::Heif : Kind::None},
+        {mp4, sizeof mp4, "heic", Kind::None},
+        {jxlBare, sizeof jxlBare, "png", ORVANEL_HAVE_JXL ? Kind::Jxl : Kind::None},
+        {jxlBox, sizeof jxlBox, "jxl", ORVANEL_HAVE_JXL ? Kind::Jxl : Kind::None},
+        {mp4, sizeof mp4, "NEF", ORVANEL_HAVE_RAW ? Kind::Raw : Kind::None},
+        {jxlBare, 1, "jxl", Kind::None},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.extension);
+        EXPECT_EQ(extraformats::KindOf(row.head, row.length, QString::fromLatin1(row.extension)), row.kind);
+    }
+    EXPECT_EQ(extraformats::IsExtraType(QStringLiteral("HEIC")), bool(ORVANEL_HAVE_HEIF));
+    EXPECT_EQ(extraformats::IsExtraType(QStringLiteral("cr3")), bool(ORVANEL_HAVE_RAW));
+    EXPECT_FALSE(extraformats::IsExtraType(QStringLiteral("jpg")));
+}
+
+}  // namespace
