@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QUrl>
+#include <sys/mount.h>
+
+#include <QDateTime>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "FsFixture.h"
 #include "platform/LastError.h"
@@ -27,15 +31,23 @@ protected:
     testsupport::PrivateUserFolders folders_;
 };
 
+QDateTime FixedNow() {
+    return QDateTime(QDate(2027, 1, 3), QTime(16, 19, 40));
+}
+
 TEST_F(TrashTest, DeletedFilesGoToTheUsersTrashWithTheirOrigin) {
     Make("Pics/a b%.jpg", "first");
     EXPECT_EQ(detail::TrashFolderFor(Host("Pics/a b%.jpg")), Trash());
-    ASSERT_TRUE(DeleteToTrash(QStringLiteral("\\Pics\\a b%.jpg")));
+    detail::SetClockForTesting(FixedNow);
+    const bool deleted = DeleteToTrash(QStringLiteral("\\Pics\\a b%.jpg"));
+    detail::SetClockForTesting(nullptr);
+    ASSERT_TRUE(deleted);
     EXPECT_FALSE(std::filesystem::exists(Host("Pics/a b%.jpg")));
     EXPECT_EQ(testsupport::ReadFile(Trash() + "/files/a b%.jpg"), "first");
-    const std::string info = testsupport::ReadFile(Trash() + "/info/a b%.jpg.trashinfo");
-    const std::string origin = QUrl::toPercentEncoding(QString::fromStdString(Host("Pics/a b%.jpg")), "/").toStdString();
-    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + origin + "\nDeletionDate=", 0), 0u) << info;
+    // The test folder's own path has only characters that stay as they are.
+    const std::string folder = std::filesystem::canonical(Host("Pics")).string();
+    EXPECT_EQ(testsupport::ReadFile(Trash() + "/info/a b%.jpg.trashinfo"),
+              "[Trash Info]\nPath=" + folder + "/a%20b%25.jpg\nDeletionDate=2027-01-03T16:19:40\n");
     EXPECT_EQ(Mode(Trash()), 0700u);
 
     // A second file of that name takes another name in the trash; the first stays.
@@ -105,6 +117,48 @@ TEST_F(TrashTest, FailedMoveAcrossFileSystemsLeavesNoPartialTarget) {
     EXPECT_FALSE(moved);
     EXPECT_EQ(testsupport::ReadFile(Host("a.jpg")), std::string(1 << 20, 'p'));
     EXPECT_TRUE(HostNames(Host("dest")).empty());
+}
+
+// A file on another file system than the user's data folder goes to the trash at the top of its own:
+// the administrator's shared .Trash when it is a real folder with the sticky bit, else .Trash-UID.
+TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a second file system";
+    MakeDir("card");
+    const std::string top = Host("card");
+    ASSERT_EQ(::mount("tmpfs", top.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0) << std::strerror(errno);
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> unmount(
+        &top, [](const std::string* t) { ::umount2(t->c_str(), MNT_DETACH); });
+    const std::string uid = std::to_string(::getuid());
+    enum Shared { None, Sticky, NotSticky, Link };
+    const struct {
+        Shared shared;
+        std::string trash;
+    } cases[] = {{None, top + "/.Trash-" + uid},
+                 {Sticky, top + "/.Trash/" + uid},
+                 {NotSticky, top + "/.Trash-" + uid},
+                 {Link, top + "/.Trash-" + uid}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trash + " for case " + std::to_string(c.shared));
+        std::filesystem::remove_all(top + "/.Trash");
+        std::filesystem::remove_all(top + "/.Trash-" + uid);
+        std::filesystem::remove_all(top + "/elsewhere");
+        if (c.shared == Sticky || c.shared == NotSticky) {
+            ASSERT_EQ(::mkdir((top + "/.Trash").c_str(), 0777), 0);
+            ::chmod((top + "/.Trash").c_str(), c.shared == Sticky ? 01777 : 0777);
+        } else if (c.shared == Link) {
+            ASSERT_EQ(::mkdir((top + "/elsewhere").c_str(), 01777), 0);
+            ::chmod((top + "/elsewhere").c_str(), 01777);
+            std::filesystem::create_directory_symlink("elsewhere", top + "/.Trash");
+        }
+        Make("card/DCIM/p.jpg", "on the card");
+        EXPECT_EQ(detail::TrashFolderFor(Host("card/DCIM/p.jpg")), c.trash);
+        ASSERT_TRUE(DeleteToTrash(QStringLiteral("\\card\\DCIM\\p.jpg")));
+        EXPECT_EQ(testsupport::ReadFile(c.trash + "/files/p.jpg"), "on the card");
+        EXPECT_EQ(testsupport::ReadFile(c.trash + "/info/p.jpg.trashinfo").find("Path=" + top + "/DCIM/p.jpg\n"),
+                  std::string("[Trash Info]\n").size());
+        EXPECT_EQ(Mode(c.trash), 0700u);
+        EXPECT_FALSE(std::filesystem::exists(Trash() + "/files/p.jpg")) << "nothing crosses to the home trash";
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kMaxNameTries = 1000;
 
+detail::NowFn g_now = QDateTime::currentDateTime;
+
 std::string Parent(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -120,7 +122,7 @@ bool MoveIntoTrash(const std::string& hostPath, const std::string& trash) {
         QByteArrayLiteral("[Trash Info]\nPath=") +
         QUrl::toPercentEncoding(QString::fromUtf8(original.c_str()), QByteArrayLiteral("/")) +
         QByteArrayLiteral("\nDeletionDate=") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + '\n';
+        g_now().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + '\n';
     for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
         const std::string entry = Candidate(name, attempt);
         const std::string infoPath = trash + "/info/" + entry + ".trashinfo";
@@ -155,6 +157,9 @@ std::string TrashFolderFor(const std::string& hostPath) {
     struct stat st;
     if (::lstat(hostPath.c_str(), &st) != 0) return {};
     return TrashOfFileSystem(hostPath, st.st_dev);
+}
+void SetClockForTesting(NowFn now) {
+    g_now = now ? now : QDateTime::currentDateTime;
 }
 }  // namespace detail
 

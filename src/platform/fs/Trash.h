@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <string>
 
@@ -15,6 +16,9 @@ bool DeleteToTrash(const QString& devicePath);
 namespace detail {
 // The trash folder a host file would go to ("" when its file system has none), for tests.
 std::string TrashFolderFor(const std::string& hostPath);
+// The clock that dates a deletion; tests put a fixed one in. Null restores the real one.
+using NowFn = QDateTime (*)();
+void SetClockForTesting(NowFn now);
 }  // namespace detail
 
 }  // namespace platform::fs
