@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/fs/DevicePaths.h"
 #include "platform/registry/Registry.h"
@@ -226,6 +228,65 @@ TEST_F(RegistryTest, AnUnreadableStoreIsMovedAsideAndAFreshOneBegins) {
     // A second bad file in the same second gets a name of its own.
     ASSERT_TRUE(testsupport::WriteFile(store_, "junk"));
     EXPECT_FALSE(Key().Open(Root::HKEY_LOCAL_MACHINE, kSettingsKey));
+    EXPECT_EQ(StoreFolderNames().size(), 3u);
+}
+
+namespace {
+
+std::string StoreText(int values, const char* prefix = "v") {
+    std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Belvaresco Digital\\Belvaresco View]\n";
+    for (int i = 0; i < values; ++i) text += "\"" + std::string(prefix) + std::to_string(i) + "\"=dword:00000001\n";
+    return text;
+}
+
+// Rewrites a file in place, as an editor or a script may, without the store's lock.
+void RewriteInPlace(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "r+");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    ASSERT_EQ(::ftruncate(::fileno(f), off_t(bytes.size())), 0);
+    std::fclose(f);
+}
+
+}  // namespace
+
+// Another program writing the file in place can be caught half-way: a text that does not parse, or one
+// cut at a line's end that parses with fewer values. The first is read again after a short wait; the
+// second, if it stays, is kept as a ".bad-" copy before this process replaces it.
+TEST_F(RegistryTest, AStoreWrittenInPlaceIsReadAgainOrKeptBeforeItIsReplaced) {
+    ASSERT_TRUE(stdfs::create_directories(stdfs::path(store_).parent_path()));
+    const std::string full = StoreText(300);
+    ASSERT_TRUE(testsupport::WriteFile(store_, full));
+    Key key;
+    ASSERT_TRUE(key.Create(Root::HKEY_LOCAL_MACHINE, kSettingsKey));
+    uint32_t n = 0;
+    ASSERT_TRUE(key.QueryNumber(QStringLiteral("v299"), n));
+
+    // Half-written, finished 100 ms later: the reader waits for the whole text.
+    const std::string second = StoreText(300, "w");
+    RewriteInPlace(store_, second.substr(0, second.size() / 2 + 3));
+    std::thread finisher([&] {
+        ::usleep(100000);
+        RewriteInPlace(store_, second);
+    });
+    EXPECT_TRUE(key.QueryNumber(QStringLiteral("w299"), n));
+    finisher.join();
+    EXPECT_EQ(StoreFolderNames(), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}));
+
+    // Cut at a line's end and left so: read as it is, but kept before the next write replaces it.
+    const std::string cut = StoreText(120, "w");
+    RewriteInPlace(store_, cut);
+    EXPECT_FALSE(key.QueryNumber(QStringLiteral("w299"), n));
+    ASSERT_TRUE(key.SetNumber(QStringLiteral("mine"), 7));
+    const std::vector<std::string> names = StoreFolderNames();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[1].rfind("registry.reg.bad-", 0), 0u) << names[1];
+    EXPECT_EQ(testsupport::ReadFile(stdfs::path(store_).parent_path() / names[1]), cut);
+    EXPECT_TRUE(key.QueryNumber(QStringLiteral("mine"), n));
+    EXPECT_TRUE(key.QueryNumber(QStringLiteral("w119"), n));
+
+    // This process's own write is the reading it trusts now: the next write keeps nothing more.
+    ASSERT_TRUE(key.SetNumber(QStringLiteral("mine"), 8));
     EXPECT_EQ(StoreFolderNames().size(), 3u);
 }
 

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -22,6 +24,15 @@ namespace {
 constexpr int kLockAttempts = 2000;
 constexpr useconds_t kLockPauseMicros = 5000;
 
+// Logs what went wrong with the store, once for each cause in a row: readers look again at every
+// query, and a FIFO in the file's place would otherwise fill the log.
+void LogFailure(const char* what, const std::string& path) {
+    static std::string last;
+    const std::string message = std::string(what) + " " + path + ": " + LastErrorText().toStdString();
+    if (message != last) qCWarning(lcSettings, "%s", message.c_str());
+    last = message;
+}
+
 // Creates the folder and its missing parents, private to the user.
 bool EnsureFolder(const std::string& folder) {
     struct stat st;
@@ -36,7 +47,9 @@ bool EnsureFolder(const std::string& folder) {
 class StoreLock {
 public:
     ~StoreLock() { Release(); }
-    bool Acquire(const std::string& storePath) {
+    // Exclusive for a writer; shared for a reader, so that a reading never falls between a
+    // writer's steps.
+    bool Acquire(const std::string& storePath, bool shared = false) {
         const std::string lockPath = storePath + ".lock";
         fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         // A store that cannot be locked cannot be written: say why (a read-only disk, no permission).
@@ -45,7 +58,7 @@ public:
             return false;
         }
         for (int i = 0; i < kLockAttempts; ++i) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+            if (::flock(fd_, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) return true;
             if (errno != EWOULDBLOCK && errno != EINTR) break;
             ::usleep(kLockPauseMicros);
         }
@@ -132,17 +145,56 @@ ReadResult ReadStoreFile(const std::string& path, QByteArray& bytes, Stamp& stam
     return result;
 }
 
-// Keeps an unreadable store for the user to look at, under a name no other file has. When it cannot be
-// kept it stays where it is: the store then reads as empty and refuses writes, but nothing is lost.
-bool MoveAside(const std::string& path) {
+std::string BadCopyName(const std::string& path, int n) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     struct tm tm;
     ::gmtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    std::string target = path + ".bad-" + stamp;
+    if (n > 1) target += "-" + std::to_string(n);
+    return target;
+}
+
+// Keeps the file as it is now under a ".bad-" name before it is replaced: a second name for the same
+// file, so a program still writing it in place finishes into the copy. Where the file system has no
+// links the bytes are copied. False when neither works.
+bool KeepCopy(const std::string& path) {
     for (int n = 1; n <= 100; ++n) {
-        std::string target = path + ".bad-" + stamp;
-        if (n > 1) target += "-" + std::to_string(n);
+        const std::string target = BadCopyName(path, n);
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            qCWarning(lcSettings, "the settings file %s held fewer values than when it was last read; it is kept as %s",
+                      path.c_str(), target.c_str());
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == ENOENT) return true;  // nothing to keep
+        QByteArray bytes;
+        Stamp ignored;
+        if (ReadStoreFile(path, bytes, ignored) != ReadResult::Ok) return false;
+        fs::AtomicSave save;
+        fs::AtomicSave::Options options;
+        options.followLinks = false;
+        options.keepAttributes = false;
+        options.newFileMode = 0600;
+        struct stat st;
+        if (::lstat(target.c_str(), &st) == 0) continue;
+        if (!save.BeginHost(target, options) ||
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), save.File()) != size_t(bytes.size()) ||
+            !save.Commit())
+            return false;
+        qCWarning(lcSettings, "the settings file %s held fewer values than when it was last read; it is kept as %s",
+                  path.c_str(), target.c_str());
+        return true;
+    }
+    return false;
+}
+
+// Keeps an unreadable store for the user to look at, under a name no other file has. When it cannot be
+// kept it stays where it is: the store then reads as empty and refuses writes, but nothing is lost.
+bool MoveAside(const std::string& path) {
+    for (int n = 1; n <= 100; ++n) {
+        const std::string target = BadCopyName(path, n);
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
             qCWarning(lcSettings,
                       "the settings file %s could not be read; it is kept as %s and the settings "
@@ -187,6 +239,10 @@ struct Cache {
     StoreLock batchLock;
     bool batchLocked = false;
     bool dirty = false;
+    // Keys and values of the fullest reading this process trusts (or of its own last write). A file
+    // that holds fewer when read again is kept as a ".bad-" copy before it is replaced.
+    size_t goodCount = 0;
+    bool keepBeforeWrite = false;
 
     void Forget() {
         valid = false;
@@ -209,55 +265,128 @@ bool StampNow(const std::string& path, Stamp& stamp) {
     return errno == ENOENT || errno == ENOTDIR;
 }
 
+size_t CountEntries(const RegKey& key) {
+    size_t n = key.values.size() + key.children.size();
+    for (const RegKey& child : key.children) n += CountEntries(child);
+    return n;
+}
+
+size_t CountEntries(const RegTree& tree) {
+    return CountEntries(tree.roots[0]) + CountEntries(tree.roots[1]);
+}
+
+// A reading is taken again after a short wait while it may be a file that another program is still
+// writing in place: it does not parse, it changed while it was read, it lacks its last line end, or it
+// holds fewer entries than the last good reading.
+constexpr int kRereads = 25;
+constexpr useconds_t kRereadPauseMicros = 20000;
+
+enum class Reading { Good, Fewer, Damaged, Missing, Failed };
+
+Reading ReadSteadily(const std::string& path, size_t goodCount, int rereads, RegTree& tree, Stamp& stamp) {
+    Reading reading = Reading::Failed;
+    for (int attempt = 0; attempt <= rereads; ++attempt) {
+        if (attempt > 0) ::usleep(kRereadPauseMicros);
+        QByteArray bytes;
+        const ReadResult result = ReadStoreFile(path, bytes, stamp);
+        if (result == ReadResult::Missing) return Reading::Missing;
+        if (result == ReadResult::Failed) return Reading::Failed;
+        Stamp after;
+        const bool steady = StampNow(path, after) && after == stamp;
+        if (result == ReadResult::TooLarge || !ParseRegistry(bytes, tree)) {
+            reading = Reading::Damaged;
+            continue;
+        }
+        reading = CountEntries(tree) < goodCount ? Reading::Fewer : Reading::Good;
+        if (reading == Reading::Good && steady && (bytes.isEmpty() || bytes.endsWith('\n'))) return reading;
+    }
+    if (reading == Reading::Damaged) tree = RegTree{};
+    return reading;
+}
+
 // Brings the cache up to the file on disk. A file that is not a store is moved aside, which needs the
 // lock, so an unlocked reader takes it first and looks again; meanwhile it reads as empty.
-bool Refresh(Cache& cache, bool locked) {
+bool Refresh(Cache& cache, bool locked, int rereads = kRereads) {
     const std::string path = StorePath();
     if (path.empty()) return false;
     if (path != cache.path) {
         cache.Forget();
         cache.path = path;
+        cache.goodCount = 0;
+        cache.keepBeforeWrite = false;
     }
     Stamp now;
     if (!StampNow(path, now)) return false;
     if (cache.valid && now == cache.stamp) return true;
     cache.Forget();
-    QByteArray bytes;
+    // Readers share the lock, so no reading falls inside one of this program's writes; a folder where
+    // no lock can be made is still read.
+    StoreLock shared;
+    if (!locked) shared.Acquire(path, true);
     Stamp read;
-    const ReadResult result = ReadStoreFile(path, bytes, read);
-    if (result == ReadResult::Failed) return false;
-    if (result == ReadResult::Missing) {
-        cache.stamp = Stamp{};
-        cache.valid = true;
-        return true;
-    }
-    if (result == ReadResult::Ok && ParseRegistry(bytes, cache.tree)) {
-        cache.stamp = read;
-        cache.valid = true;
-        return true;
+    const Reading reading = ReadSteadily(path, cache.goodCount, rereads, cache.tree, read);
+    switch (reading) {
+        case Reading::Failed:
+            LogFailure("cannot read the settings file", path);
+            return false;
+        case Reading::Missing:
+            cache.stamp = Stamp{};
+            cache.valid = true;
+            return true;
+        case Reading::Fewer:
+            // Perhaps another program's write cut short: the file is kept before this one replaces it.
+            cache.keepBeforeWrite = true;
+            [[fallthrough]];
+        case Reading::Good:
+            cache.goodCount = std::max(cache.goodCount, CountEntries(cache.tree));
+            cache.stamp = read;
+            cache.valid = true;
+            return true;
+        case Reading::Damaged:
+            break;
     }
     if (locked) {
         if (!MoveAside(path)) return false;
         cache.stamp = Stamp{};
         cache.valid = true;
+        cache.goodCount = 0;
         return true;
     }
+    shared.Release();
     StoreLock lock;
-    if (lock.Acquire(path)) return Refresh(cache, true);
+    // The unlocked reading has waited already: one more look under the lock decides.
+    if (lock.Acquire(path)) return Refresh(cache, true, 1);
     return true;  // not valid: looked at again next time
 }
 
 // Writes the cached tree and remembers which file it now is; on failure the cache is dropped, so the
 // next look reads whatever the disk holds.
 bool Flush(Cache& cache) {
-    if (!WriteStore(cache.path, cache.tree)) {
-        qCWarning(lcSettings, "cannot write the settings file %s: %s", cache.path.c_str(),
-                  qPrintable(LastErrorText()));
+    const size_t count = CountEntries(cache.tree);
+    if (cache.keepBeforeWrite && count < cache.goodCount && !KeepCopy(cache.path)) {
+        qCWarning(lcSettings, "cannot keep a copy of the settings file %s, so it is not replaced: %s",
+                  cache.path.c_str(), std::strerror(errno));
         cache.Forget();
         return false;
     }
+    cache.keepBeforeWrite = false;
+    if (!WriteStore(cache.path, cache.tree)) {
+        LogFailure("cannot write the settings file", cache.path);
+        cache.Forget();
+        return false;
+    }
+    // What this process wrote is what it trusts now, its own removals included.
+    cache.goodCount = count;
     if (!StampNow(cache.path, cache.stamp)) cache.Forget();
     return true;
+}
+
+// The store's folder made and its lock taken; a failure is logged.
+bool LockForWriting(const std::string& path, StoreLock& lock) {
+    if (path.empty()) return false;
+    if (EnsureFolder(fs::host::FolderPart(path)) && lock.Acquire(path)) return true;
+    LogFailure("cannot write the settings file", path);
+    return false;
 }
 
 }  // namespace
@@ -275,11 +404,7 @@ bool Update(const std::function<Change(RegTree&)>& change) {
     const bool inBatch = cache.batchDepth > 0;
     if (inBatch && !cache.batchLocked) return false;
     StoreLock lock;
-    if (!inBatch) {
-        const std::string path = StorePath();
-        if (path.empty() || !EnsureFolder(fs::host::FolderPart(path)) || !lock.Acquire(path)) return false;
-        if (!Refresh(cache, true)) return false;
-    }
+    if (!inBatch && (!LockForWriting(StorePath(), lock) || !Refresh(cache, true))) return false;
     if (!cache.valid) return false;
     switch (change(cache.tree)) {
         case Change::Failed:
@@ -300,9 +425,16 @@ Batch::Batch() {
     Cache& cache = TheCache();
     if (cache.batchDepth++ > 0) return;
     const std::string path = StorePath();
-    cache.batchLocked = !path.empty() && EnsureFolder(fs::host::FolderPart(path)) &&
-                        cache.batchLock.Acquire(path) && Refresh(cache, true) && cache.valid;
+    cache.batchLocked = LockForWriting(path, cache.batchLock) && Refresh(cache, true) && cache.valid;
     cache.dirty = false;
+}
+
+bool Batch::Finish() {
+    Cache& cache = TheCache();
+    if (!cache.batchLocked) return false;
+    if (cache.batchDepth > 1 || !cache.dirty) return true;
+    cache.dirty = false;
+    return Flush(cache);
 }
 
 Batch::~Batch() {

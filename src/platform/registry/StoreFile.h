@@ -24,6 +24,9 @@ class Batch {
 public:
     Batch();
     ~Batch();
+    // Writes the store now rather than at the end; false when the batch could not lock or write it
+    // (an inner batch answers for its lock alone, the outermost one writes).
+    bool Finish();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 };
