@@ -11,6 +11,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/HandOver.h"
+#include "app/startup/KeepSettings.h"
 #include "app/startup/SaveLeftovers.h"
 #include "app/startup/StartPath.h"
 #include "app/startup/WelcomeFlow.h"
@@ -158,7 +159,7 @@ bool CViewerApp::StartUp() {
 
 void CViewerApp::ShutDown() {
     platform::HelpViewer::CloseAll();
-    m_settings.SaveSettings();
+    KeepSettings(m_settings, m_settingsFailureTold);
 }
 
 bool CViewerApp::OpenPicturePath(const QString& path, bool routed) {

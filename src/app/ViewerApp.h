@@ -82,6 +82,7 @@ public:
     const QString& CommandLine() const { return m_commandLine; }
 
     Settings m_settings;
+    bool m_settingsFailureTold = false;  // the user has heard that changed options could not be kept
     bool m_idleWork = false;
     bool m_startupDone = false;
 

@@ -1,6 +1,8 @@
 #include "settings/Settings.h"
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "platform/registry/Registry.h"
 #include "platform/registry/StoreFile.h"
@@ -60,26 +62,37 @@ void Settings::SetDefaults() {
 }
 
 void Settings::LoadSettings() {
+    static_assert(std::size(kNumbers) == std::tuple_size_v<decltype(m_stored)>);
     Key key;
     if (!key.Open(Root::HKEY_LOCAL_MACHINE, kKeyPath)) return;
-    for (const NumberValue& v : kNumbers) {
+    for (size_t i = 0; i < std::size(kNumbers); ++i) {
+        const NumberValue& v = kNumbers[i];
         // Whatever type is stored, at most its first 4 bytes become the number; a shorter value does not
         // keep stale bytes of the old field.
         unsigned char bytes[4] = {};
         uint32_t size = sizeof bytes;
+        m_stored[i].reset();
         if (!key.QueryValue(QString::fromLatin1(v.name), nullptr, bytes, &size)) continue;
         std::memcpy(&(this->*v.field), bytes, sizeof bytes);
+        m_stored[i] = this->*v.field;
     }
     if (!key.QueryString(QStringLiteral("InstallPath"), installPath, 1024)) installPath.clear();
 }
 
-void Settings::SaveSettings() {
+bool Settings::SaveSettings() {
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < std::size(kNumbers); ++i)
+        if (m_stored[i] != this->*kNumbers[i].field) changed.push_back(i);
+    if (changed.empty()) return true;
     // One write of the store for all of them, however large it is.
     platform::registry::store::Batch batch;
     Key key;
-    if (!key.Create(Root::HKEY_LOCAL_MACHINE, kKeyPath)) return;
-    for (const NumberValue& v : kNumbers)
-        key.SetNumber(QString::fromLatin1(v.name), uint32_t(this->*v.field));
+    bool ok = key.Create(Root::HKEY_LOCAL_MACHINE, kKeyPath);
+    for (size_t i : changed)
+        ok = ok && key.SetNumber(QString::fromLatin1(kNumbers[i].name), uint32_t(this->*kNumbers[i].field));
+    if (!batch.Finish() || !ok) return false;
+    for (size_t i : changed) m_stored[i] = this->*kNumbers[i].field;
+    return true;
 }
 
 int Settings::MaxPictureWidth() const {

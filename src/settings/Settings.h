@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <array>
+#include <optional>
 
 // The user's choices that outlive a run, read once at start-up and written back at the end.
 class Settings {
@@ -17,7 +19,10 @@ public:
     void SetDefaults();
     // Missing or unreadable values leave their fields as they were.
     void LoadSettings();
-    void SaveSettings();
+    // Writes only the values that differ from what was last read or written, each into the store as
+    // it is now: another instance's changes to the others stay. False when one of them could not be
+    // written (the store logs why; the last error holds it).
+    bool SaveSettings();
 
     // The decode size limit chosen by rescaleType.
     int MaxPictureWidth() const;
@@ -42,4 +47,8 @@ public:
     int slideShowAutoRotate = 0;
     int slideShowPanScan = 0;
     QString installPath;  // device path of the program's folder, no trailing backslash
+
+private:
+    // The numbers as the store last held them, in read order; empty where none was read or written.
+    std::array<std::optional<int>, 10> m_stored;
 };

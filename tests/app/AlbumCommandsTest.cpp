@@ -1,13 +1,17 @@
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
+#include <filesystem>
 
 #include "CommandsTestSupport.h"
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
 #include "core/Image.h"
+#include "platform/registry/Registry.h"
 #include "res/CommandIds.h"
 #include "support/TestSupport.h"
 
@@ -145,6 +149,27 @@ TEST_F(AlbumCommands, AlbumInfoShowsCountAndDatesAndStoresTheTexts) {
     EXPECT_EQ(Album().m_title, QStringLiteral("New title"));
     Run(res::ID_OPTIONS);
     EXPECT_EQ(dialogs.optionsShown, 1);
+}
+
+// An option that cannot be kept (here a pipe where the settings file should be) is said once a run,
+// with its cause; the program goes on with it until it ends.
+TEST_F(AlbumCommands, OptionsThatCannotBeKeptAreSaidOnce) {
+    OpenPictures(1);
+    const std::string store = platform::registry::StorePath();
+    std::filesystem::create_directories(std::filesystem::path(store).parent_path());
+    std::filesystem::remove(store);
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    for (int quality : {0, 2}) {
+        dialogs.jpegQualities.push_back(quality);
+        Run(res::ID_OPTIONS);
+        EXPECT_EQ(viewer->m_settings.jpegQuality, quality);
+    }
+    viewer->ShutDown();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].text.startsWith(QStringLiteral("The options you changed could not be saved: ")))
+        << Messages()[0].text.toStdString();
+    EXPECT_GT(Messages()[0].text.size(), 45);
+    std::filesystem::remove(store);
 }
 
 class ExitCommand : public AlbumCommands {

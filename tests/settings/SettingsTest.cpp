@@ -116,3 +116,28 @@ TEST_F(SettingsTest, RescaleTypeChoosesTheDecodeLimit) {
     EXPECT_EQ(s.MaxPictureWidth(), 65535);
     EXPECT_EQ(s.MaxPictureHeight(), 65535);
 }
+
+// Two instances on one store: each writes only what it changed, into the store as it is then, so
+// neither undoes the other's choice.
+TEST_F(SettingsTest, EachInstanceWritesOnlyWhatItChanged) {
+    Settings().SetDefaults();
+    Settings first, second;
+    first.LoadSettings();
+    second.LoadSettings();
+    first.rescaleType = 3;
+    ASSERT_TRUE(first.SaveSettings());
+    second.slideShowDelay = 20;
+    ASSERT_TRUE(second.SaveSettings());
+    ASSERT_TRUE(second.SaveSettings());  // nothing changed since: nothing written
+    Settings after;
+    after.LoadSettings();
+    EXPECT_EQ(after.rescaleType, 3);
+    EXPECT_EQ(after.slideShowDelay, 20);
+
+    // A value changed back to what it was read as is still a change of this instance's.
+    first.rescaleType = 0;
+    ASSERT_TRUE(first.SaveSettings());
+    after.LoadSettings();
+    EXPECT_EQ(after.rescaleType, 0);
+    EXPECT_EQ(after.slideShowDelay, 20);
+}

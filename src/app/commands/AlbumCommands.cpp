@@ -7,6 +7,7 @@
 #include "app/commands/CommandDialogs.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/CommandTexts.h"
+#include "app/startup/KeepSettings.h"
 #include "app/frame/MainFrame.h"
 #include "core/CodecSettings.h"
 #include "core/Image.h"
@@ -110,6 +111,8 @@ void Options(CommandContext& c, int) {
     if (!Dialogs().EditOptions(c.app.m_settings)) return;
     g_jpegQuality = c.app.m_settings.jpegQuality;
     g_lzwCompression = c.app.m_settings.lzwCompression;
+    // Kept at once, so a store that cannot take them is said while the user still sees the options.
+    KeepSettings(c.app.m_settings, c.app.m_settingsFailureTold);
 }
 
 // A close request, handled once this command has returned; the save question may still keep the
