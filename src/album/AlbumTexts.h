@@ -23,6 +23,13 @@ constexpr int kObjectBeforeRead = 61501;    // "it refers to object %1 before it
 constexpr int kUnknownClass = 61502;        // "it holds an object of the unknown class \"%1\""
 constexpr int kClassBeforeDefined = 61503;  // "it refers to class %1 before it is defined"
 constexpr int kTooManyPictures = 61504;     // "it counts %1 pictures, more than the file can hold"
+// Why a picture did not decode, as its view shows it.
+constexpr int kPictureMissing = 62180;      // "The file does not exist."
+constexpr int kPictureDenied = 62181;       // "Permission denied: the file cannot be read."
+constexpr int kPictureTooLarge = 62182;     // "The picture is too large to be held in memory."
+constexpr int kPictureNotPlain = 62183;     // "It is not a plain file (a pipe, a device or a socket)."
+constexpr int kPictureDamaged = 62184;      // "The file is damaged or is not a picture that can be read."
+constexpr int kPictureUnreadable = 62185;   // "The file cannot be read."
 
 inline QString Text(int id) {
     return res::LoadString(id);

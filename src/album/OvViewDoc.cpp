@@ -12,6 +12,7 @@
 #include "album/AlbumArchive.h"
 #include "album/AlbumTexts.h"
 #include "album/FolderListings.h"
+#include "album/LoadFailure.h"
 #include "album/PictureExistence.h"
 #include "album/PicturePrefetch.h"
 #include "album/ThumbnailPool.h"
@@ -430,12 +431,17 @@ bool COvViewDoc::EnsurePictureLoaded(int index) {
     if (!picture.m_loaded) {
         const int maxWidth = m_limits ? m_limits->MaxPictureWidth() : kDefaultMaxWidth;
         const int maxHeight = m_limits ? m_limits->MaxPictureHeight() : kDefaultMaxHeight;
+        const bool tried = picture.m_exists;
         platform::ui::Ui().BeginWaitCursor();
         if (!m_prefetch || !m_prefetch->TakeInto(picture, maxWidth, maxHeight))
             picture.LoadPicture(maxWidth, maxHeight);
         platform::ui::Ui().EndWaitCursor();
-        // A file that no longer decodes turns its cell into "Can't load".
-        if (!picture.m_exists) UpdateAllViews(nullptr, index);
+        // A file that no longer decodes turns its cell into "Can't load"; told once, here, whichever
+        // thread decoded it.
+        if (!picture.m_exists) {
+            if (tried) ShowLoadFailure(picture);
+            UpdateAllViews(nullptr, index);
+        }
     }
     UpdateZoom();
     return true;

@@ -28,7 +28,14 @@ bool PicturePrefetch::TakeInto(Image& record, int maxWidth, int maxHeight) {
         return false;
     std::unique_ptr<Image> made = m_made.get();
     // Another class for the same file (the album names its type otherwise) decodes the usual way.
-    if (!made->m_loaded || std::string(made->ClassName()) != record.ClassName()) return false;
+    if (std::string(made->ClassName()) != record.ClassName()) return false;
+    if (!made->m_loaded) {
+        // The worker's failure is the record's: decoding again would only fail, and tell it twice.
+        record.ReleasePicture();
+        record.m_exists = false;
+        record.m_loadError = made->m_loadError;
+        return true;
+    }
     record.AdoptPicture(*made);
     return true;
 }

@@ -19,7 +19,8 @@ public:
     // `devicePath` names a picture file; the limits are the ones LoadPicture gets.
     void Start(const QString& devicePath, int maxWidth, int maxHeight);
     // Gives `record` the decoded picture when it is of that file and those limits (waiting for the
-    // worker if need be); false otherwise, and the caller decodes.
+    // worker if need be), or the worker's failure (the record is then marked missing with its cause);
+    // false otherwise, and the caller decodes. The worker never tells the user anything.
     bool TakeInto(Image& record, int maxWidth, int maxHeight);
 
 private:

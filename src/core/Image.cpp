@@ -19,7 +19,6 @@
 #include "platform/fs/DevicePaths.h"
 #include "platform/gdi/StretchCopy.h"
 #include "platform/shell/PictureLoader.h"
-#include "platform/ui/UiServices.h"
 
 Image::Image() = default;
 
@@ -84,8 +83,9 @@ bool Image::Serialize(TextArchive& archive) {
 bool Image::LoadPicture(int maxWidth, int maxHeight) {
     if (!m_exists) return false;
     m_pixels->metadata = PictureMetadata();
+    platform::SetLastError(platform::ErrorCode::None);
     if (!DecodePicture(maxWidth + 1, maxHeight + 1)) {
-        LogDecodeFailure("picture");
+        NoteDecodeFailure("picture");
         m_pixels->SetPicture(nullptr);
         m_exists = false;
         m_loaded = false;
@@ -94,6 +94,7 @@ bool Image::LoadPicture(int maxWidth, int maxHeight) {
     }
     m_loaded = true;
     m_modified = false;
+    m_loadError = platform::ErrorCode::None;
     m_reduced = m_pixels->width != m_pixels->sourceWidth || m_pixels->height != m_pixels->sourceHeight;
     m_pixels->metadata.heldWidth = m_pixels->width;
     m_pixels->metadata.heldHeight = m_pixels->height;
@@ -102,8 +103,9 @@ bool Image::LoadPicture(int maxWidth, int maxHeight) {
 
 bool Image::LoadThumbnail() {
     if (!m_exists) return false;
+    platform::SetLastError(platform::ErrorCode::None);
     if (!DecodeThumbnail()) {
-        LogDecodeFailure("thumbnail");
+        NoteDecodeFailure("thumbnail");
         m_exists = false;
         return false;
     }
@@ -115,7 +117,10 @@ bool Image::LoadThumbnail() {
 void Image::AdoptThumbnail(Image& made) {
     m_fileSize = made.m_fileSize;
     if (!made.m_thumbnailLoaded) {
-        if (!made.m_exists) m_exists = false;
+        if (!made.m_exists) {
+            m_exists = false;
+            m_loadError = made.m_loadError;
+        }
         return;
     }
     m_pixels->SetThumbnail(std::move(made.m_pixels->thumbBitmap));
@@ -164,11 +169,18 @@ bool Image::CanSaveInPlace() const {
     return m_type == QLatin1String("bmp") && !m_reduced;
 }
 
-// The album only marks the picture missing; the log says which file and what failed.
-void Image::LogDecodeFailure(const char* what) const {
+// The album only marks the picture missing; the record keeps the cause for the view, and the log says
+// which file and what failed. A decoder that rejects the data sets no cause of its own.
+void Image::NoteDecodeFailure(const char* what) {
+    m_loadError = platform::LastError();
+    if (m_loadError == platform::ErrorCode::None) m_loadError = platform::ErrorCode::InvalidParameter;
     std::string host;
     if (!HostPath(host)) host = (m_folder + QLatin1Char('\\') + m_name).toStdString();
-    qCInfo(lcCore, "cannot decode the %s of %s", what, host.c_str());
+    if (m_loadError == platform::ErrorCode::InvalidParameter)
+        qCInfo(lcCore, "cannot decode the %s of %s", what, host.c_str());
+    else
+        qCInfo(lcCore, "cannot decode the %s of %s: %s", what, host.c_str(),
+               qUtf8Printable(platform::LastErrorText()));
 }
 
 void Image::UpdateFileSize() {
@@ -193,10 +205,11 @@ void Image::FitThumbnail() {
     if (newHeight == 0) newHeight = 1;
     if (newWidth == 0) newWidth = 1;
     if (newWidth == px.thumbWidth && newHeight == px.thumbHeight) return;
+    // Thumbnails are made on worker threads: a failure here is logged, never shown.
     auto fitted = platform::Bitmap::Create(newWidth, newHeight);
     if (!fitted) {
-        platform::ui::Ui().MessageBox(platform::LastErrorText(), QStringLiteral("Error"),
-                                      platform::ui::Buttons::Ok, platform::ui::Icon::Information);
+        qCWarning(lcCore, "cannot fit a thumbnail of %s: %s", qUtf8Printable(GetPath()),
+                  qUtf8Printable(platform::LastErrorText()));
         return;
     }
     platform::StretchCopy(*fitted, 0, 0, newWidth, newHeight, *px.thumbBitmap, 0, 0, px.thumbWidth,

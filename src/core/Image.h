@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/PixelBuffer.h"
+#include "platform/LastError.h"
 
 class TextArchive;
 
@@ -106,11 +107,15 @@ public:
     bool m_modified = false;
     // The full picture held was made smaller than the file's while it was decoded.
     bool m_reduced = false;
+    // Why the last decode failed: None while the file decodes, FileNotFound, AccessDenied,
+    // NotEnoughMemory, NotPlainFile, ... and InvalidParameter for data that is no such picture. Set on
+    // whichever thread decoded; only the interface thread tells the user.
+    platform::ErrorCode m_loadError = platform::ErrorCode::None;
 
 protected:
     // The file's host path; false when the device path cannot be mapped.
     bool HostPath(std::string& path) const;
-    void LogDecodeFailure(const char* what) const;
+    void NoteDecodeFailure(const char* what);
 
     // The format read through its own library (HEIF, JPEG XL, RAW) this record's file is, by its
     // extension or, with `byContent`, by its first bytes whatever its name; Kind::None otherwise.

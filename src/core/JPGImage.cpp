@@ -10,7 +10,6 @@
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/HostFiles.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/ui/UiServices.h"
 
 namespace {
 
@@ -62,11 +61,6 @@ void SetSourceSize(PixelBuffer& px, const jpegcodec::DecodeJob& job, int orienta
     px.sourceHeight = uint16_t(swap ? job.imageWidth : job.imageHeight);
 }
 
-void ShowBitmapError() {
-    platform::ui::Ui().MessageBox(platform::LastErrorText(), QStringLiteral("Error"),
-                                  platform::ui::Buttons::Ok, platform::ui::Icon::Information);
-}
-
 // Runs one decode on the record's file; the bitmap is left in ctx on success.
 bool RunDecode(const std::string& host, jpegcodec::DecodeJob& job, DecodeContext& ctx, int32_t* fileSize) {
     FILE* file = platform::fs::host::OpenPlainStream(host);
@@ -84,7 +78,9 @@ bool RunDecode(const std::string& host, jpegcodec::DecodeJob& job, DecodeContext
     std::fclose(file);
     if (!ok) {
         ctx.bitmap.reset();
-        if (job.allocationFailed) ShowBitmapError();
+        // A picture too large to hold, whatever the allocator said. Decodes run on worker threads too:
+        // the cause goes back with the record, never to the screen.
+        if (job.allocationFailed) platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
     }
     return ok;
 }

@@ -11,6 +11,7 @@
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 #include "views/CropBand.h"
+#include "views/LoadFailureDrawing.h"
 #include "views/OutlinedText.h"
 #include "views/PanDrag.h"
 #include "views/PictureDrawing.h"
@@ -142,6 +143,7 @@ void CImageEditView::OnDraw(platform::Bitmap& surface) {
     FollowPanDrag(*m_album, px, dc.Width(), dc.Height(), m_dragStart, m_dragPos);
     DrawPlacedPicture(dc, px, m_album->m_zoomFactor, m_album->m_panX, m_album->m_panY, kBackground,
                       &m_scaled);
+    DrawLoadFailure(dc, m_font, *Current(), {0, 0, dc.Width(), dc.Height()});
     DrawBand(dc);
 }
 

@@ -16,6 +16,7 @@
 #include "views/PanDrag.h"
 #include "views/PictureDrawing.h"
 #include "views/PicturePlacement.h"
+#include "views/LoadFailureDrawing.h"
 #include "views/PictureSizeText.h"
 #include "views/ViewHost.h"
 
@@ -141,7 +142,8 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     Bitmap& canvas = m_offscreen ? *m_offscreen : dc.Target();
     DC off(canvas);
     DrawPicture(off, m_album->m_panX, m_album->m_panY);
-    if (m_host && m_host->ShowInfo()) {
+    const bool failed = DrawLoadFailure(off, m_font, picture, {0, 0, cw, ch - m_params.bandHeight});
+    if (m_host && m_host->ShowInfo() && !failed) {
         DrawOutlinedText(off, picture.m_name, 3, 2);
         DrawOutlinedText(off, PictureSizeText(*picture.m_pixels), 3, 15);
     }

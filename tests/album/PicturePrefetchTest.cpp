@@ -8,6 +8,8 @@
 #include "JpegFixture.h"
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/ui/ScriptedUi.h"
 
 using namespace albumtest;
 
@@ -60,6 +62,30 @@ TEST_F(PicturePrefetchTest, OtherLimitsOrAnotherFileDecodeAsUsual) {
     EXPECT_TRUE(prefetch.TakeInto(*a, 60, 45));
     EXPECT_TRUE(a->m_loaded);
     EXPECT_LE(a->m_pixels->width, 61);
+}
+
+// A picture too large to hold fails on the worker: the record takes that failure instead of decoding
+// again, and the one message box comes from the interface thread.
+TEST_F(PicturePrefetchTest, AFailureOnTheWorkerIsTheRecordsAndToldOnce) {
+    Picture("P/a.jpg");
+    platform::ui::ScriptedUi ui;
+    platform::ui::SetUi(&ui);
+    const size_t limit = platform::Bitmap::AllocationLimit();
+    platform::Bitmap::SetAllocationLimit(1024);
+    PicturePrefetch prefetch;
+    prefetch.Start(Device("P/a.jpg"), 65535, 65535);
+    COvViewDoc album;
+    album.SetPictureLimits(&limits);
+    album.SetPicturePrefetch(&prefetch);
+    album.AddPicture(QStringLiteral("a.jpg"), Device("P"), "jpg");
+    album.EnsurePictureLoaded(0);
+    platform::Bitmap::SetAllocationLimit(limit);
+    platform::ui::SetUi(nullptr);
+    const Image& record = *album.GetPictures()[0];
+    EXPECT_FALSE(record.m_loaded);
+    EXPECT_FALSE(record.m_exists);
+    EXPECT_EQ(record.m_loadError, platform::ErrorCode::NotEnoughMemory);
+    EXPECT_EQ(ui.callsOf(platform::ui::ScriptedUi::Kind::MessageBox).size(), 1u);
 }
 
 }  // namespace

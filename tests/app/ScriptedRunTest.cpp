@@ -811,3 +811,55 @@ TEST_F(ScriptedRunTest, PictureDialogsThroughTheScript) {
     EXPECT_TRUE(open["pictures"].toArray()[0].toObject()["modified"].toBool());
     EXPECT_EQ(QImage(shot).width(), 240);
 }
+
+namespace {
+
+// A small JPEG whose frame header claims 20000 x 20000: too large to hold, found out only when decoding.
+void WriteHugeHeaderJpeg(const apptest::Sandbox& box, const QString& relative) {
+    box.WriteJpeg(relative, 8, 8);
+    QFile f(box.Host(relative));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (int at : {5, 7}) {
+        bytes[sof + at] = char(20000 >> 8);
+        bytes[sof + at + 1] = char(20000 & 0xFF);
+    }
+    f.seek(0);
+    f.write(bytes);
+}
+
+}  // namespace
+
+// The picture decoded ahead at start-up fails on its worker thread: the interface thread tells it once,
+// and each view of a picture that does not decode says which file and why.
+TEST_F(ScriptedRunTest, APictureThatDoesNotDecodeIsToldOnceAndItsViewSaysWhy) {
+    WriteHugeHeaderJpeg(box, QStringLiteral("P/huge.jpg"));
+    QDir().mkpath(box.Host("P"));
+    QFile bad(box.Host("P/bad.jpg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture at all");
+    bad.close();
+    const QString shot = box.Host(QStringLiteral(".huge.png"));
+    const Result r = Run(Script(QStringLiteral("wait-idle\nshot %1\n%2").arg(shot, StateLine("s"))),
+                         {box.Host("P/huge.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_FALSE(r.errors.contains("worker thread")) << r.errors.toStdString();
+    const QJsonObject s = State("s");
+    int told = 0;
+    for (const auto& m : s["messages"].toArray())
+        told += m.toObject()["text"].toString().startsWith("Not enough storage");
+    EXPECT_EQ(told, 1);
+    const QJsonArray pictures = s["pictures"].toArray();
+    ASSERT_EQ(Names(s), (QStringList{"bad.jpg", "huge.jpg"}));
+    EXPECT_EQ(pictures[1].toObject()["loadFailure"].toString(), "The picture is too large to be held in memory.");
+    EXPECT_EQ(pictures[0].toObject()["loadFailure"].toString(),
+              "The file is damaged or is not a picture that can be read.");
+    // The name and the reason are drawn in white over the empty picture area.
+    const QImage view(shot);
+    int white = 0;
+    for (int y = 0; y < view.height() / 2; ++y)
+        for (int x = 0; x < view.width(); ++x) white += view.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(white, 50);
+}

@@ -80,12 +80,17 @@ TEST(StripBand, MarginsTakeTheStripBackground) {
     }
 }
 
-TEST(StripBand, PictureThatCannotBeDecodedShowsTheBackground) {
+// The background, and over it the file's name and why it does not show, in white.
+TEST(StripBand, PictureThatCannotBeDecodedShowsTheBackgroundAndWhy) {
     StripHarness h(Kind::Film);
     viewtest::AddPicture(h.album, Shape::Missing);
     h.Render();
-    EXPECT_EQ(h.At(120, 100), kPictureBackground);
+    EXPECT_EQ(h.At(2, 2), kPictureBackground);
     EXPECT_EQ(h.At(200, h.BandTop() + 30), kStripBackground);
+    int white = 0;
+    for (int y = 0; y < h.BandTop(); ++y)
+        for (int x = 0; x < 240; ++x) white += h.At(x, y) == RGB(255, 255, 255);
+    EXPECT_GT(white, 50);
 }
 
 TEST(StripBand, InfoTextOnlyWhenTheFrameShowsIt) {

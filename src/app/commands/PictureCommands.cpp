@@ -1,4 +1,5 @@
 // The commands that change the current picture's pixels, and its information.
+#include "album/LoadFailure.h"
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
 #include "app/commands/CommandDialogs.h"
@@ -65,7 +66,8 @@ void Reload(CommandContext& c, int) {
     Image* picture = c.album.GetCurrentPicture();
     if (!picture) return;
     if (!picture->m_exists) picture->m_exists = platform::fs::IsFile(picture->GetPath());
-    picture->LoadPicture(c.app.MaxPictureWidth(), c.app.MaxPictureHeight());
+    if (picture->m_exists && !picture->LoadPicture(c.app.MaxPictureWidth(), c.app.MaxPictureHeight()))
+        ShowLoadFailure(*picture);
     c.album.UpdateAllViews();
 }
 

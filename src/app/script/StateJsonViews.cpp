@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <algorithm>
 
+#include "album/LoadFailure.h"
 #include "app/frame/MainFrame.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
@@ -62,6 +63,7 @@ void AddPictureDetails(QJsonObject& o, const Image& p) {
     o[QStringLiteral("thumbHeight")] = p.m_pixels ? int(p.m_pixels->thumbHeight) : 0;
     o[QStringLiteral("author")] = p.m_author;
     o[QStringLiteral("description")] = p.m_description;
+    o[QStringLiteral("loadFailure")] = LoadFailureText(p);
 }
 
 }  // namespace app

@@ -1,5 +1,10 @@
 #include "platform/ui/UiServices.h"
 
+#include <atomic>
+#include <thread>
+
+#include "platform/Logging.h"
+
 namespace platform::ui {
 
 std::vector<Answer> AnswersOf(Buttons buttons) {
@@ -71,15 +76,26 @@ public:
 };
 
 UiServices* g_ui = nullptr;
+// The thread that set the services: the interface thread. Windows may only be shown from it.
+std::thread::id g_uiThread;
+std::atomic<bool> g_offThreadLogged{false};
 }  // namespace
 
 UiServices& Ui() {
     static DefaultUi fallback;
+    if (g_ui && std::this_thread::get_id() != g_uiThread) {
+        // A worker that asks for a window gets the silent fallback: a box shown off the interface
+        // thread would crash. Workers return failure codes instead; this only catches a mistake.
+        if (!g_offThreadLogged.exchange(true))
+            qCWarning(lcApp, "a worker thread asked for the ui services; nothing is shown");
+        return fallback;
+    }
     return g_ui ? *g_ui : fallback;
 }
 
 void SetUi(UiServices* services) {
     g_ui = services;
+    g_uiThread = std::this_thread::get_id();
 }
 
 }  // namespace platform::ui

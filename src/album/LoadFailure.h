@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class Image;
+
+// What the user learns of a picture that did not decode. Decodes run on worker threads too, which only
+// leave the cause on the record; these run on the interface thread.
+
+// The cause as a sentence in the program's language; empty for a record that is not known to fail.
+QString LoadFailureText(const Image& picture);
+
+// The message box that tells a picture too large to be held, the one failure a box has always told.
+// Nothing for any other cause: the view says why.
+void ShowLoadFailure(const Image& picture);
