@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <vector>
+
 #include "CoreFixtures.h"
 #include "core/CodecSettings.h"
 #include "core/TIFImage.h"
@@ -165,21 +167,45 @@ TEST_F(TiffTest, ThumbnailOf640x480) {
     EXPECT_EQ(image->m_fileSize, int32_t(testsupport::ReadFile(path).size()));
 }
 
-TEST_F(TiffTest, SizesBeyondSixteenBitsFailCleanly) {
-    const std::string path = dir.file("wide.tif");
-    ASSERT_TRUE(fixtures::WriteTiff(path, *fixtures::Pattern(4, 2), 2));
-    // Patch ImageWidth to 70000: a 16-bit field would wrap it to 4464.
-    TIFF* tif = TIFFOpen(path.c_str(), "r+");
-    ASSERT_NE(tif, nullptr);
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 70000u);
-    TIFFRewriteDirectory(tif);
+// A whole, readable LZW file of `width` × 8 grey-ramp pixels, written row by row (no bitmap holds a
+// width beyond 16 bits).
+bool WriteWideTiff(const std::string& path, uint32_t width) {
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    if (!tif) return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 8u);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 8u);
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i / 3);
+    bool ok = true;
+    for (uint32_t y = 0; y < 8; ++y) ok = ok && TIFFWriteScanline(tif, row.data(), y, 0) == 1;
     TIFFClose(tif);
-    auto image = fixtures::RecordFor(path);
+    return ok;
+}
+
+// 70000 would wrap to 4464 in the record's 16-bit sizes; the file itself is sound, so only the size
+// check refuses it. 65535 is the widest that is taken.
+TEST_F(TiffTest, SizesBeyondSixteenBitsFailCleanly) {
+    const std::string wide = dir.file("wide.tif"), widest = dir.file("widest.tif");
+    ASSERT_TRUE(WriteWideTiff(wide, 70000));
+    ASSERT_TRUE(WriteWideTiff(widest, 65535));
+    auto image = fixtures::RecordFor(wide);
     EXPECT_FALSE(image->LoadThumbnail());
     image->m_exists = true;
     EXPECT_FALSE(image->LoadPicture(65535, 65535));
     EXPECT_FALSE(image->m_exists);
     EXPECT_EQ(image->m_pixels->sourceWidth, 0);
+
+    auto fits = fixtures::RecordFor(widest);
+    fits->m_exists = true;
+    ASSERT_TRUE(fits->LoadPicture(65535, 65535));
+    EXPECT_EQ(fits->m_pixels->sourceWidth, 65535);
+    EXPECT_EQ(fits->m_pixels->sourceHeight, 8);
 }
 
 TEST_F(TiffTest, BlockLargerThanTheBitmapLimitFails) {
