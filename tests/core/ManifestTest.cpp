@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "CoreFixtures.h"
-#include "core/Reduction.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -46,33 +45,61 @@ bool SalvagedHere(const std::string& file) {
     return file == "issue-117-out-of-range.gif";
 }
 
-void Fit(uint32_t& w, uint32_t& h) {
-    const float a = 50.0f / float(h), b = 50.0f / float(w);
-    const float scale = std::min(a < b ? a : b, 1.0f);
-    w = std::max(1u, uint32_t(float(w) * scale));
-    h = std::max(1u, uint32_t(float(h) * scale));
+// What each decodable file gives: the thumbnail fitted into 50 × 50, and the picture with the 640 × 480
+// setting (reduced by the codec's own steps only where it is larger: JPEG by 1/2, 1/4, 1/8, TIFF by
+// whole factors).
+struct Sizes {
+    const char* file;
+    int thumbW, thumbH, picW, picH;
+};
+const Sizes kExpected[] = {
+    {"testorig.jpg", 50, 32, 227, 149},
+    {"iptc.jpg", 50, 37, 640, 480},
+    {"pil_sample_rgb.jpg", 50, 50, 100, 100},
+    {"jpg-progressive.jpg", 32, 32, 32, 32},
+    {"non-interleaved-mcu.jpg", 50, 12, 64, 16},
+    {"hopper_gray.jpg", 50, 50, 128, 128},
+    {"restarts.jpg", 33, 33, 33, 33},
+    {"testimgari.jpg", 50, 32, 227, 149},
+    {"truncated_jpeg.jpg", 50, 50, 100, 100},
+    {"hopper_orientation_6.jpg", 50, 50, 128, 128},
+    {"rgb-3c-8b.tiff", 50, 48, 157, 151},
+    {"quad-lzw-compat.tiff", 50, 37, 512, 384},
+    {"ladoga.tif", 50, 37, 158, 118},
+    {"cramps.tif", 50, 37, 400, 303},
+    {"quad-jpeg.tif", 50, 37, 512, 384},
+    {"tiled-gray-i1.tif", 36, 50, 37, 51},
+    {"quad-tile.jpg.tiff", 50, 37, 512, 384},
+    {"palette-1c-8b.tiff", 50, 48, 157, 151},
+    {"miniswhite-1c-1b.tiff", 50, 48, 157, 151},
+    {"rgb-3c-16b.tiff", 50, 48, 157, 151},
+    {"oxford.tif", 50, 6, 601, 81},
+    {"multipage.tiff", 10, 10, 10, 10},
+    {"porsche.gif", 50, 31, 320, 200},
+    {"treescap-interlaced.gif", 40, 40, 40, 40},
+    {"x-trans.gif", 50, 50, 100, 100},
+    {"welcome2.gif", 50, 8, 290, 48},
+    {"dispose_prev.gif", 50, 50, 100, 100},
+    {"pal1.bmp", 50, 25, 127, 64},
+    {"pal4.bmp", 50, 25, 127, 64},
+    {"pal8.bmp", 50, 25, 127, 64},
+    {"rgb16.bmp", 50, 25, 127, 64},
+    {"rgb24.bmp", 50, 25, 127, 64},
+    {"rgb32.bmp", 50, 25, 127, 64},
+    {"pal4rle.bmp", 50, 25, 127, 64},
+    {"pal8rle.bmp", 50, 25, 127, 64},
+    {"pal8topdown.bmp", 50, 25, 127, 64},
+    {"pal8os2.bmp", 50, 25, 127, 64},
+    {"badrle.bmp", 50, 25, 127, 64},
+};
+
+const Sizes* ExpectedFor(const std::string& file) {
+    for (const Sizes& s : kExpected)
+        if (file == s.file) return &s;
+    return nullptr;
 }
 
-// The sizes the reduction rules predict for the thumbnail (before fitting) and for the full
-// picture with the 640 × 480 setting.
-void Predict(const Row& row, uint32_t& thumbW, uint32_t& thumbH, uint32_t& picW, uint32_t& picH) {
-    using namespace reduction;
-    const uint32_t w = uint32_t(row.width), h = uint32_t(row.height);
-    if (row.format == "JPEG") {
-        const uint32_t t = JpegThumbnailDenom(w, h), p = JpegPictureDenom(w, h, 641, 481);
-        thumbW = JpegScaledSize(w, t), thumbH = JpegScaledSize(h, t);
-        picW = JpegScaledSize(w, p), picH = JpegScaledSize(h, p);
-    } else if (row.format == "TIFF") {
-        const uint32_t t = TiffThumbnailFactor(w, h), p = TiffFactor(Divisor(w, h, 641, 481));
-        thumbW = w / t, thumbH = h / t, picW = w / p, picH = h / p;
-    } else {
-        const uint32_t d = Divisor(w, h, 641, 481);
-        thumbW = w, thumbH = h, picW = w / d, picH = h / d;
-    }
-    Fit(thumbW, thumbH);
-}
-
-TEST(ManifestTest, EveryTestImageDecodesAsPredictedOrFailsCleanly) {
+TEST(ManifestTest, EveryTestImageDecodesToItsSizesOrFailsCleanly) {
     const std::string dir = testsupport::TestImagesDir();
     if (dir.empty()) GTEST_SKIP() << "test images not found";
     const auto rows = ReadManifest(dir);
@@ -93,14 +120,14 @@ TEST(ManifestTest, EveryTestImageDecodesAsPredictedOrFailsCleanly) {
         }
         ASSERT_TRUE(thumb);
         ASSERT_TRUE(picture);
-        uint32_t tw, th, pw, ph;
-        Predict(row, tw, th, pw, ph);
+        const Sizes* expected = ExpectedFor(row.file);
+        ASSERT_NE(expected, nullptr) << "no expected sizes for a decodable file";
         EXPECT_EQ(image->m_pixels->sourceWidth, row.width);
         EXPECT_EQ(image->m_pixels->sourceHeight, row.height);
-        EXPECT_EQ(image->m_pixels->thumbWidth, tw);
-        EXPECT_EQ(image->m_pixels->thumbHeight, th);
-        EXPECT_EQ(image->m_pixels->width, pw);
-        EXPECT_EQ(image->m_pixels->height, ph);
+        EXPECT_EQ(image->m_pixels->thumbWidth, expected->thumbW);
+        EXPECT_EQ(image->m_pixels->thumbHeight, expected->thumbH);
+        EXPECT_EQ(image->m_pixels->width, expected->picW);
+        EXPECT_EQ(image->m_pixels->height, expected->picH);
         EXPECT_GT(image->m_fileSize, 0);
     }
 }
