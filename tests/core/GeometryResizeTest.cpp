@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "OpsTestPictures.h"
 #include "core/ops/ResizeBicubic.h"
@@ -10,20 +11,25 @@ using namespace opstest;
 using platform::ui::Buttons;
 using platform::ui::Icon;
 
+// Each case lists the source column of every destination column and the source row of every row.
 TEST(ResizeFastLinear, SamplesTheNearestSourcePixel) {
     struct Case {
-        int w, h, nw, nh;
-    } cases[] = {{6, 4, 3, 2}, {3, 2, 7, 5}, {10, 10, 10, 10}, {5, 1, 2, 9}};
+        int w, h;
+        std::vector<int> columns, rows;
+    } cases[] = {{6, 4, {0, 2, 4}, {0, 2}},
+                 {3, 2, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 1, 1}},
+                 {10, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                 {5, 1, {0, 2}, {0, 0, 0, 0, 0, 0, 0, 0, 0}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " -> " << c.nw << "x" << c.nh);
+        const int nw = int(c.columns.size()), nh = int(c.rows.size());
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " -> " << nw << "x" << nh);
         auto image = MakePicture(c.w, c.h, Unique);
-        ASSERT_TRUE(ResizeFastLinear(*image, c.nw, c.nh));
+        ASSERT_TRUE(ResizeFastLinear(*image, nw, nh));
         EXPECT_TRUE(image->m_modified);
-        ASSERT_EQ(image->m_pixels->width, c.nw);
-        ASSERT_EQ(image->m_pixels->height, c.nh);
-        for (int y = 0; y < c.nh; ++y)
-            for (int x = 0; x < c.nw; ++x)
-                ASSERT_EQ(At(*image, x, y), Unique(x * c.w / c.nw, y * c.h / c.nh));
+        ASSERT_EQ(image->m_pixels->width, nw);
+        ASSERT_EQ(image->m_pixels->height, nh);
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x) ASSERT_EQ(At(*image, x, y), Unique(c.columns[x], c.rows[y])) << x << "," << y;
     }
 }
 
@@ -126,13 +132,23 @@ TEST(ResizeBicubic, WideOutputsKeepTheirWeights) {
 
 TEST(ResizeBicubic, SourcesNarrowerThanThreeTapsAreSampledNearestPixel) {
     // Blue varies along a narrow width, green along a narrow height; a wide axis is flat and is
-    // resampled with weights that add up exactly (halvings to multiples of 8, or a single pixel).
+    // resampled with weights that add up exactly (halvings to multiples of 8, or a single pixel). The
+    // source column of each destination column along a narrow width, the source row of each row along
+    // a narrow height; empty along a wide axis.
     struct Case {
         int w, h, nw, nh;
-    } cases[] = {{1, 1, 5, 4}, {2, 2, 4, 4}, {2, 1, 7, 3}, {1, 5, 1, 1}, {16, 1, 8, 3}, {2, 16, 5, 8}};
+        std::vector<int> columns, rows;
+    } cases[] = {{1, 1, 5, 4, {0, 0, 0, 0, 0}, {0, 0, 0, 0}},
+                 {2, 2, 4, 4, {0, 0, 1, 1}, {0, 0, 1, 1}},
+                 {2, 1, 7, 3, {0, 0, 0, 0, 1, 1, 1}, {0, 0, 0}},
+                 {1, 5, 1, 1, {0}, {}},
+                 {16, 1, 8, 3, {}, {0, 0, 0}},
+                 {2, 16, 5, 8, {0, 0, 0, 1, 1}, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " -> " << c.nw << "x" << c.nh);
         const bool narrowW = c.w < 3, narrowH = c.h < 3;
+        ASSERT_EQ(c.columns.size(), narrowW ? size_t(c.nw) : 0u);
+        ASSERT_EQ(c.rows.size(), narrowH ? size_t(c.nh) : 0u);
         auto image = MakePicture(c.w, c.h, [&](int x, int y) {
             return Px{uint8_t(narrowW ? 10 + x : 50), uint8_t(narrowH ? 20 + y : 60), 30};
         });
@@ -141,8 +157,8 @@ TEST(ResizeBicubic, SourcesNarrowerThanThreeTapsAreSampledNearestPixel) {
         ASSERT_EQ(image->m_pixels->height, c.nh);
         for (int y = 0; y < c.nh; ++y)
             for (int x = 0; x < c.nw; ++x) {
-                const Px expected{uint8_t(narrowW ? 10 + x * c.w / c.nw : 50),
-                                  uint8_t(narrowH ? 20 + y * c.h / c.nh : 60), 30};
+                const Px expected{uint8_t(narrowW ? 10 + c.columns[x] : 50),
+                                  uint8_t(narrowH ? 20 + c.rows[y] : 60), 30};
                 ASSERT_EQ(At(*image, x, y), expected) << x << ", " << y;
             }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "GdiFixtures.h"
@@ -58,9 +59,8 @@ TEST(GdiStretch, ReducingByANonIntegerRatio) {
     auto src = Numbered(256, 2);
     auto dst = Filled(204, 1, kUntouched);
     StretchCopy(*dst, 0, 0, 204, 1, *src, 0, 0, 256, 2);
-    for (int x : {0, 1, 4, 5, 102, 202, 203})
-        EXPECT_EQ(Pixel(*dst, x, 0), Pixel(*src, x * 256 / 204, 0)) << x;
-    EXPECT_EQ(Pixel(*dst, 203, 0), Pixel(*src, 254, 0));
+    const std::pair<int, int> columns[] = {{0, 0}, {1, 1}, {4, 5}, {5, 6}, {102, 128}, {202, 253}, {203, 254}};
+    for (const auto& [x, from] : columns) EXPECT_EQ(Pixel(*dst, x, 0), Pixel(*src, from, 0)) << x;
 }
 
 TEST(GdiStretch, NothingForEmptySizesOrAClipOutsideTheBitmap) {
