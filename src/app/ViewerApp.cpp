@@ -191,7 +191,11 @@ void CViewerApp::OnOpenRequest() {
 void CViewerApp::OnOpenRequest(const QString& text) {
     if (!m_startupDone) return;
     const bool chooserUp = !(m_hasAlbum && m_frame);
-    if (!chooserUp) m_frame->HideToolbars();
+    if (!chooserUp) {
+        // A strip glide must not end on the album that replaces this one.
+        m_frame->SettleStrip();
+        m_frame->HideToolbars();
+    }
     const StartArgument argument = ReadCommandLine(text);
     if (argument.path.isEmpty()) return;  // nothing to open; the value may come from anywhere
     if (argument.album)

@@ -263,6 +263,8 @@ void CStripView::DrawCells(DC& dc, int offset) {
 }
 
 void CStripView::hideEvent(QHideEvent* event) {
+    // A glide must not go on behind another view: its end would change the picture that view shows.
+    EndGlide();
     // A hidden window loses the stylus capture, and with it the drag; its release never comes.
     m_capture = false;
     m_pressActive = false;
@@ -313,12 +315,17 @@ void CStripView::OnTimer(int) {
         const int bh = m_params.bandHeight;
         repaint(0, window->Height() - bh, window->Width(), bh);
     }
-    if (running) return;
+    if (!running) EndGlide();
+}
+
+bool CStripView::EndGlide() {
+    if (!m_scrolling) return false;
     KillTimer(kAnimationTimer);
+    m_scrolling = false;
     if (m_album) m_album->SetCurrent(m_scrollTarget, true);
     Invalidate();
     if (m_host) m_host->SetIdleWork(true);
-    m_scrolling = false;
+    return true;
 }
 
 // ---- Stylus and keys
@@ -391,6 +398,8 @@ void CStripView::OnTapAndHold(QPoint p) {
 }
 
 void CStripView::ShowImageMenu(QPoint p) {
+    // The menu's commands act on the picture the glide was bringing in.
+    EndGlide();
     const auto items = res::ToPopupItems(res::MainMenu().popups[res::kImageMenu]);
     const QPoint global = mapToGlobal(p);
     const int command = platform::ui::Ui().TrackPopupMenu(items, global.x(), global.y());

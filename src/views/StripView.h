@@ -38,6 +38,8 @@ public:
     // Starts the animation that brings picture `index` in at `speed` pixels a tick. False, doing
     // nothing, without pictures, for an index outside the album, or while an animation runs.
     bool ScrollToPicture(int index, int speed);
+    // Ends a glide at once at its target, as its last tick would. False when none runs.
+    bool EndGlide();
 
     // The band into `target`'s bottom rows; `picture` (may be null) is the current picture's full
     // bitmap, the source of the frosted background; `offset` shifts the cells (the animation).

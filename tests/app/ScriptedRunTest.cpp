@@ -131,6 +131,51 @@ TEST_F(ScriptedRunTest, StripJumpsKeysAndZoomThroughTheWindow) {
     EXPECT_EQ(State("j4")["current"].toInt(), 0);
 }
 
+// A glide, or a jump still waiting out its pause, ends at its target before a key or a command acts:
+// End then Left at once is the last but one; a glide that outlives its view would reset the
+// organizer's selection at its end, and Delete would take the wrong picture.
+TEST_F(ScriptedRunTest, AGlideEndsAtItsTargetBeforeTheNextKeyOrCommand) {
+    for (int i = 0; i < 20; ++i) box.WriteJpeg(QStringLiteral("A/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 32, 24);
+    const Result r = Run(Script(QStringLiteral("wait-idle\nkey end\nkey left\nwait-idle\n%1\n"
+                                               "key home\nkey right\nwait-idle\n%2\n"
+                                               "command 32851\nwait 250\ncommand 32812\nselect 2 3\nwait 1000\n"
+                                               "answer ok\ncommand 32795\nwait-idle\n%3")
+                                    .arg(StateLine("end"), StateLine("home"), StateLine("del"))),
+                         {box.Host("A/p00.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("end")["current"].toInt(), 18);
+    EXPECT_EQ(State("home")["current"].toInt(), 1);
+    const QStringList names = Names(State("del"));
+    EXPECT_EQ(names.size(), 18);
+    EXPECT_FALSE(names.contains("p02.jpg"));
+    EXPECT_FALSE(names.contains("p03.jpg"));
+    EXPECT_TRUE(names.contains("p19.jpg"));
+}
+
+// The Delete key takes what the view shows: the current picture in a picture view, whatever the
+// selection; the selection in the organizer. The question says which, and a cancelled one leaves
+// the album unmarked.
+TEST_F(ScriptedRunTest, DeleteKeyTakesWhatTheViewShows) {
+    for (int i = 0; i < 5; ++i) box.WriteJpeg(QStringLiteral("A/p%1.jpg").arg(i), 32, 24);
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32812\nselect 1 3\nanswer cancel\nkey delete\n%1\n"
+                                               "command 32809\nselect 1 3\nanswer ok\nkey delete\n%2\n"
+                                               "command 32812\nselect 1 3\nanswer ok\nkey delete\n%3")
+                                    .arg(StateLine("cancel"), StateLine("strip"), StateLine("list"))),
+                         {box.Host("A/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject cancel = State("cancel");
+    EXPECT_FALSE(cancel["modified"].toBool());
+    EXPECT_EQ(Names(cancel).size(), 5);
+    EXPECT_EQ(Names(State("strip")), (QStringList{"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"}));
+    EXPECT_EQ(Names(State("list")), (QStringList{"p1.jpg", "p3.jpg"}));
+    EXPECT_TRUE(State("list")["modified"].toBool());
+    QStringList questions;
+    for (const auto& m : State("list")["messages"].toArray())
+        if (m.toObject()["caption"].toString() == "Delete Files") questions << m.toObject()["text"].toString();
+    EXPECT_EQ(questions, (QStringList{"Move 2 files to the trash?", "Move \"p0.jpg\" to the trash?",
+                                      "Move 2 files to the trash?"}));
+}
+
 TEST_F(ScriptedRunTest, ShotIsTheWholeWindowAndSettingsAreWrittenAtTheEnd) {
     SixPictures();
     const QString shot = box.Host("shot.png");
@@ -646,7 +691,7 @@ TEST_F(ScriptedRunTest, AddDirectoryAndCopyFilesThroughTheFolderTree) {
     const std::string kept = testsupport::ReadFile(box.root() + "/Dest/p1.jpg");
     const QString dump = box.Host(".copy.json");
     const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32805\ndialog set 1001 Trip\ndialog set 1002 1\n"
-                                               "dialog press 1\nwait-idle\nselect 0 1\ncommand 32855\n"
+                                               "dialog press 1\nwait-idle\ncommand 32812\nselect 0 1\ncommand 32855\n"
                                                "dialog dump %1\ndialog set 1001 Dest\ndialog press 1\n"
                                                "wait-idle\n%2")
                                     .arg(dump, StateLine("c"))),

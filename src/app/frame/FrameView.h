@@ -15,6 +15,7 @@ struct FrameView {
     std::function<bool(int index, int speed)> scrollToPicture;  // strip views
     std::function<bool(int command)> onCommand;                 // first stop of the command route
     std::function<bool()> busy;                                 // an animation or timer work is running
+    std::function<bool()> endGlide;                             // strip views: a glide ends at its target
 
     explicit operator bool() const { return widget != nullptr; }
 };

@@ -206,6 +206,7 @@ bool CMainFrame::IsChecked(int command) const {
 
 void CMainFrame::ExecuteCommand(int command) {
     emit activity();
+    SettleStrip();
     for (int mode : {res::ID_VIEW_FILM_STRIP, res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS,
                      res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
         const FrameView& view = ViewOfMode(mode);
@@ -444,22 +445,41 @@ void CMainFrame::ZoomOut() {
 // The pause lets the button show its press before the strip starts to glide; the event loop runs
 // meanwhile.
 void CMainFrame::StripJumpAfterPause(int command) {
-    ++m_pendingJumps;
-    QTimer::singleShot(kStripJumpPauseMs, this, [this, command] {
-        --m_pendingJumps;
+    const uint32_t ticket = m_nextJumpTicket++;
+    m_pendingJumps.push_back({ticket, command});
+    QTimer::singleShot(kStripJumpPauseMs, this, [this, ticket] {
+        // Settled meanwhile: the jump has been made already.
+        if (m_pendingJumps.empty() || m_pendingJumps.front().ticket != ticket) return;
+        const int command = m_pendingJumps.front().command;
+        m_pendingJumps.pop_front();
         emit activity();
-        if (!IsStripMode(int(m_viewMode))) return;
-        const FrameView& view = ViewOfMode(int(m_viewMode));
         StripJumpTarget target;
-        if (!view.scrollToPicture || !StripJump(command, m_album.m_current, m_album.GetPictureCount(),
-                                                m_viewMode == res::ID_VIEW_MINI_STRIP, target))
-            return;
-        view.scrollToPicture(target.index, target.speed);
+        if (!JumpTarget(command, target)) return;
+        ViewOfMode(int(m_viewMode)).scrollToPicture(target.index, target.speed);
     });
 }
 
+bool CMainFrame::JumpTarget(int command, StripJumpTarget& target) const {
+    if (!IsStripMode(int(m_viewMode)) || !ViewOfMode(int(m_viewMode)).scrollToPicture) return false;
+    return StripJump(command, m_album.m_current, m_album.GetPictureCount(), m_viewMode == res::ID_VIEW_MINI_STRIP,
+                     target);
+}
+
+void CMainFrame::SettleStrip() {
+    for (int mode : {res::ID_VIEW_FILM_STRIP, res::ID_VIEW_MINI_STRIP}) {
+        const FrameView& view = ViewOfMode(mode);
+        if (view && view.endGlide) view.endGlide();
+    }
+    while (!m_pendingJumps.empty()) {
+        const int command = m_pendingJumps.front().command;
+        m_pendingJumps.pop_front();
+        StripJumpTarget target;
+        if (JumpTarget(command, target) && target.index != m_album.m_current) m_album.SetCurrent(target.index, true);
+    }
+}
+
 bool CMainFrame::HasPendingWork() const {
-    if (m_pendingJumps > 0 || m_slideShow->IsRunning()) return true;
+    if (!m_pendingJumps.empty() || m_slideShow->IsRunning()) return true;
     for (int mode : {res::ID_VIEW_FILM_STRIP, res::ID_VIEW_MINI_STRIP, res::ID_VIEW_THUMBNAILS,
                      res::ID_VIEW_EDIT, res::ID_VIEW_ORGANIZER}) {
         const FrameView& view = ViewOfMode(mode);
@@ -475,6 +495,7 @@ bool CMainFrame::RunIdleWork(long count) {
 }
 
 void CMainFrame::HandleKey(int deviceKey) {
+    SettleStrip();
     switch (deviceKey) {
         case platform::kKeyReturn:
             ShowActionMenu();

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "album/AlbumFrame.h"
@@ -27,6 +28,7 @@ class ViewPane;
 class FrameViewHost;
 class SlideShowControl;
 class StatusLine;
+struct StripJumpTarget;
 
 // The main window: the shown view over the mode toolbar over the menu bar, as on the device. It owns
 // the views of the one album, keeps the View menu's check marks, and handles the viewing commands.
@@ -66,6 +68,9 @@ public:
     void ToggleToolbar(bool fromMenu);
     void SelectZoomMode(int command);
     void StripJumpAfterPause(int command);
+    // A strip glide under way ends at its target, and the jumps waiting out their pause are made at
+    // once, so that what comes next acts on the picture they were bringing in.
+    void SettleStrip();
 
     // The application's idle step: the film strip's idle work.
     bool RunIdleWork(long count);
@@ -116,6 +121,8 @@ private:
     void ApplyFullScreen();
     void LeaveFullScreen();
     void RecalcLayout();
+    // Where a strip jump goes from the current picture; false outside the strip modes.
+    bool JumpTarget(int command, StripJumpTarget& target) const;
     QPoint DeviceScreenToGlobal(QPoint devicePoint) const;
 
     CViewerApp& m_app;
@@ -134,7 +141,12 @@ private:
 
     FrameView m_filmStripView, m_miniStripView, m_thumbnailsView, m_editView, m_organizerView;
     FrameView m_none;
-    int m_pendingJumps = 0;
+    struct PendingJump {
+        uint32_t ticket;
+        int command;
+    };
+    std::deque<PendingJump> m_pendingJumps;  // oldest first
+    uint32_t m_nextJumpTicket = 0;
     PictureViewMouse* m_pictureMouse = nullptr;  // wheel and double click of the picture views
 };
 

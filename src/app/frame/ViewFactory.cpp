@@ -33,6 +33,7 @@ FrameView CreateFrameView(int mode, COvViewDoc& album, ViewHost& host, QWidget* 
     if (!strip) return view;
     view.widget = strip;
     view.scrollToPicture = [strip](int index, int speed) { return strip->ScrollToPicture(index, speed); };
+    view.endGlide = [strip] { return strip->EndGlide(); };
     view.busy = [strip] { return strip->IsScrolling() || strip->HasTimer(CStripView::kAnimationTimer); };
     return view;
 }

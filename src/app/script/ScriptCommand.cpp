@@ -63,7 +63,10 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
                                                                {"up", platform::kKeyUp},
                                                                {"down", platform::kKeyDown},
                                                                {"enter", platform::kKeyReturn},
-                                                               {"escape", platform::kKeyEscape}};
+                                                               {"escape", platform::kKeyEscape},
+                                                               {"home", platform::kKeyHome},
+                                                               {"end", platform::kKeyEnd},
+                                                               {"delete", platform::kKeyDelete}};
             ok = false;
             if (w.size() == 2)
                 for (const auto& [name, code] : keys)

@@ -55,6 +55,12 @@ int QtKeyOf(int deviceKey) {
             return Qt::Key_Down;
         case platform::kKeyEscape:
             return Qt::Key_Escape;
+        case platform::kKeyHome:
+            return Qt::Key_Home;
+        case platform::kKeyEnd:
+            return Qt::Key_End;
+        case platform::kKeyDelete:
+            return Qt::Key_Delete;
         default:
             return Qt::Key_Return;
     }
