@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,22 @@ public:
     bool EditAlbumInfo(AlbumInfo& info) override;
     bool EditPictureInfo(Image&, QString&, QString&) override { return false; }
     bool EditOptions(Settings& settings) override;
+};
+
+// Questions and save dialogs under which something else happens before they are answered, as a
+// glide's last tick or a hand-over could.
+class ChangingUi : public platform::ui::ScriptedUi {
+public:
+    std::function<void()> underIt;
+    platform::ui::Answer MessageBox(const QString& text, const QString& caption, platform::ui::Buttons buttons,
+                                    platform::ui::Icon icon) override {
+        if (underIt) underIt();
+        return ScriptedUi::MessageBox(text, caption, buttons, icon);
+    }
+    bool SaveFileDialog(const platform::ui::FileDialogOptions& options, QString& path, int& filterIndex) override {
+        if (underIt) underIt();
+        return ScriptedUi::SaveFileDialog(options, path, filterIndex);
+    }
 };
 
 // Every file below a folder with a digest of its bytes and its mode, to show that nothing a case did

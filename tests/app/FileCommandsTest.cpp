@@ -12,6 +12,7 @@
 #include "CommandsTestSupport.h"
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
+#include "app/frame/MainFrame.h"
 #include "core/Image.h"
 #include "platform/fs/FileSystem.h"
 #include "res/CommandIds.h"
@@ -24,7 +25,9 @@ namespace {
 
 class FileCommands : public apptest::CommandsFixture {
 protected:
+    // In the organizer, where the file commands act on the selection.
     void Select(std::initializer_list<int> rows) {
+        viewer->MainFrame()->SwitchViewMode(res::ID_VIEW_ORGANIZER);
         AlbumSelection& list = Album().GetSelectionList();
         list.SetItemCount(Album().GetPictureCount());
         list.ClearSelection();
@@ -52,7 +55,7 @@ TEST_F(FileCommands, DeleteSendsFilesToTheTrashAndKeepsTheOnesThatFail) {
     ui.QueueAnswer(Answer::Ok);
     Run(res::ID_DELETE_FILES);
     ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Messages()[0].text, QStringLiteral("Are you sure you want to Delete the selected files?"));
+    EXPECT_EQ(Messages()[0].text, QStringLiteral("Move 2 files to the trash?"));
     EXPECT_EQ(Messages()[0].caption, QStringLiteral("Delete Files"));
     EXPECT_EQ(Messages()[0].buttons, platform::ui::Buttons::OkCancel);
     EXPECT_EQ(Messages()[0].icon, Icon::Warning);
@@ -77,6 +80,59 @@ TEST_F(FileCommands, DeleteCancelledChangesNoFile) {
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Album().GetPictureCount(), 2);
     EXPECT_TRUE(apptest::Changes(before, Files()).empty());
+    // Nothing changed: no "Save changes" question later.
+    EXPECT_FALSE(Album().IsModified());
+}
+
+// In a picture view the selection is out of sight: Delete takes the picture shown, and the question
+// names it. In the grid and the organizer it takes the selection and counts it.
+TEST_F(FileCommands, DeleteTakesThePictureShownOrTheSelection) {
+    OpenPictures(8, 64, 48, 2);
+    struct Case {
+        int mode;
+        std::vector<int> rows;
+        const char* question;
+        QStringList left;
+    } cases[] = {
+        {res::ID_VIEW_FILM_STRIP, {1, 3}, "Move \"p2.jpg\" to the trash?",
+         {"p0.jpg", "p1.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg", "p7.jpg"}},
+        {res::ID_VIEW_EDIT, {0, 1}, "Move \"p3.jpg\" to the trash?",
+         {"p0.jpg", "p1.jpg", "p4.jpg", "p5.jpg", "p6.jpg", "p7.jpg"}},
+        {res::ID_VIEW_THUMBNAILS, {0, 1}, "Move 2 files to the trash?", {"p4.jpg", "p5.jpg", "p6.jpg", "p7.jpg"}},
+        {res::ID_VIEW_ORGANIZER, {2, 3}, "Move 2 files to the trash?", {"p4.jpg", "p5.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        viewer->MainFrame()->SwitchViewMode(c.mode);
+        // Set after the switch: a picture view keeps whatever selection the organizer left.
+        AlbumSelection& list = Album().GetSelectionList();
+        list.ClearSelection();
+        for (int row : c.rows) list.SetSelected(row, true);
+        ui.QueueAnswer(Answer::Ok);
+        Run(res::ID_DELETE_FILES);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back().text, QString::fromUtf8(c.question));
+        QStringList left;
+        for (const auto& picture : Album().GetPictures()) left << picture->GetName();
+        EXPECT_EQ(left, c.left);
+    }
+}
+
+// What goes is read before the question: the current picture or the selection may change under it.
+TEST_F(FileCommands, DeleteTakesWhatWasChosenBeforeTheQuestion) {
+    OpenPictures(5);
+    apptest::ChangingUi changing;
+    changing.underIt = [this] { Album().SetCurrent(3, true); };
+    platform::ui::SetUi(&changing);
+    changing.QueueAnswer(Answer::Ok);
+    Run(res::ID_DELETE_FILES);  // the film strip: the picture shown, p0
+    Select({0, 1});
+    changing.QueueAnswer(Answer::Ok);
+    Run(res::ID_DELETE_FILES);  // the organizer: p1 and p2
+    platform::ui::SetUi(&ui);
+    QStringList left;
+    for (const auto& picture : Album().GetPictures()) left << picture->GetName();
+    EXPECT_EQ(left, (QStringList{"p3.jpg", "p4.jpg"}));
 }
 
 TEST_F(FileCommands, CopyNeverOverwritesAndLeavesTheAlbumAsItWas) {
@@ -95,7 +151,7 @@ TEST_F(FileCommands, CopyNeverOverwritesAndLeavesTheAlbumAsItWas) {
     EXPECT_EQ(testsupport::ReadFile(box.root() + "/Pics/Dest/p0.jpg"),
               testsupport::ReadFile(box.root() + "/Pics/p0.jpg"));
     EXPECT_EQ(Picture(0).GetFolder(), QStringLiteral("\\Pics"));
-    EXPECT_TRUE(Album().IsModified());
+    EXPECT_FALSE(Album().IsModified());
 
     // Onto itself, also through another name of the same folder, it fails and the file stays whole.
     std::filesystem::create_directory_symlink(box.root() + "/Pics", box.root() + "/Alias");

@@ -87,6 +87,20 @@ TEST_F(SaveCommands, SaveAsTiffReplacesTheAlbumEntryAndKeepsTheOldFile) {
     EXPECT_EQ(QImage(box.Host("Pics/copy.tif")).size(), QSize(48, 64));
 }
 
+// The album entry that becomes the new file is the one the dialog was opened for.
+TEST_F(SaveCommands, SaveAsReplacesThePictureItWasOpenedFor) {
+    OpenPictures(3, 64, 48);
+    EditedCurrent();
+    apptest::ChangingUi changing;
+    changing.underIt = [this] { Album().m_current = 2; };
+    platform::ui::SetUi(&changing);
+    changing.QueueSaveFile(QStringLiteral("\\Pics\\copy.tif"), 2);
+    Run(res::ID_SAVE_IMAGE_AS);
+    platform::ui::SetUi(&ui);
+    EXPECT_EQ(Album().GetPictures()[0]->GetName(), QStringLiteral("copy.tif"));
+    EXPECT_EQ(Album().GetPictures()[2]->GetName(), QStringLiteral("p2.jpg"));
+}
+
 TEST_F(SaveCommands, SaveAsRefusesANameThatDisagreesWithTheFilter) {
     OpenPictures(1, 64, 48);
     Image& old = EditedCurrent();

@@ -8,7 +8,8 @@ namespace app {
 
 // The numbered texts of the commands' messages.
 constexpr int kDeleteFilesCaption = 65101;   // "Delete Files"
-constexpr int kDeleteQuestion = 65102;       // "Are you sure you want to Delete the selected files?"
+constexpr int kDeleteOneQuestion = 62150;    // "Move \"%1\" to the trash?"
+constexpr int kDeleteCountQuestion = 62151;  // "Move %1 files to the trash?"
 constexpr int kMoveFilesCaption = 65103;     // "Move Selected Files To:"
 constexpr int kCopyFilesCaption = 65104;     // "Copy Selected Files To:"
 constexpr int kBrowseFolderCaption = 65105;  // "Browse Folder"

@@ -1,4 +1,5 @@
 // Delete, Move and Copy Files: the selected pictures' files, one message for each file that fails.
+#include <algorithm>
 #include <vector>
 
 #include "album/OvViewDoc.h"
@@ -6,6 +7,7 @@
 #include "app/commands/CommandTable.h"
 #include "app/commands/CommandTexts.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/ViewModes.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
@@ -33,26 +35,49 @@ AlbumSelection& Rows(COvViewDoc& album) {
     return rows;
 }
 
+// What a file command acts on, read before it asks anything: in the picture views the picture shown
+// (the selection there is out of sight), in the grid and the organizer the selected pictures.
+std::vector<const Image*> PicturesActedOn(CommandContext& c) {
+    std::vector<const Image*> pictures;
+    if (IsSinglePictureMode(int(c.frame.m_viewMode))) {
+        if (const Image* current = c.album.GetCurrentPicture()) pictures.push_back(current);
+        return pictures;
+    }
+    AlbumSelection& rows = Rows(c.album);
+    for (int i = 0; i < c.album.GetPictureCount(); ++i)
+        if (rows.IsSelected(i)) pictures.push_back(c.album.GetPictures()[size_t(i)].get());
+    return pictures;
+}
+
+bool Contains(const std::vector<const Image*>& pictures, const Image* picture) {
+    return std::find(pictures.begin(), pictures.end(), picture) != pictures.end();
+}
+
+// The question names what goes: the file for one, the count for more.
+QString DeleteQuestion(const std::vector<const Image*>& pictures) {
+    if (pictures.size() == 1) return res::LoadString(kDeleteOneQuestion).arg(pictures.front()->GetName());
+    return res::LoadString(kDeleteCountQuestion).arg(pictures.size());
+}
+
 // The pictures whose files failed stay in the album and stay selected, so the user sees which they
-// are; the others leave the album with their files.
+// are; the others leave the album with their files. Only a picture that left marks the album.
 void DeleteFiles(CommandContext& c, int) {
-    const ui::Answer answer =
-        ui::Ui().MessageBox(res::LoadString(kDeleteQuestion), res::LoadString(kDeleteFilesCaption),
-                            ui::Buttons::OkCancel, ui::Icon::Warning);
-    if (answer == ui::Answer::Ok) {
+    const std::vector<const Image*> chosen = PicturesActedOn(c);
+    if (!chosen.empty() &&
+        ui::Ui().MessageBox(DeleteQuestion(chosen), res::LoadString(kDeleteFilesCaption), ui::Buttons::OkCancel,
+                            ui::Icon::Warning) == ui::Answer::Ok) {
         AlbumSelection& rows = Rows(c.album);
         COvViewDoc::Pictures& pictures = c.album.GetPictures();
-        const int n = rows.GetItemCount();
         COvViewDoc::Pictures kept;
-        std::vector<int> failed;  // new indexes of selected pictures that stay
-        for (int j = 0; j < n; ++j) {
-            std::unique_ptr<Image>& picture = pictures[size_t(j)];
-            if (rows.IsSelected(j)) {
+        std::vector<int> failed;  // new indexes of chosen pictures that stay
+        for (std::unique_ptr<Image>& picture : pictures) {
+            if (Contains(chosen, picture.get())) {
                 if (fs::DeleteToTrash(picture->GetPath())) continue;
                 failed.push_back(int(kept.size()));
             }
             kept.push_back(std::move(picture));
         }
+        const bool changed = kept.size() != pictures.size();
         pictures = std::move(kept);
         rows.SetItemCount(0);
         rows.SetItemCount(c.album.GetPictureCount());
@@ -61,34 +86,36 @@ void DeleteFiles(CommandContext& c, int) {
         c.album.SetCurrent(current, failed.empty());
         for (int row : failed) rows.SetSelected(row, true);
         if (!failed.empty()) rows.EnsureVisible(failed.front());
+        if (changed) c.album.SetModifiedFlag(true);
         // The messages come once the album is whole again: the windows may repaint while one is up.
         for (int index : failed) FileError(res::ids::kErrorDeleting, c.album.GetPictures()[size_t(index)]->GetPath());
     }
-    c.album.SetModifiedFlag(true);
     c.album.UpdateAllViews();
 }
 
-// Move and copy never replace a file in the chosen folder: that file fails with its message.
+// Move and copy never replace a file in the chosen folder: that file fails with its message. A copy
+// leaves the album as it was; a move marks it once a picture's folder changed.
 void MoveOrCopyFiles(CommandContext& c, int command) {
     const bool move = command == res::ID_MOVE_FILES;
+    const std::vector<const Image*> chosen = PicturesActedOn(c);
     CommandDialogs::FolderChoice choice;
     if (Dialogs().BrowseFolder(c.frame.ShownView(), res::LoadString(move ? kMoveFilesCaption : kCopyFilesCaption),
                                false, choice)) {
         const QString folder = fs::IsRoot(choice.path) ? QString() : choice.path;
-        AlbumSelection& rows = Rows(c.album);
-        for (int i = 0; i < c.album.GetPictureCount(); ++i) {
-            if (!rows.IsSelected(i)) continue;
-            Image& picture = *c.album.GetPictures()[size_t(i)];
+        for (const std::unique_ptr<Image>& entry : c.album.GetPictures()) {
+            if (!Contains(chosen, entry.get())) continue;
+            Image& picture = *entry;
             const QString target = fs::JoinPath(folder, picture.GetName());
             const bool done = fs::IsFile(picture.GetPath()) && (move ? fs::MoveFile(picture.GetPath(), target)
                                                             : fs::CopyFile(picture.GetPath(), target, true));
-            if (!done)
+            if (!done) {
                 FileError(move ? res::ids::kErrorMoving : res::ids::kErrorCopying, picture.GetPath());
-            else if (move)
+            } else if (move) {
                 picture.SetLocation(picture.GetName(), folder);
+                c.album.SetModifiedFlag(true);
+            }
         }
     }
-    c.album.SetModifiedFlag(true);
     c.album.UpdateAllViews();
 }
 

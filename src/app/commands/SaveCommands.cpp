@@ -115,8 +115,12 @@ void SaveImageAs(CommandContext& c, int) {
     saved->SetLocation(name, folder);
     saved->SetType(dot < 0 ? name : name.mid(dot + 1));
     const bool ok = Written([&] { return Image::SaveAs(*old, *saved); });
-    // The album now names the new file; the old record goes, the old file stays where it was.
-    if (ok) c.album.GetPictures()[size_t(c.album.m_current)] = std::move(saved);
+    // The album now names the new file; the old record goes, the old file stays where it was. That is
+    // the record the dialog was opened for, wherever it stands now.
+    if (ok) {
+        for (std::unique_ptr<Image>& entry : c.album.GetPictures())
+            if (entry.get() == old) entry = std::move(saved);
+    }
     Report(ok, true);
     c.album.UpdateAllViews();
 }
