@@ -58,6 +58,7 @@ constexpr int kNoBeamProgram = 61553;       // beam without bluetooth-sendto
 constexpr int kSendCopyFailed = 61554;      // the private copy for sending could not be made
 constexpr int kProgramDidNotStart = 61555;  // "Could not start %1."
 constexpr int kOptionsNotKept = 62200;      // "The options you changed could not be saved: %1"
+constexpr int kDeletePermanentlyQuestion = 62201;  // Delete where no trash can be had
 constexpr int kSortCaption = 61058;         // "Sort", popup button and menu 156
 }  // namespace ids
 

@@ -217,6 +217,28 @@ TEST_F(FileCommands, EntriesThatLeaveTheDeviceRootFailOneByOne) {
     EXPECT_FALSE(Album().EnsurePictureLoaded(1) && Picture(1).m_loaded);
 }
 
+// Where no trash can be made, the question says the deletion is for good before anything goes:
+// Cancel keeps every file, OK deletes them.
+TEST_F(FileCommands, DeleteWithoutATrashAsksToDeletePermanently) {
+    OpenPictures(2);
+    std::filesystem::create_directories(std::filesystem::path(Trash()).parent_path());
+    ASSERT_TRUE(testsupport::WriteFile(Trash(), "a file where the trash should be"));
+    const auto before = Files();
+    for (Answer answer : {Answer::Cancel, Answer::Ok}) {
+        Select({0, 1});
+        ui.QueueAnswer(answer);
+        Run(res::ID_DELETE_FILES);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back().text,
+                  QStringLiteral("These files cannot be moved to the trash. Delete them permanently?"));
+        EXPECT_EQ(Messages().back().buttons, platform::ui::Buttons::OkCancel);
+        if (answer == Answer::Cancel) EXPECT_EQ(Files(), before);
+    }
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(Album().GetPictureCount(), 0);
+    EXPECT_EQ(Messages().size(), 2u);
+}
+
 // The stand-ins for xdg-email and bluetooth-sendto write the arguments they got, one a line of
 // NUL-separated fields, so that a test sees exactly what reached them.
 class SendCommands : public FileCommands {

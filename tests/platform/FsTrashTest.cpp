@@ -161,4 +161,54 @@ TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop) {
     }
 }
 
+// A name of 254 or 255 bytes cannot take ".trashinfo" after it: the entry's name is shortened, at a
+// character's start and with its extension, unique among names that start alike, and the info file's
+// Path keeps the whole name.
+TEST_F(TrashTest, LongNamesGetAShortenedUniqueEntryAndKeepTheirWholeNameInThePath) {
+    const std::string e = "\xc3\xa9";  // two bytes: a cut must not fall inside it
+    const std::string names[] = {
+        std::string(251, 'a') + ".jpg",             // 255 bytes
+        std::string(250, 'a') + ".jpg",             // 254 bytes, the same first 240
+        std::string(1, 'b') + [&] { std::string t; for (int i = 0; i < 125; ++i) t += e; return t; }() + ".jpg",
+        std::string(255, 'c'),                       // no extension
+    };
+    std::set<std::string> entries;
+    const std::string folder = std::filesystem::canonical(root_.path()).string();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255u);
+        Make(name, name);
+        ASSERT_TRUE(DeleteToTrash(QString::fromUtf8(("\\" + name).c_str()))) << platform::LastErrorText().toStdString();
+        EXPECT_FALSE(std::filesystem::exists(Host(name)));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(Trash() + "/files")) {
+        const std::string entryName = entry.path().filename().string();
+        EXPECT_LE(entryName.size() + 10, 255u);
+        EXPECT_TRUE(QString::fromUtf8(entryName.c_str()).toUtf8().toStdString() == entryName) << "cut inside a character";
+        const std::string info = testsupport::ReadFile(Trash() + "/info/" + entryName + ".trashinfo");
+        const std::string content = testsupport::ReadFile(entry.path().string());
+        // The entry holds the file of the name its info gives.
+        const QByteArray path = QByteArray::fromPercentEncoding(
+            QByteArray::fromStdString(info.substr(info.find("Path=") + 5, info.find('\n', info.find("Path=")) - info.find("Path=") - 5)));
+        EXPECT_EQ(path.toStdString(), folder + "/" + content);
+        if (content.size() > 4 && content.compare(content.size() - 4, 4, ".jpg") == 0)
+            EXPECT_EQ(entryName.substr(entryName.size() - 4), ".jpg");
+        entries.insert(content);
+    }
+    EXPECT_EQ(entries.size(), std::size(names));
+}
+
+// Where no trash can be had, nothing is deleted outright unless the caller says the user agreed.
+TEST_F(TrashTest, WithoutATrashAFileGoesOnlyWhenPermanentDeletionIsAllowed) {
+    ASSERT_TRUE(std::filesystem::create_directories(root_.path() + "/.user/data"));
+    Make(".user/data/Trash", "a file where the trash should be");
+    Make("a.jpg", "a");
+    EXPECT_FALSE(CanGoToTrash(QStringLiteral("\\a.jpg")));
+    EXPECT_FALSE(DeleteToTrash(QStringLiteral("\\a.jpg")));
+    EXPECT_EQ(LastError(), ErrorCode::NotSupported);
+    EXPECT_EQ(testsupport::ReadFile(Host("a.jpg")), "a");
+    EXPECT_TRUE(DeleteToTrash(QStringLiteral("\\a.jpg"), true));
+    EXPECT_FALSE(std::filesystem::exists(Host("a.jpg")));
+}
+
 }  // namespace

@@ -59,20 +59,28 @@ QString DeleteQuestion(const std::vector<const Image*>& pictures) {
     return res::LoadString(kDeleteCountQuestion).arg(pictures.size());
 }
 
+// Where a file's file system has no trash for the user, the question says the deletion is for good;
+// no file is deleted outright without that question.
+bool AllCanGoToTrash(const std::vector<const Image*>& pictures) {
+    return std::all_of(pictures.begin(), pictures.end(),
+                       [](const Image* picture) { return fs::CanGoToTrash(picture->GetPath()); });
+}
+
 // The pictures whose files failed stay in the album and stay selected, so the user sees which they
 // are; the others leave the album with their files. Only a picture that left marks the album.
 void DeleteFiles(CommandContext& c, int) {
     const std::vector<const Image*> chosen = PicturesActedOn(c);
-    if (!chosen.empty() &&
-        ui::Ui().MessageBox(DeleteQuestion(chosen), res::LoadString(kDeleteFilesCaption), ui::Buttons::OkCancel,
-                            ui::Icon::Warning) == ui::Answer::Ok) {
+    const bool permanent = !AllCanGoToTrash(chosen);
+    const QString question = permanent ? res::LoadString(res::ids::kDeletePermanentlyQuestion) : DeleteQuestion(chosen);
+    if (!chosen.empty() && ui::Ui().MessageBox(question, res::LoadString(kDeleteFilesCaption), ui::Buttons::OkCancel,
+                                               ui::Icon::Warning) == ui::Answer::Ok) {
         AlbumSelection& rows = Rows(c.album);
         COvViewDoc::Pictures& pictures = c.album.GetPictures();
         COvViewDoc::Pictures kept;
         std::vector<int> failed;  // new indexes of chosen pictures that stay
         for (std::unique_ptr<Image>& picture : pictures) {
             if (Contains(chosen, picture.get())) {
-                if (fs::DeleteToTrash(picture->GetPath())) continue;
+                if (fs::DeleteToTrash(picture->GetPath(), permanent)) continue;
                 failed.push_back(int(kept.size()));
             }
             kept.push_back(std::move(picture));

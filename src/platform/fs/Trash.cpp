@@ -93,12 +93,24 @@ std::string TrashOfFileSystem(const std::string& hostPath, dev_t device) {
     return IsTrashReady(own) ? own : std::string();
 }
 
+constexpr size_t kNameMax = 255;
+constexpr char kInfoSuffix[] = ".trashinfo";
+
+// The entry's name for the attempt: the file's name, with ".N" before its extension from the second
+// on, its stem cut (at a character's start) so that the info file's name stays within kNameMax.
 std::string Candidate(const std::string& name, int attempt) {
-    if (attempt == 1) return name;
-    const size_t dot = name.rfind('.');
-    const std::string number = "." + std::to_string(attempt);
-    if (dot == std::string::npos || dot == 0) return name + number;
-    return name.substr(0, dot) + number + name.substr(dot);
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name.size() - dot > 32) dot = name.size();
+    std::string stem = name.substr(0, dot);
+    const std::string extension = name.substr(dot);
+    const std::string number = attempt == 1 ? std::string() : "." + std::to_string(attempt);
+    const size_t room = kNameMax - (sizeof kInfoSuffix - 1) - extension.size() - number.size();
+    if (stem.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+        stem.resize(cut);
+    }
+    return stem + number + extension;
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
@@ -163,7 +175,14 @@ void SetClockForTesting(NowFn now) {
 }
 }  // namespace detail
 
-bool DeleteToTrash(const QString& devicePath) {
+bool CanGoToTrash(const QString& devicePath) {
+    std::string host;
+    struct stat link;
+    return ToHostPath(devicePath, host) && ::lstat(host.c_str(), &link) == 0 &&
+           !TrashOfFileSystem(host, link.st_dev).empty();
+}
+
+bool DeleteToTrash(const QString& devicePath, bool permanentAllowed) {
     std::string host;
     if (!ToHostPath(devicePath, host)) {
         SetLastError(ErrorCode::PathNotFound);
@@ -181,6 +200,10 @@ bool DeleteToTrash(const QString& devicePath) {
     // A link goes to the trash itself, on its own file system; what it names stays.
     const std::string trash = TrashOfFileSystem(host, link.st_dev);
     if (!trash.empty()) return MoveIntoTrash(host, trash);
+    if (!permanentAllowed) {
+        SetLastError(ErrorCode::NotSupported);
+        return false;
+    }
     if (::unlink(host.c_str()) != 0) {
         SetLastErrorFromErrno(errno);
         return false;
