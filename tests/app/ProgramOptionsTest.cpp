@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -7,6 +8,7 @@
 
 #include "ProgramIdentity.h"
 #include "app/startup/ProgramOptions.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -48,10 +50,9 @@ TEST(ProgramOptionsTest, ReadsTheProgramsOptionsInAnyOrder) {
 
 TEST(ProgramOptionsTest, BadUsageIsStatusTwo) {
     const QStringList cases[] = {
-        {"--frobnicate"},       {"--device-root"}, {"--device-root", ""},
-        {"--storage-card", ""}, {"--script"},      {"--script", ""},
-        {"--presentation", "tablet"}, {"--window", "1280"}, {"--window", "0x800"}, {"--window", "1280x-1"},
-        {"--window", "99999x800"},
+        {"--frobnicate"},      {"--device-root"},       {"--device-root", ""},        {"--storage-card", ""},
+        {"--script"},          {"--script", ""},        {"--presentation", "tablet"}, {"--window", "1280"},
+        {"--window", "0x800"}, {"--window", "1280x-1"}, {"--window", "99999x800"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -74,7 +75,11 @@ TEST(ProgramOptionsTest, PresentationAndWindow) {
         {"the variable", {"--script", "-"}, "desktop", PresentationKind::Desktop, QSize()},
         {"a wrong variable is passed over", {}, "watch", PresentationKind::Desktop, QSize()},
         {"the option wins", {"--presentation", "Device"}, "desktop", PresentationKind::Device, QSize()},
-        {"a window", {"--window", "1280x800", "--script", "-"}, nullptr, PresentationKind::Device, QSize(1280, 800)},
+        {"a window",
+         {"--window", "1280x800", "--script", "-"},
+         nullptr,
+         PresentationKind::Device,
+         QSize(1280, 800)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,12 +100,16 @@ struct ProgramRun {
     QString out, err;
 };
 
-// The real program, with no screen at all: text answers must not need one.
-ProgramRun Program(const QStringList& args, const QString& language = QStringLiteral("en")) {
+// The real program, with no screen and no runtime folder at all (a root shell, a package check): text
+// answers must need neither. Its cache folder is `cache`.
+ProgramRun Program(const QStringList& args, const QString& language = QStringLiteral("en"),
+                   const std::string& cache = "/nonexistent") {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        env.remove(name);
     env.insert(QStringLiteral("ORVANEL_LANG"), language);
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(cache));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ORVANEL_BINARY), args);
     ProgramRun run;
@@ -112,16 +121,29 @@ ProgramRun Program(const QStringList& args, const QString& language = QStringLit
 }
 
 TEST(ProgramOptionsTest, VersionAndHelpWithoutAScreen) {
-    const ProgramRun version = Program({"--version"});
+    // Without a runtime folder the program makes a private one in its cache and says nothing.
+    testsupport::TempDir cache;
+    const ProgramRun version = Program({"--version"}, QStringLiteral("en"), cache.path());
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
     EXPECT_EQ(version.out, QStringLiteral("orvanel " ORVANEL_VERSION "\n"));
+    EXPECT_EQ(version.err, QString());
+    struct stat st;
+    ASSERT_EQ(::lstat(cache.file("orvanel-run").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A folder there that others may enter is made private first.
+    ASSERT_EQ(::chmod(cache.file("orvanel-run").c_str(), 0755), 0);
+    EXPECT_EQ(Program({"--version"}, QStringLiteral("en"), cache.path()).err, QString());
+    ASSERT_EQ(::lstat(cache.file("orvanel-run").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     const ProgramRun help = Program({"--help"});
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
-    for (const char* text : {"--device-root <DIR>", "--storage-card <DIR>", "--script <FILE>", "--version",
-                             "ORVANEL_DEVICE_ROOT", "ORVANEL_STORAGE_CARDS", "ORVANEL_REGISTRY",
-                             "ORVANEL_LANG", "ORVANEL_PRESENTATION", "--presentation <device|desktop>", "--window <WxH>",
-                             "menu TEXT>TEXT", "resize W H", "QT_LOGGING_RULES", "state FILE.json", "answer ok/cancel"})
+    for (const char* text :
+         {"--device-root <DIR>", "--storage-card <DIR>", "--script <FILE>", "--version", "--register-desktop",
+          "ORVANEL_DEVICE_ROOT", "ORVANEL_STORAGE_CARDS", "ORVANEL_REGISTRY", "ORVANEL_LANG",
+          "ORVANEL_PRESENTATION", "--presentation <device|desktop>", "--window <WxH>", "menu TEXT>TEXT",
+          "resize W H", "QT_LOGGING_RULES", "state FILE.json", "answer ok/cancel"})
         EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
 
     // Qt's own options are Qt's: taken before ours are read, and listed by --help-all.

@@ -18,9 +18,11 @@
 #include "dialogs/HelpLink.h"
 #include "platform/Presentation.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/fs/XdgFolders.h"
 #include "platform/qt/QtUi.h"
 #include "platform/qt/dialog/Dialog.h"
 #include "res/Strings.h"
+#include "settings/FileTypes.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ bool ReadScript(const QString& name, QString& text, QString& error) {
 int main(int argc, char** argv) {
     if (app::AsksOnlyForText(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::fs::xdg::ProvideRuntimeDir();
     QApplication qapp(argc, argv);  // takes Qt's own options (-platform, -style, ...) off the list
     app::SetProgramIdentity();
     QTranslator qtTexts;  // first, so the command line's own messages are translated too
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
     platform::fs::Configure(options.device);
     platform::Presentation::Select(options.presentation);
     app::SetRequestedClientSize(options.window);
+    filetypes::RegisterFromBuildTree(options.registerDesktop);
 
     std::vector<app::ScriptCommand> commands;
     if (options.scripted) {

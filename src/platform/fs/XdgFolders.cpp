@@ -1,5 +1,9 @@
 #include "platform/fs/XdgFolders.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/fs/HostFiles.h"
@@ -36,6 +40,24 @@ std::string CacheHome() {
 std::string RuntimeDir() {
     const char* value = AbsoluteVariable("XDG_RUNTIME_DIR");
     return value ? value : std::string();
+}
+
+void ProvideRuntimeDir() {
+    const char* value = std::getenv("XDG_RUNTIME_DIR");
+    if (value && *value) return;
+    const std::string cache = CacheHome();
+    if (cache.empty()) return;
+    // The cache folder's parents as the user's own folders are made; the run folder itself private.
+    for (size_t slash = cache.find('/', 1); slash != std::string::npos; slash = cache.find('/', slash + 1))
+        ::mkdir(cache.substr(0, slash).c_str(), 0700);
+    ::mkdir(cache.c_str(), 0700);
+    const std::string folder = cache + "/orvanel-run";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+    struct stat st;
+    // Never through a symlink, never a folder of someone else's.
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+    if ((st.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) return;
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 }
 
 std::vector<std::string> DataDirs() {
