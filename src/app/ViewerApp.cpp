@@ -26,6 +26,7 @@
 #include "platform/ui/UiServices.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "settings/FileTypes.h"
 
 namespace app {
 
@@ -124,6 +125,7 @@ bool CViewerApp::StartUp() {
     const bool firstRun = m_settings.IsFirstRun();
     if (firstRun) m_settings.SetDefaults();
     m_settings.LoadSettings();
+    filetypes::ReplaceBuildTreeEntry();
     g_jpegQuality = m_settings.jpegQuality;
     g_lzwCompression = m_settings.lzwCompression;
 

@@ -62,40 +62,87 @@ DesktopApp BuildTreeEntry(const std::string& executable) {
     return app;
 }
 
-// An installed program has its desktop entry, album type and icons from the package; a start from
-// a build folder writes its own under $XDG_DATA_HOME. Either way the defaults name the same id.
-bool WriteBuildTreeFiles(bool withAlbumType) {
-    const std::string executable = RunningExecutable();
-    if (executable.empty()) {
-        // No /proc (a bare chroot): no entry could start this program, so none is written.
-        qCInfo(lcSettings, "the program's own path is unknown; no desktop files are written");
-        return false;
+bool g_registerFromBuildTree = false;
+
+// Where the running program comes from, as far as the desktop's files go.
+enum class Origin { Unknown, Installed, BuildTree };
+
+Origin RunningFrom(std::string& executable) {
+    executable = RunningExecutable();
+    if (executable.empty()) return Origin::Unknown;
+    return IsInstalledProgram(executable, kDesktopId) ? Origin::Installed : Origin::BuildTree;
+}
+
+// An installed program has its desktop entry, album type and icons from the package and records
+// only the defaults. A start from a build folder leaves the user's desktop alone unless asked
+// (--register-desktop): its entry would outlive the folder and take over the installed program's.
+void Mirror(bool withAlbumType, const QStringList& defaults) {
+    std::string executable;
+    switch (RunningFrom(executable)) {
+        case Origin::Unknown:
+            // No /proc (a bare chroot): no entry could start this program, so none is written.
+            qCInfo(lcSettings, "the program's own path is unknown; no desktop files are written");
+            break;
+        case Origin::Installed:
+            break;
+        case Origin::BuildTree: {
+            if (!g_registerFromBuildTree) {
+                static bool told = false;
+                if (!told)
+                    qCInfo(lcSettings,
+                           "started from a build folder (%s): the desktop's entries and default applications "
+                           "are left alone; --register-desktop writes them",
+                           executable.c_str());
+                told = true;
+                return;
+            }
+            qCInfo(lcSettings, "started from a build folder: writing the desktop entry %s.desktop for %s",
+                   qPrintable(kDesktopId), executable.c_str());
+            InstallDesktopEntry(BuildTreeEntry(executable));
+            if (!withAlbumType) break;
+            MimeTypeDecl album;
+            album.type = kAlbumMimeType;
+            album.comment = res::LoadString(kAlbumTypeName, Language::English);
+            album.globs = {QStringLiteral("*.alb")};
+            album.iconSvg = IconSvg(":/desktop/orvanel-album.svg");
+            InstallMimePackage(kDesktopId, {album});
+            break;
+        }
     }
-    if (IsInstalledProgram(executable, kDesktopId)) return false;
-    qCInfo(lcSettings, "started from a build folder: writing the desktop entry %s.desktop for %s",
-           qPrintable(kDesktopId), executable.c_str());
-    InstallDesktopEntry(BuildTreeEntry(executable));
-    if (withAlbumType) {
-        MimeTypeDecl album;
-        album.type = kAlbumMimeType;
-        album.comment = res::LoadString(kAlbumTypeName, Language::English);
-        album.globs = {QStringLiteral("*.alb")};
-        album.iconSvg = IconSvg(":/desktop/orvanel-album.svg");
-        InstallMimePackage(kDesktopId, {album});
-    }
-    return true;
+    SetDefaultApplication(kDesktopId, defaults);
 }
 
 }  // namespace
 
+void RegisterFromBuildTree(bool asked) {
+    g_registerFromBuildTree = asked;
+}
+
 void MirrorAlbumType() {
-    WriteBuildTreeFiles(true);
-    SetDefaultApplication(kDesktopId, {kAlbumMimeType});
+    Mirror(true, {kAlbumMimeType});
 }
 
 void MirrorPictureTypes() {
-    WriteBuildTreeFiles(false);
-    SetDefaultApplication(kDesktopId, kPictureMimeTypes);
+    Mirror(false, kPictureMimeTypes);
+}
+
+bool ReplaceBuildTreeEntry() {
+    std::string executable;
+    if (RunningFrom(executable) != Origin::Installed) return false;
+    // An entry of the user's that starts a program of this name which is not installed: a build
+    // folder's, maybe deleted since. It hides the package's entry, so it goes.
+    const std::string program = UserEntryProgram(kDesktopId);
+    const auto name = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    if (program.empty() || name(program) != name(executable) || IsInstalledProgram(program, kDesktopId))
+        return false;
+    if (!RemoveUserDesktopFiles(kDesktopId, {kAlbumMimeType})) {
+        qCWarning(lcSettings, "cannot remove the desktop entry %s.desktop that starts %s",
+                  qPrintable(kDesktopId), program.c_str());
+        return false;
+    }
+    qCInfo(lcSettings, "the desktop entry %s.desktop that started %s gives way to the installed program's",
+           qPrintable(kDesktopId), program.c_str());
+    return true;
 }
 
 }  // namespace filetypes

@@ -12,10 +12,16 @@ QString OpenCommandText(const QString& installPath);  // "installPath\Orvanel.ex
 
 // The same associations in the desktop's own form: the user's default applications for the album
 // type and, when agreed, the picture types, naming the desktop entry <kDesktopId>.desktop. An
-// installed program brings that entry, the album type and the icons with it; started from a build
-// folder, the program writes its own below $XDG_DATA_HOME, saying so in the entry's comment.
+// installed program brings that entry, the album type and the icons with it. Started from a build
+// folder, the program writes nothing there unless asked (RegisterFromBuildTree, --register-desktop);
+// then it writes its own below $XDG_DATA_HOME, saying so in the entry's comment.
 void MirrorAlbumType();
 void MirrorPictureTypes();
+void RegisterFromBuildTree(bool asked);
+// For an installed program: removes the user's entry of the same id that starts a program of this
+// name which is not installed (a build folder's, perhaps gone), so the package's entry shows again.
+// True when it did.
+bool ReplaceBuildTreeEntry();
 
 // The desktop's media types for the shell's type names "ovalbum" and "jpegimage", "tiffimage",
 // "gifimage", "bmpimage"; the program's desktop entry is <kDesktopId>.desktop (the reverse-DNS

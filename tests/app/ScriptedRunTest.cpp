@@ -328,6 +328,23 @@ TEST_F(ScriptedRunTest, ALineThatCannotBeDoneStopsTheRun) {
     }
 }
 
+TEST_F(ScriptedRunTest, ABuildFoldersFirstRunWritesDesktopFilesOnlyWhenAsked) {
+    // OK on the first run's question: the program's own settings take the picture types either way.
+    const QString entry = box.Host(QStringLiteral(".user/data/applications/org.orvanel.Orvanel.desktop"));
+    const QString defaults = box.Host(QStringLiteral(".user/config/mimeapps.list"));
+    ASSERT_EQ(Run(QStringLiteral("answer ok\nquit\n")).exitCode, 0);
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_FALSE(QFile::exists(defaults));
+    EXPECT_FALSE(QDir(box.Host(QStringLiteral(".user/data"))).exists());
+
+    ASSERT_TRUE(QFile::remove(box.Host(QStringLiteral(".user/config/orvanel/registry.reg"))));
+    ASSERT_EQ(Run(QStringLiteral("answer ok\nquit\n"), {QStringLiteral("--register-desktop")}).exitCode, 0);
+    EXPECT_TRUE(QFile::exists(entry));
+    QFile mimeapps(defaults);
+    ASSERT_TRUE(mimeapps.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(mimeapps.readAll().contains("image/jpeg=org.orvanel.Orvanel.desktop;"));
+}
+
 TEST_F(ScriptedRunTest, SecondStartHandsItsArgumentOver) {
     SixPictures();
     box.WriteJpeg(QStringLiteral("Other/o1.jpg"), 20, 20);

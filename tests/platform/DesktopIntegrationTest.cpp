@@ -30,7 +30,13 @@ TEST(DesktopIntegration, ExecLineQuotesTheProgramAndPassesOneFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(ExecLine(c.path).toStdString(), c.exec);
+        // Read back, the line names the same program.
+        if (*c.exec) EXPECT_EQ(ExecProgram(QString::fromUtf8(c.exec)), c.path);
     }
+    // Lines others write: a bare first word, a quote that never ends, a program found through PATH.
+    EXPECT_EQ(ExecProgram(QStringLiteral("/opt/x/orvanel %F")), "/opt/x/orvanel");
+    EXPECT_EQ(ExecProgram(QStringLiteral(R"("/opt/x/orvanel %f)")), "");
+    EXPECT_EQ(ExecProgram(QStringLiteral("orvanel %F")), "");
 }
 
 TEST(DesktopIntegration, DefaultsMergeWithoutLosingOtherEntries) {

@@ -42,6 +42,29 @@ std::string DefaultOf(const char* path) {
 
 class FileTypesTest : public settingstest::SettingsTestBase {
 protected:
+    // Most tests look at what a build folder's start writes once asked to.
+    FileTypesTest() { filetypes::RegisterFromBuildTree(true); }
+    void TearDown() override {
+        filetypes::RegisterFromBuildTree(false);
+        if (hadDirs_)
+            qputenv("XDG_DATA_DIRS", savedDirs_);
+        else
+            qunsetenv("XDG_DATA_DIRS");
+        SettingsTestBase::TearDown();
+    }
+    // The package's layout, which XDG_DATA_DIRS names until the test ends: share/applications/<id>.desktop
+    // beside bin/ holding this very program. Returns the prefix.
+    std::string InstallSelf() {
+        const std::string prefix = ConfigFile("../installed");
+        EXPECT_TRUE(stdfs::create_directories(prefix + "/bin"));
+        EXPECT_TRUE(stdfs::create_directories(prefix + "/share/applications"));
+        stdfs::create_symlink(self_, prefix + "/bin/" + stdfs::path(self_).filename().string());
+        EXPECT_TRUE(testsupport::WriteFile(prefix + "/share/applications/org.orvanel.Orvanel.desktop",
+                                           "[Desktop Entry]\n"));
+        qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(prefix + "/share"));
+        EXPECT_TRUE(platform::shell::IsInstalledProgram(self_, filetypes::kDesktopId));
+        return prefix;
+    }
     void StoreInstallPath(const QString& path) {
         Key key;
         ASSERT_TRUE(key.Create(Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath));
@@ -67,6 +90,10 @@ protected:
         }
         return files;
     }
+
+    const std::string self_ = platform::shell::RunningExecutable();
+    const bool hadDirs_ = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    const QByteArray savedDirs_ = qgetenv("XDG_DATA_DIRS");
 };
 
 }  // namespace
@@ -213,18 +240,8 @@ TEST_F(FileTypesTest, TheDesktopLearnsTheSameAssociations) {
 }
 
 TEST_F(FileTypesTest, AnInstalledProgramOnlyRecordsTheDefaults) {
-    // The package's layout: share/applications/<id>.desktop beside bin/ holding this very program.
-    const std::string prefix = ConfigFile("../installed");
-    ASSERT_TRUE(stdfs::create_directories(prefix + "/bin"));
-    ASSERT_TRUE(stdfs::create_directories(prefix + "/share/applications"));
-    const std::string self = platform::shell::RunningExecutable();
-    stdfs::create_symlink(self, prefix + "/bin/" + stdfs::path(self).filename().string());
-    ASSERT_TRUE(testsupport::WriteFile(prefix + "/share/applications/org.orvanel.Orvanel.desktop",
-                                       "[Desktop Entry]\n"));
-    const bool hadDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
-    const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
-    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(prefix + "/share"));
-    ASSERT_TRUE(platform::shell::IsInstalledProgram(self, filetypes::kDesktopId));
+    const std::string prefix = InstallSelf();
+    const std::string& self = self_;
 
     FirstRun(Answer::Ok);
     EXPECT_FALSE(stdfs::exists(DataFile("applications")));
@@ -251,10 +268,6 @@ TEST_F(FileTypesTest, AnInstalledProgramOnlyRecordsTheDefaults) {
     stdfs::remove(prefix + "/bin/" + stdfs::path(self).filename().string());
     ASSERT_TRUE(testsupport::WriteFile(prefix + "/bin/" + stdfs::path(self).filename().string(), "x"));
     EXPECT_FALSE(platform::shell::IsInstalledProgram(self, filetypes::kDesktopId));
-    if (hadDirs)
-        qputenv("XDG_DATA_DIRS", savedDirs);
-    else
-        qunsetenv("XDG_DATA_DIRS");
 }
 
 TEST_F(FileTypesTest, ASecondRunWritesNothing) {
@@ -274,4 +287,49 @@ TEST_F(FileTypesTest, ASecondRunWritesNothing) {
     EXPECT_EQ(ui_.callsOf(platform::ui::ScriptedUi::Kind::MessageBox).size(), 1u);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(DefaultOf(".jpg"), "<none>");
+}
+
+TEST_F(FileTypesTest, ABuildFolderLeavesTheDesktopAloneUnlessAsked) {
+    filetypes::RegisterFromBuildTree(false);
+    FirstRun(Answer::Ok);
+    // The program's own store has the associations; the user's desktop has nothing of it.
+    EXPECT_EQ(DefaultOf(".jpg"), "jpegimage");
+    EXPECT_FALSE(stdfs::exists(DataFile("")));
+    EXPECT_FALSE(stdfs::exists(ConfigFile("mimeapps.list")));
+}
+
+TEST_F(FileTypesTest, AnInstalledProgramRemovesTheUsersEntryOfABuildFolder) {
+    const std::string name = stdfs::path(self_).filename().string();
+    const std::string entry = DataFile("applications/org.orvanel.Orvanel.desktop");
+    const struct {
+        std::string exec;
+        bool replaced;
+    } cases[] = {
+        {"\"/gone/clone/build/run/src/app/" + name + "\" %f", true},  // the clone was deleted
+        {"/home/ann/src/orvanel/build/" + name + " %F", true},
+        {"\"/home/ann/bin/my-wrapper\" %f", false},  // the user's own, another program
+        {name + " %F", false},                       // found through PATH: not a build folder's
+    };
+    const std::string prefix = InstallSelf();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exec);
+        stdfs::create_directories(DataFile("applications"));
+        stdfs::create_directories(DataFile("mime/packages"));
+        ASSERT_TRUE(testsupport::WriteFile(entry, "[Desktop Entry]\nName=Orvanel\nExec=" + c.exec + "\n"));
+        ASSERT_TRUE(
+            testsupport::WriteFile(DataFile("mime/packages/org.orvanel.Orvanel.xml"), "<mime-info/>"));
+        EXPECT_EQ(filetypes::ReplaceBuildTreeEntry(), c.replaced);
+        EXPECT_EQ(stdfs::exists(entry), !c.replaced);
+        EXPECT_EQ(stdfs::exists(DataFile("mime/packages/org.orvanel.Orvanel.xml")), !c.replaced);
+    }
+    // An entry that starts this installed program stays, and so does everything a build folder's
+    // start finds: it is not the installed program.
+    ASSERT_TRUE(testsupport::WriteFile(
+        entry,
+        "[Desktop Entry]\nExec=" + platform::shell::ExecLine(prefix + "/bin/" + name).toStdString() + "\n"));
+    EXPECT_FALSE(filetypes::ReplaceBuildTreeEntry());
+    qunsetenv("XDG_DATA_DIRS");
+    ASSERT_TRUE(testsupport::WriteFile(entry, "[Desktop Entry]\nExec=\"/gone/" + name + "\" %f\n"));
+    EXPECT_FALSE(filetypes::ReplaceBuildTreeEntry());
+    EXPECT_TRUE(stdfs::exists(entry));
 }

@@ -14,7 +14,7 @@ namespace {
 
 const char kUsageLine[] =
     "usage: orvanel [--device-root DIR] [--storage-card DIR]... [--presentation device|desktop]\n"
-    "               [--window WxH] [--script FILE|-] [PATH...]\n";
+    "               [--window WxH] [--script FILE|-] [--register-desktop] [PATH...]\n";
 
 // Texts of the command line; the environment and the script lines are kept as one text beside the
 // options, so --help always tells the whole interface.
@@ -31,6 +31,7 @@ constexpr int kPresentationHelp = 62600;
 constexpr int kWindowHelp = 62601;
 constexpr int kBadPresentation = 62602;  // "%1 takes device or desktop, not \"%2\""
 constexpr int kBadWindow = 62603;        // "--window takes WIDTHxHEIGHT, not \"%1\""
+constexpr int kRegisterDesktopHelp = 62380;
 
 QString Text(int id) {
     return res::LoadString(id);
@@ -74,6 +75,8 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
                                           QStringLiteral("device|desktop"));
     const QCommandLineOption window(QStringLiteral("window"), Text(kWindowHelp), QStringLiteral("WxH"));
     parser.addOptions({deviceRoot, storageCard, presentation, window, script});
+    const QCommandLineOption registerDesktop(QStringLiteral("register-desktop"), Text(kRegisterDesktopHelp));
+    parser.addOptions({deviceRoot, storageCard, script, registerDesktop});
     parser.addPositionalArgument(QStringLiteral("PATH"), Text(kPathHelp), QStringLiteral("[PATH...]"));
 
     if (!parser.parse(arguments)) return BadUsage(parser.errorText());
@@ -118,6 +121,7 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
         return BadUsage(Text(kBadPresentation).arg(QStringLiteral("--presentation"), parser.value(presentation)));
     if (parser.isSet(window) && !platform::ParseWindowSize(parser.value(window), options.window))
         return BadUsage(Text(kBadWindow).arg(parser.value(window)));
+    options.registerDesktop = parser.isSet(registerDesktop);
     // The desktop hands every selected file over (Exec=orvanel %F); one album is shown at a time, and
     // the first picture's folder usually holds the others.
     const QStringList paths = parser.positionalArguments();

@@ -21,6 +21,7 @@ struct ProgramOptions {
     // under --script.
     platform::PresentationKind presentation = platform::PresentationKind::Desktop;
     QSize window;  // --window WxH: the main window's client size; invalid when not given
+    bool registerDesktop = false;  // --register-desktop: a build folder's start writes the desktop's files
 };
 
 // Reads the environment's device settings and then `arguments` (the program's name first). Returns -1 to go

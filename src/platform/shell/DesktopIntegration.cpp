@@ -199,6 +199,39 @@ QString IconNameOf(const QString& mimeType) {
     return name.replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
+// Unlinks base/relative when its folder lies inside base; a symlink is removed, never followed.
+// Counts what it removed; false when the file is there and stays.
+bool RemoveInside(const std::string& base, const std::string& relative, int& removed) {
+    const std::string path = base + "/" + relative;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    std::string baseReal, folderReal;
+    if (S_ISDIR(st.st_mode) || !RealPath(base, baseReal) ||
+        !RealPath(path.substr(0, path.rfind('/')), folderReal) || !Inside(folderReal, baseReal) ||
+        ::unlink((folderReal + path.substr(path.rfind('/'))).c_str()) != 0)
+        return false;
+    ++removed;
+    return true;
+}
+
+// A desktop entry's string escapes undone.
+QString UnescapeEntryValue(const QString& value) {
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        out += next == u's'   ? QChar(u' ')
+               : next == u'n' ? QChar(u'\n')
+               : next == u't' ? QChar(u'\t')
+               : next == u'r' ? QChar(u'\r')
+                              : next;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool IsInstalledProgram(const std::string& executable, const QString& desktopId) {
@@ -239,6 +272,58 @@ QString ExecLine(const std::string& executable) {
     quoted += QLatin1Char('"');
     quoted.replace(QLatin1Char('%'), QLatin1String("%%"));
     return EntryValue(quoted) + QLatin1String(" %f");
+}
+
+std::string ExecProgram(const QString& execValue) {
+    const QString line = UnescapeEntryValue(execValue).trimmed();
+    QString word;
+    if (line.startsWith(u'"')) {
+        qsizetype i = 1;
+        for (; i < line.size() && line[i] != u'"'; ++i) {
+            if (line[i] == u'\\' && i + 1 < line.size()) ++i;
+            word += line[i];
+        }
+        if (i == line.size()) return {};  // no closing quote
+    } else {
+        word = line.section(u' ', 0, 0);
+    }
+    word.replace(QLatin1String("%%"), QLatin1String("%"));
+    if (!word.startsWith(u'/')) return {};
+    return word.toStdString();
+}
+
+std::string UserEntryProgram(const QString& desktopId) {
+    if (!IsDesktopId(desktopId)) return {};
+    QByteArray bytes;
+    if (!ReadSmallFile(fs::xdg::DataHome() + "/applications/" + desktopId.toStdString() + ".desktop", bytes))
+        return {};
+    bool inEntry = false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) inEntry = line == "[Desktop Entry]";
+        if (inEntry && line.startsWith("Exec=")) return ExecProgram(QString::fromUtf8(line.mid(5)));
+    }
+    return {};
+}
+
+bool RemoveUserDesktopFiles(const QString& desktopId, const QStringList& mimeTypes) {
+    if (!IsDesktopId(desktopId)) return false;
+    const std::string data = fs::xdg::DataHome();
+    const std::string id = desktopId.toStdString();
+    int entries = 0, types = 0;
+    bool ok = RemoveInside(data, "applications/" + id + ".desktop", entries);
+    ok = RemoveInside(data, "icons/hicolor/scalable/apps/" + id + ".svg", entries) && ok;
+    ok = RemoveInside(data, "mime/packages/" + id + ".xml", types) && ok;
+    for (const QString& type : mimeTypes) {
+        if (!IsMimeType(type)) continue;
+        ok = RemoveInside(data, "icons/hicolor/scalable/mimetypes/" + IconNameOf(type).toStdString() + ".svg",
+                          types) &&
+             ok;
+    }
+    if (entries > 0)
+        RunTool(QStringLiteral("update-desktop-database"), {QString::fromStdString(data + "/applications")});
+    if (types > 0) RunTool(QStringLiteral("update-mime-database"), {QString::fromStdString(data + "/mime")});
+    return ok;
 }
 
 WriteResult InstallDesktopEntry(const DesktopApp& app) {

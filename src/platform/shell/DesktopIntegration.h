@@ -60,6 +60,16 @@ bool IsInstalledProgram(const std::string& executable, const QString& desktopId)
 // The Exec value that runs `executable` with one file, quoted as desktop entries require; empty for a
 // path no desktop entry can hold (control characters, not UTF-8).
 QString ExecLine(const std::string& executable);
+// The program an Exec value (as stored in the file) starts: its first argument unquoted, as ExecLine
+// writes it; empty when that is no absolute path.
+std::string ExecProgram(const QString& execValue);
+// The program that $XDG_DATA_HOME/applications/<desktopId>.desktop starts; empty without such an
+// entry or an absolute Exec program.
+std::string UserEntryProgram(const QString& desktopId);
+// Removes what InstallDesktopEntry and InstallMimePackage wrote below $XDG_DATA_HOME for desktopId
+// (its entry, its icon, the package of that name and the icons of `mimeTypes`), then refreshes the
+// desktop's caches. False when a file is there and stays.
+bool RemoveUserDesktopFiles(const QString& desktopId, const QStringList& mimeTypes);
 // mimeapps.list with the defaults set; false for a file that is not UTF-8 text.
 bool MergeDefaults(const QByteArray& mimeapps, const QString& desktopFile, const QStringList& mimeTypes,
                    QByteArray& merged);
