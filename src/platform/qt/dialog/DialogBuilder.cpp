@@ -1,7 +1,9 @@
 #include "platform/qt/dialog/DialogBuilder.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
@@ -146,6 +148,39 @@ QWidget* MakeControl(const res::ControlTemplate& c, QWidget& dialog, QButtonGrou
 
 }  // namespace
 
+namespace {
+
+// Whether every one-line text (a button's, a check box's, a radio button's) fits its control's width
+// with this font, measured as the controls themselves measure it.
+bool OneLineTextsFit(const res::DialogTemplate& tmpl, const QFont& font) {
+    const DialogUnits units = UnitsOf(font);
+    const QFontMetrics metrics(font);
+    QCheckBox check;
+    QRadioButton radio;
+    check.setFont(font);
+    radio.setFont(font);
+    using K = res::ControlKind;
+    for (const res::ControlTemplate& c : tmpl.controls) {
+        if (!c.textId || (c.style & res::kMultiLine)) continue;
+        const QString text = TextOf(c);
+        const int room = units.X(c.width);
+        int need = 0;
+        if (c.kind == K::Button) {
+            need = metrics.horizontalAdvance(text);
+        } else if (c.kind == K::Check) {
+            check.setText(text);
+            need = check.sizeHint().width() - 1;
+        } else if (c.kind == K::Radio) {
+            radio.setText(text);
+            need = radio.sizeHint().width() - 1;
+        }
+        if (need > room) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 DialogUnits UnitsOf(const QFont& font) {
     const QFontMetrics fm(font);
     const int letters =
@@ -174,12 +209,17 @@ QFont DialogFont(const res::DialogTemplate& tmpl, int maxWidth) {
         for (const res::ControlTemplate& c : tmpl.controls) width = qMax(width, c.x + c.width);
     }
     if (maxWidth <= 0 || UnitsOf(font).X(width) <= maxWidth) return font;
-    // A condensed face first: it keeps the height, so texts stay readable.
+    // Condensed first: it keeps the height, so texts stay readable. The condensed face where the
+    // machine has it (it comes with the extra DejaVu fonts), else the toolkit narrows the plain one.
+    static const QString kCondensed = QStringLiteral("DejaVu Sans Condensed");
     QFont condensed = font;
-    condensed.setFamilies(QStringList{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("sans-serif")});
+    if (QFontDatabase::hasFamily(kCondensed))
+        condensed.setFamilies(QStringList{kCondensed, QStringLiteral("sans-serif")});
     condensed.setStretch(QFont::SemiCondensed);
     if (UnitsOf(condensed).cx < UnitsOf(font).cx) font = condensed;
     while (pixels > kMinPixelSize && UnitsOf(font).X(width) > maxWidth) font.setPixelSize(--pixels);
+    // The units follow the average letter; a text of wider ones may still not fit its control.
+    while (pixels > kMinPixelSize && !OneLineTextsFit(tmpl, font)) font.setPixelSize(--pixels);
     return font;
 }
 
