@@ -248,7 +248,8 @@ protected:
         bin = box.Host(QStringLiteral(".bin"));
         QDir().mkpath(bin);
         savedPath = qgetenv("PATH");
-        qputenv("PATH", (bin + ":/usr/bin:/bin").toUtf8());
+        // Only the stand-ins: a real xdg-email or bluetooth-sendto on the machine must not be met.
+        qputenv("PATH", bin.toUtf8());
     }
     void TearDown() override {
         qputenv("PATH", savedPath);
