@@ -74,9 +74,8 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
     const QCommandLineOption presentation(QStringLiteral("presentation"), Text(kPresentationHelp),
                                           QStringLiteral("device|desktop"));
     const QCommandLineOption window(QStringLiteral("window"), Text(kWindowHelp), QStringLiteral("WxH"));
-    parser.addOptions({deviceRoot, storageCard, presentation, window, script});
     const QCommandLineOption registerDesktop(QStringLiteral("register-desktop"), Text(kRegisterDesktopHelp));
-    parser.addOptions({deviceRoot, storageCard, script, registerDesktop});
+    parser.addOptions({deviceRoot, storageCard, presentation, window, script, registerDesktop});
     parser.addPositionalArgument(QStringLiteral("PATH"), Text(kPathHelp), QStringLiteral("[PATH...]"));
 
     if (!parser.parse(arguments)) return BadUsage(parser.errorText());
