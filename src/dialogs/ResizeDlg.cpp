@@ -13,6 +13,7 @@ namespace dialogs {
 namespace {
 
 constexpr int kWidthEdit = 1027, kWidthSpin = 1028, kHeightEdit = 1029, kHeightSpin = 1030;
+constexpr int kCancel = 2;
 constexpr int kPixels = 1018, kPercent = 1017, kAspect = 1019, kOriginal = 1039, kResampleList = 1032;
 
 struct Preset {
@@ -95,8 +96,10 @@ void CResizeDlg::OnChange(int id) {
 }
 
 void CResizeDlg::OnKillFocus(int id) {
-    // Nothing is checked while the dialog closes (Cancel with an emptied edit is no error).
-    if (m_complaining || !IsRunning() || !Window()->isVisible() || (id != kWidthEdit && id != kHeightEdit))
+    // Nothing is checked while the dialog closes, nor when the focus goes to Cancel (a tap on it
+    // gives it the focus first): Cancel with an emptied edit is no error.
+    if (m_complaining || !IsRunning() || !Window()->isVisible() || (id != kWidthEdit && id != kHeightEdit) ||
+        FocusedId() == kCancel)
         return;
     ReadQuietly();
     if (!ReadEdit(id, id == kWidthEdit ? m_fields.width : m_fields.height)) return;

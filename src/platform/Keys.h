@@ -4,6 +4,7 @@ namespace platform {
 
 // The device's key codes for the keys the program reacts to.
 enum KeyCode : int {
+    kKeyTab = 0x09,
     kKeyReturn = 0x0D,  // the action key
     kKeyEscape = 0x1B,
     kKeyEnd = 0x23,

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -183,6 +185,62 @@ TEST(Dialog, SpinWritesItsBuddyAndStaysInRange) {
         dlg.EndDialog(2);
     };
     dlg.DoModal();
+}
+
+// Enter presses the push button that has the focus, on any other control the default one; a key
+// that reaches the window from its focused control, as a user's key does.
+TEST(Dialog, EnterPressesTheFocusedPushButtonElseTheDefaultOne) {
+    struct Case {
+        int focus;
+        int result;
+    } cases[] = {{2, 2}, {1, 1}, {1001, 1}, {1003, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        TestDlg dlg;
+        dlg.run = [&] {
+            QString error;
+            ASSERT_TRUE(ds::Focus(dlg, c.focus, error));
+            QWidget* focused = dlg.Window()->focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(focused, &press);
+        };
+        EXPECT_EQ(dlg.DoModal(), c.result);
+    }
+    // The script's Enter does the same.
+    TestDlg dlg;
+    dlg.run = [&] {
+        QString error;
+        ASSERT_TRUE(ds::Focus(dlg, 2, error));
+        ds::Key(dlg, Qt::Key_Return);
+    };
+    EXPECT_EQ(dlg.DoModal(), 2);
+}
+
+// A pressed button takes the focus before its click, as a tap does, so the control that loses it
+// runs its handling first; Tab and Backtab walk the tab order.
+TEST(Dialog, PressMovesTheFocusFirstAndTabWalksTheOrder) {
+    TestDlg dlg;
+    std::vector<int> killedBeforeClick;
+    int afterTab = 0, afterBacktab = 0;
+    dlg.run = [&] {
+        QString error;
+        ASSERT_TRUE(ds::Focus(dlg, 1001, error));
+        dlg.killed.clear();
+        ASSERT_TRUE(ds::Press(dlg, 1003, error));
+        killedBeforeClick = dlg.killed;
+        EXPECT_EQ(dlg.FocusedId(), 1003);
+        ds::Key(dlg, Qt::Key_Tab);
+        afterTab = dlg.FocusedId();
+        ds::Key(dlg, Qt::Key_Backtab);
+        afterBacktab = dlg.FocusedId();
+        dlg.EndDialog(2);
+    };
+    dlg.DoModal();
+    EXPECT_EQ(killedBeforeClick, std::vector<int>{1001});
+    EXPECT_EQ(std::count(dlg.commands.begin(), dlg.commands.end(), 1003), 1);
+    EXPECT_EQ(afterTab, 1004);
+    EXPECT_EQ(afterBacktab, 1003);
 }
 
 }  // namespace

@@ -58,20 +58,24 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
                  (w.size() == 5 || ToInt(w[5], c.steps, 1, 10000));
         } else if (verb == QLatin1String("key")) {
             c.kind = ScriptCommand::Kind::Key;
-            static const std::pair<const char*, int> keys[] = {{"left", platform::kKeyLeft},
-                                                               {"right", platform::kKeyRight},
-                                                               {"up", platform::kKeyUp},
-                                                               {"down", platform::kKeyDown},
-                                                               {"enter", platform::kKeyReturn},
-                                                               {"escape", platform::kKeyEscape},
-                                                               {"home", platform::kKeyHome},
-                                                               {"end", platform::kKeyEnd},
-                                                               {"delete", platform::kKeyDelete}};
+            struct Named {
+                const char* name;
+                int code;
+                bool shift;
+            };
+            static const Named keys[] = {
+                {"left", platform::kKeyLeft, false},    {"right", platform::kKeyRight, false},
+                {"up", platform::kKeyUp, false},        {"down", platform::kKeyDown, false},
+                {"enter", platform::kKeyReturn, false}, {"escape", platform::kKeyEscape, false},
+                {"home", platform::kKeyHome, false},    {"end", platform::kKeyEnd, false},
+                {"delete", platform::kKeyDelete, false}, {"tab", platform::kKeyTab, false},
+                {"shift+tab", platform::kKeyTab, true}};
             ok = false;
             if (w.size() == 2)
-                for (const auto& [name, code] : keys)
-                    if (w[1] == QLatin1String(name)) {
-                        c.key = code;
+                for (const Named& k : keys)
+                    if (w[1] == QLatin1String(k.name)) {
+                        c.key = k.code;
+                        c.shift = k.shift;
                         ok = true;
                     }
         } else if (verb == QLatin1String("answer")) {

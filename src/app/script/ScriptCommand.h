@@ -22,6 +22,7 @@ struct ScriptCommand {
     int x2 = 0, y2 = 0;  // drag end
     int steps = 0;       // drag steps
     int key = 0;         // device key code
+    bool shift = false;  // key: with Shift held
     QString text;        // answer text, the file of shot/state, a dialog line's value or file, a menu path
     DialogVerb dialogVerb = DialogVerb::Press;  // with number: the control
     std::vector<int> rows;  // select; a scroll line's code is in number, its track position in x1

@@ -43,8 +43,10 @@ bool KnownCommand(int command) {
     return false;
 }
 
-int QtKeyOf(int deviceKey) {
+int QtKeyOf(int deviceKey, bool shift) {
     switch (deviceKey) {
+        case platform::kKeyTab:
+            return shift ? Qt::Key_Backtab : Qt::Key_Tab;
         case platform::kKeyLeft:
             return Qt::Key_Left;
         case platform::kKeyRight:
@@ -207,16 +209,17 @@ void ScriptRunner::Next() {
         }
         case Kind::Key: {
             if (platform::CDialog* dialog = platform::OpenDialog()) {
-                platform::dialogscript::Key(*dialog, QtKeyOf(c.key));
+                platform::dialogscript::Key(*dialog, QtKeyOf(c.key, c.shift));
                 break;
             }
             QWidget* target = SlideShowWindow(frame);
             if (!target && (!frame || !frame->isVisible()))
                 return Fail(c, QStringLiteral("there is no main window"));
             if (!target) target = frame->ShownView() ? frame->ShownView() : frame;
-            QKeyEvent press(QEvent::KeyPress, QtKeyOf(c.key), Qt::NoModifier);
+            const Qt::KeyboardModifiers modifiers = c.shift ? Qt::ShiftModifier : Qt::NoModifier;
+            QKeyEvent press(QEvent::KeyPress, QtKeyOf(c.key, c.shift), modifiers);
             QCoreApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, QtKeyOf(c.key), Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, QtKeyOf(c.key, c.shift), modifiers);
             QCoreApplication::sendEvent(target, &release);
             break;
         }

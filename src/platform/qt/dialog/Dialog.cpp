@@ -176,6 +176,14 @@ void CDialog::Click(int id) {
 }
 
 void CDialog::Confirm() {
+    // A push button that has the focus is what Enter presses; the default one answers elsewhere.
+    if (const int focused = FocusedId()) {
+        auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(focused));
+        if (button && !button->isCheckable() && button->isEnabled()) {
+            Click(focused);
+            return;
+        }
+    }
     for (const auto& [id, w] : m_controls) {
         auto* button = qobject_cast<QPushButton*>(w);
         if (button && button->isDefault() && button->isEnabled() && button->isVisible()) {

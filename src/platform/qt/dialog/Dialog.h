@@ -59,8 +59,9 @@ struct DialogLook {
 // window modally and destroys it again; the fields outlive it. Handlers:
 //  - OnCommand(id): a button, check box, radio button or clicking static text was clicked; return
 //    true when handled. Unhandled 1 runs OnOK (read the controls; end with 1 when they could be
-//    read), unhandled 2 runs OnCancel (end with 2). Enter gives the default button, or OnOK when
-//    there is none; Escape and the window's close box give OnCancel; F1 gives OnHelp (HelpAnchor()).
+//    read), unhandled 2 runs OnCancel (end with 2). Enter presses the push button that has the
+//    focus; on any other control it gives the default button, or OnOK when there is none. Escape
+//    and the window's close box give OnCancel; F1 gives OnHelp (HelpAnchor()).
 //  - OnChange(id): an edit's text changed (always, as the device notified it), or the user changed a
 //    list, combo, tree, slider or spin (not while UpdateData(false) writes them).
 //  - OnKillFocus(id): control `id` lost the input focus.
@@ -100,7 +101,7 @@ public:
 
     // What a user's actions do, as the keys and clicks above; the scripted mode calls them too.
     void Click(int id);  // a click on button, box or clicking static `id`
-    void Confirm();      // Enter: the default button, or OK
+    void Confirm();      // Enter: the focused push button, else the default one, else OK
     void Cancel() { OnCancel(); }
     void Help() { OnHelp(); }
     void NotifyChange(int id);  // a change notification of control `id`

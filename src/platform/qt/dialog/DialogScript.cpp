@@ -63,10 +63,11 @@ QWidget* Control(CDialog& dialog, int id, QString& error) {
     return w;
 }
 
-void SendKey(QWidget* target, int key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+void SendKey(QWidget* target, int key, const QString& text,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
 }
 
@@ -185,6 +186,13 @@ bool Press(CDialog& dialog, int id, QString& error) {
         return false;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        // As a tap: the button takes the focus first, so the control losing it has its say (and may
+        // end the dialog or take the button away) before the click.
+        if (button->focusPolicy() & Qt::ClickFocus) {
+            Activate(dialog);
+            button->setFocus(Qt::MouseFocusReason);
+            if (!dialog.IsRunning() || !Usable(dialog, button)) return true;
+        }
         button->click();
     } else if (qobject_cast<ClickLabel*>(w)) {
         dialog.Click(id);
@@ -216,9 +224,13 @@ void Key(CDialog& dialog, int qtKey) {
         dialog.Confirm();
         return;
     }
+    // Tab and Backtab walk the tab order from the focused control, as the window's own keys do.
+    const bool tab = qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab;
+    if (tab) Activate(dialog);
     QWidget* target = dialog.Window() ? dialog.Window()->focusWidget() : nullptr;
     if (!target) target = dialog.Window();
-    if (target) SendKey(target, qtKey, QString());
+    if (target)
+        SendKey(target, qtKey, QString(), qtKey == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 QJsonObject Dump(const CDialog& dialog) {

@@ -17,11 +17,13 @@ namespace dialogscript {
 bool Set(CDialog& dialog, int id, const QString& value, QString& error);
 // Focuses edit `id`, selects all and types the text key by key.
 bool Type(CDialog& dialog, int id, const QString& text, QString& error);
-// Clicks button, box or clicking static `id`; 1 and 2 without such buttons are OK and Cancel.
+// Clicks button, box or clicking static `id` as a tap does: a button takes the focus first, then the
+// click. 1 and 2 without such buttons are OK and Cancel.
 bool Press(CDialog& dialog, int id, QString& error);
 // Moves the focus to `id`; the control losing it runs its lose-focus handling.
 bool Focus(CDialog& dialog, int id, QString& error);
-// Sends a key (a Qt key code) to the focused control; Enter confirms, Escape cancels.
+// Sends a key (a Qt key code) to the focused control; Enter presses the focused push button or
+// confirms, Escape cancels, Tab and Backtab move the focus in tab order.
 void Key(CDialog& dialog, int qtKey);
 // {"name", "title", "width", "height", "controls": [...]}.
 QJsonObject Dump(const CDialog& dialog);
