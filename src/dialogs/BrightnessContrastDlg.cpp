@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QSlider>
+#include <algorithm>
 
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
@@ -75,21 +77,45 @@ void CBrightnessContrastDlg::OnInitDialog() {
             slider->setInvertedControls(true);
         }
     }
+    // The edits take a sign and up to three digits; their change handler keeps them within range.
+    for (int id : {kBrightnessEdit, kContrastEdit})
+        if (auto* edit = Item<QLineEdit>(id))
+            edit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,3}")), edit));
     m_brightness = m_contrast = m_red = m_green = m_blue = 0;
     CDialog::OnInitDialog();
     ShowValues();
     if (Window()) Layout(Window()->width(), Window()->height());
 }
 
+// An edit that reads as the value already is left as typed ("05", "-0").
 void CBrightnessContrastDlg::ShowValues() {
     for (auto [id, value] : {std::pair{kBrightnessEdit, m_brightness}, std::pair{kContrastEdit, m_contrast}})
         if (auto* edit = Item<QLineEdit>(id)) {
-            const QString text = QString::number(value);
-            if (edit->text() != text) edit->setText(text);
+            bool ok = false;
+            if (edit->text().toInt(&ok) != value || !ok) edit->setText(QString::number(value));
         }
 }
 
+// A number typed into an edit moves its slider (pulled into the slider's range), which then drives
+// the preview as a drag does; a text that is no number yet ("", "-") waits for the next key.
+void CBrightnessContrastDlg::EditChanged(int editId, int sliderId) {
+    auto* edit = Item<QLineEdit>(editId);
+    auto* slider = Item<QSlider>(sliderId);
+    if (!edit || !slider) return;
+    bool ok = false;
+    const int typed = edit->text().toInt(&ok);
+    if (ok) slider->setValue(std::clamp(typed, slider->minimum(), slider->maximum()));
+}
+
+void CBrightnessContrastDlg::OnKillFocus(int id) {
+    // What was left in an edit shows the slider's value again (a clamped or unfinished number).
+    if (id == kBrightnessEdit || id == kContrastEdit) ShowValues();
+}
+
 void CBrightnessContrastDlg::OnChange(int id) {
+    if (id == kBrightnessEdit) return EditChanged(kBrightnessEdit, kBrightness);
+    if (id == kContrastEdit) return EditChanged(kContrastEdit, kContrast);
     if (id != kBrightness && id != kContrast && id != kRed && id != kGreen && id != kBlue) return;
     UpdateData(true);
     ShowValues();

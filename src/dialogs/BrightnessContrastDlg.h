@@ -42,6 +42,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void OnChange(int id) override;
+    void OnKillFocus(int id) override;
     void OnSize(int width, int height) override;
     void OnDrawItem(int id, QPainter& painter, const QRect& rect) override;
     QString HelpAnchor() const override;
@@ -49,6 +50,7 @@ protected:
 private:
     void Layout(int width, int height);
     void ShowValues();
+    void EditChanged(int editId, int sliderId);
     void ReleasePreviews();
 };
 

@@ -47,33 +47,64 @@ int ClampToRange(int value, SizeRange range) {
     return value;
 }
 
+namespace {
+
+// The side that follows the other with the aspect kept, before any limit.
+int HeightFor(const ResizeFields& f, int width) {
+    return f.percent ? width : MulDiv(f.origHeight, width, f.origWidth);
+}
+
+int WidthFor(const ResizeFields& f, int height) {
+    return f.percent ? height : MulDiv(f.origWidth, height, f.origHeight);
+}
+
+// The height follows the width; where that takes it over its upper limit it stops there, and the
+// width follows it back (as far as its own limits let it). Under the lower limit it may go: 10 x 7
+// of a 640 x 480 picture can be made, and a thin picture keeps its ratio only so.
+void KeepAspectFromWidth(ResizeFields& f) {
+    const int height = HeightFor(f, f.width);
+    f.height = std::min(height, HeightRange(f).max);
+    if (f.height != height) f.width = ClampToRange(WidthFor(f, f.height), WidthRange(f));
+}
+
+void KeepAspectFromHeight(ResizeFields& f) {
+    const int width = WidthFor(f, f.height);
+    f.width = std::min(width, WidthRange(f).max);
+    if (f.width != width) f.height = ClampToRange(HeightFor(f, f.width), HeightRange(f));
+}
+
+}  // namespace
+
+// While a side is typed the other follows up to its upper limit; the typed one is not changed under
+// the user's fingers (leaving the edit does that).
 void WidthChanged(ResizeFields& f) {
     if (!f.keepAspect || !InRange(f.width, WidthRange(f))) return;
-    f.height = f.percent ? f.width : MulDiv(f.origHeight, f.width, f.origWidth);
+    f.height = std::min(HeightFor(f, f.width), HeightRange(f).max);
 }
 
 void HeightChanged(ResizeFields& f) {
     if (!f.keepAspect || !InRange(f.height, HeightRange(f))) return;
-    f.width = f.percent ? f.height : MulDiv(f.origWidth, f.height, f.origHeight);
+    f.width = std::min(WidthFor(f, f.height), WidthRange(f).max);
 }
 
 void LeaveWidth(ResizeFields& f) {
     const int clamped = ClampToRange(f.width, WidthRange(f));
-    if (clamped == f.width) return;
+    const bool followerEscapes = f.keepAspect && HeightFor(f, clamped) > HeightRange(f).max;
+    if (clamped == f.width && !followerEscapes) return;
     f.width = clamped;
-    WidthChanged(f);
+    if (f.keepAspect) KeepAspectFromWidth(f);
 }
 
 void LeaveHeight(ResizeFields& f) {
     const int clamped = ClampToRange(f.height, HeightRange(f));
-    if (clamped == f.height) return;
+    const bool followerEscapes = f.keepAspect && WidthFor(f, clamped) > WidthRange(f).max;
+    if (clamped == f.height && !followerEscapes) return;
     f.height = clamped;
-    HeightChanged(f);
+    if (f.keepAspect) KeepAspectFromHeight(f);
 }
 
 void AspectChanged(ResizeFields& f) {
-    if (!f.keepAspect) return;
-    f.height = f.percent ? f.width : MulDiv(f.origHeight, f.width, f.origWidth);
+    if (f.keepAspect) KeepAspectFromWidth(f);
 }
 
 void ChoosePixels(ResizeFields& f) {
@@ -91,13 +122,11 @@ void ChoosePercent(ResizeFields& f) {
 }
 
 void ApplyPreset(ResizeFields& f, int presetWidth, int presetHeight) {
-    if (f.percent) {
-        f.width = MulDiv(presetWidth, 100, f.origWidth);
-        f.height = f.keepAspect ? f.width : MulDiv(presetHeight, 100, f.origHeight);
-    } else {
-        f.width = presetWidth;
-        f.height = f.keepAspect ? MulDiv(f.origHeight, presetWidth, f.origWidth) : presetHeight;
-    }
+    f.width = f.percent ? MulDiv(presetWidth, 100, f.origWidth) : presetWidth;
+    if (f.keepAspect)
+        KeepAspectFromWidth(f);
+    else
+        f.height = f.percent ? MulDiv(presetHeight, 100, f.origHeight) : presetHeight;
 }
 
 void ApplyOriginal(ResizeFields& f) {

@@ -28,21 +28,24 @@ SizeRange HeightRange(const ResizeFields& f);
 int ClampToRange(int value, SizeRange range);
 
 // The width was changed (typed, stepped or set): with the aspect kept and the width inside its range,
-// the height follows. HeightChanged the other way round.
+// the height follows, up to its own upper limit. HeightChanged the other way round.
 void WidthChanged(ResizeFields& f);
 void HeightChanged(ResizeFields& f);
 // An edit loses the focus: its value is pulled into its range, and when that changed it, the other
-// side follows as after any change (typing 5 on 640 x 480 gives 10 x 7).
+// side follows as after any change (typing 5 on 640 x 480 gives 10 x 7). Where the side that follows
+// would pass its upper limit, it stops there and this side follows it back (width 2000 on 40 x 4000
+// gives 20 x 2000).
 void LeaveWidth(ResizeFields& f);
 void LeaveHeight(ResizeFields& f);
 // "Maintain aspect ratio" was clicked (f.keepAspect holds the new state): when now on, the height
-// follows the width.
+// follows the width, held at its upper limit as on leaving an edit.
 void AspectChanged(ResizeFields& f);
 // "Pixels" / "Percent" clicked: converts both values when the unit changes. Percent rounds to the
 // nearest, so 640 pixels of 640 are 100 %, and 50 of 50 stay 100 % (not 102).
 void ChoosePixels(ResizeFields& f);
 void ChoosePercent(ResizeFields& f);
-// A preset button (320 x 240, 640 x 480, 800 x 600).
+// A preset button (320 x 240, 640 x 480, 800 x 600); with the aspect kept, the height follows, held
+// at its upper limit.
 void ApplyPreset(ResizeFields& f, int presetWidth, int presetHeight);
 // "Original": the picture's own size.
 void ApplyOriginal(ResizeFields& f);

@@ -62,6 +62,12 @@ bool CWelcomeDlg::OnCommand(int id) {
     return false;
 }
 
+// Escape and the close box leave the box as the user set it too: a screen left checked shows again.
+void CWelcomeDlg::OnCancel() {
+    UpdateData(true);
+    EndDialog(kOpenAlbum);
+}
+
 void CWelcomeDlg::Choose(int result, int button, bool fromLabel) {
     UpdateData(true);
     if (fromLabel)

@@ -12,13 +12,14 @@ public:
     explicit CWelcomeDlg(QWidget* parent = nullptr);
     const char* ClassName() const override { return "CWelcomeDlg"; }
 
-    bool m_alwaysShow = false;  // box 1007, read when the dialog ends
+    bool m_alwaysShow = false;  // box 1007, read however the dialog ends
     QString m_droppedPath;      // host path of what was dropped (kDropped)
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;
     void OnInitDialog() override;
     bool OnCommand(int id) override;
+    void OnCancel() override;
     QString HelpAnchor() const override { return QStringLiteral("The_Welcome_Screen"); }
 
 private:

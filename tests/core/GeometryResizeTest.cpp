@@ -164,20 +164,25 @@ TEST(ResizeBicubic, SourcesNarrowerThanThreeTapsAreSampledNearestPixel) {
     }
 }
 
-TEST(ResizeBicubic, SizesAboveTheBitmapRangeFailWithoutAMessage) {
+// A side no bitmap can hold says so as a failed allocation does; a pass asked for no pixels fails
+// quietly.
+TEST(ResizeBicubic, SizesAboveTheBitmapRangeFailWithTheMemoryMessage) {
     RecordingUi ui;
     auto image = MakePicture(8, 6, Unique);
     const auto before = Snapshot(*image);
-    const int bad[] = {0, -1, 65536};
     EXPECT_FALSE(ResizeBicubic(*image, 65536, 5));
     EXPECT_FALSE(ResizeBicubic(*image, 5, 65536));
-    for (int size : bad) {
+    for (int size : {0, -1}) {
         EXPECT_FALSE(ResampleWidth(*image, size)) << size;
         EXPECT_FALSE(ResampleHeight(*image, size)) << size;
     }
+    EXPECT_EQ(ui.boxes().size(), 2u);
+    EXPECT_FALSE(ResampleWidth(*image, 65536));
+    EXPECT_FALSE(ResampleHeight(*image, 65536));
     EXPECT_EQ(Snapshot(*image), before);
     EXPECT_FALSE(image->m_modified);
-    EXPECT_TRUE(ui.boxes().empty());
+    ASSERT_EQ(ui.boxes().size(), 4u);
+    for (const auto& box : ui.boxes()) EXPECT_EQ(box.text, "Not Enough Memory For This Operation");
     Image empty;
     EXPECT_FALSE(ResizeBicubic(empty, 4, 4));
     EXPECT_FALSE(ResizeFastLinear(empty, 4, 4));

@@ -110,7 +110,8 @@ TEST_F(EditDialogsTest, SlidersDrivePreviewAndResult) {
     EXPECT_EQ(q.r, 155);
 }
 
-TEST_F(EditDialogsTest, RedAtTheTopAndTypedEditsIgnored) {
+// A number typed into an edit drives its slider and the preview, pulled into the slider's range.
+TEST_F(EditDialogsTest, RedAtTheTopAndTypedEditsDriveTheSliders) {
     auto image = dlgtest::Flat(8, 8, {10, 20, 30});
     dialogs::CBrightnessContrastDlg dlg;
     dlg.SetPicture(image.get());
@@ -118,14 +119,26 @@ TEST_F(EditDialogsTest, RedAtTheTopAndTypedEditsIgnored) {
                        [&] {
                            ASSERT_TRUE(ds::Set(dlg, 1004, "-255", error));
                            ASSERT_TRUE(ds::Type(dlg, 1009, "55", error));
+                           EXPECT_EQ(dlg.Item<QSlider>(1007)->value(), 55);
+                           EXPECT_EQ(dlgtest::PixelAt(*dlg.m_modifiedPreview, 0, 0).b, 10 + 55);
+                           ASSERT_TRUE(ds::Type(dlg, 1011, "-300", error));
+                           EXPECT_EQ(dlg.Item<QSlider>(1008)->value(), -100);
+                           EXPECT_EQ(Text(dlg, 1011), "-100");
+                           ASSERT_TRUE(ds::Type(dlg, 1011, "-", error));  // no number yet: nothing moves
+                           EXPECT_EQ(dlg.Item<QSlider>(1008)->value(), -100);
+                           ASSERT_TRUE(ds::Type(dlg, 1011, "", error));
+                           ASSERT_TRUE(ds::Focus(dlg, 1007, error));  // left: the edit shows the slider
+                           EXPECT_EQ(Text(dlg, 1011), "-100");
+                           ASSERT_TRUE(ds::Type(dlg, 1011, "0", error));
                            ds::Key(dlg, Qt::Key_Return);
                        }),
               1);
-    EXPECT_EQ(dlg.m_brightness, 0);
+    EXPECT_EQ(dlg.m_brightness, 55);
+    EXPECT_EQ(dlg.m_contrast, 0);
     EXPECT_EQ(dlg.m_red, -255);
     ASSERT_TRUE(dialogs::ApplyTone(*image, dlg.Settings()));
     EXPECT_EQ(dlgtest::PixelAt(*image->m_pixels->bitmap, 7, 7).r, 255);
-    EXPECT_EQ(dlgtest::PixelAt(*image->m_pixels->bitmap, 7, 7).g, 20);
+    EXPECT_EQ(dlgtest::PixelAt(*image->m_pixels->bitmap, 7, 7).g, 20 + 55);
 }
 
 TEST_F(EditDialogsTest, CancelEscapeAndHelp) {
@@ -348,10 +361,16 @@ TEST_F(EditDialogsTest, ResizeOpensAboveTheLimitsAndTinyPictures) {
     RunModal(big, [&] {
         EXPECT_EQ(Text(big, 1027), "3000");
         EXPECT_EQ(Text(big, 1029), "2500");
-        ASSERT_TRUE(ds::Press(big, 1017, error));
+        // The unit buttons' own handling, the focus left in the width edit.
+        big.Click(1017);
         EXPECT_EQ(Text(big, 1027), "100");
-        ASSERT_TRUE(ds::Press(big, 1018, error));
+        big.Click(1018);
         EXPECT_EQ(Text(big, 1027), "3000");
+        // A tap on Percent takes the focus first: the width is pulled into its limits, the height
+        // follows, and then the unit changes.
+        ASSERT_TRUE(ds::Press(big, 1017, error));
+        EXPECT_EQ(Text(big, 1027), "67");
+        EXPECT_EQ(Text(big, 1029), "67");
     });
     dialogs::CResizeDlg tiny;
     tiny.SetOriginalSize(2, 2);

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include <QString>
+
 namespace {
 
 using namespace dialogs;
@@ -196,6 +198,60 @@ TEST(ResizeFieldsTest, RangesAndHugeValues) {
     EXPECT_EQ(f.height, 65535);
     ChoosePercent(f);
     EXPECT_GT(f.width, 0);
+}
+
+// The side that follows never leaves its limits: it is pulled in and the other side follows it back.
+TEST(ResizeFieldsTest, TheFollowingSideStaysWithinItsLimits) {
+    enum How { kTypeWidth, kTypeHeight, kPreset800, kAspectOn };
+    struct Case {
+        int w0, h0;
+        bool percent;
+        How how;
+        const char* typed;
+        int width, height;
+    } cases[] = {
+        {40, 4000, false, kTypeWidth, "2000", 20, 2000},
+        {100, 3000, false, kTypeWidth, "2000", 66, 2000},
+        {4000, 40, false, kTypeHeight, "2000", 2000, 20},
+        {10, 4000, false, kTypeWidth, "11", 10, 2000},  // both limits cannot hold: each stays in its own
+        {40, 4000, true, kTypeWidth, "5000", 50, 50},
+        {40, 4000, false, kPreset800, "", 20, 2000},
+        {40, 4000, false, kAspectOn, "", 20, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w0 << "x" << c.h0 << " " << int(c.how) << " " << c.typed);
+        ResizeFields f = Opened(c.w0, c.h0);
+        if (c.percent) ChoosePercent(f);
+        int w = 0, h = 0;
+        switch (c.how) {
+            case kTypeWidth:
+                TypeWidth(f, c.typed);
+                EXPECT_TRUE(f.height >= HeightRange(f).min && f.height <= HeightRange(f).max) << f.height;
+                ResultSize(f, ResizeEdit::Width, w, h);  // OK with the focus still in the edit
+                break;
+            case kTypeHeight:
+                f.height = QString::fromLatin1(c.typed).toInt();
+                HeightChanged(f);
+                LeaveHeight(f);
+                break;
+            case kPreset800:
+                ApplyPreset(f, 800, 600);
+                break;
+            case kAspectOn:
+                f.keepAspect = false;
+                TypeWidth(f, "2000");
+                LeaveWidth(f);
+                f.keepAspect = true;
+                AspectChanged(f);
+                break;
+        }
+        EXPECT_EQ(f.width, c.width);
+        EXPECT_EQ(f.height, c.height);
+        if (c.how == kTypeWidth && !c.percent) {
+            EXPECT_EQ(w, c.width);
+            EXPECT_EQ(h, c.height);
+        }
+    }
 }
 
 }  // namespace

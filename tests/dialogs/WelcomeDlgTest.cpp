@@ -38,9 +38,8 @@ TEST(WelcomeDlg, EachRowButtonAndLabelGivesItsResultAndReadsTheBox) {
             });
             EXPECT_EQ(dlg.DoModal(), c.result);
             EXPECT_TRUE(shownChecked);
-            // Cancel reads nothing: the field keeps its start value.
-            const bool cancelled = c.line == "press 2" || c.line == "key escape";
-            EXPECT_EQ(dlg.m_alwaysShow, cancelled ? false : !untick);
+            // Every way out reads the box, Cancel and Escape too.
+            EXPECT_EQ(dlg.m_alwaysShow, !untick);
             // A label moves the focus to its row's picture button.
             if (c.line == "press 1011") {
                 EXPECT_EQ(focused, 1004);

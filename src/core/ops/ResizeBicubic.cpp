@@ -96,14 +96,18 @@ std::unique_ptr<Bitmap> PassHeight(const Source& src, int m) {
     return out;
 }
 
-bool ValidSize(int size) {
-    return size >= 1 && size <= 65535;
+// A side beyond what a bitmap can hold is a picture that cannot be made: the same message as when
+// memory runs out, never a silent no.
+bool MakeableSize(int size) {
+    if (size <= 65535) return true;
+    ops_detail::ShowNotEnoughMemoryMessage();
+    return false;
 }
 
 }  // namespace
 
 bool ResampleWidth(Image& image, int newWidth) {
-    if (!ops_detail::HasPicture(image) || !ValidSize(newWidth)) return false;
+    if (!ops_detail::HasPicture(image) || newWidth < 1 || !MakeableSize(newWidth)) return false;
     auto out = PassWidth(SourceOf(*image.m_pixels), newWidth);
     if (!out) {
         ops_detail::ShowNotEnoughMemoryMessage();
@@ -114,7 +118,7 @@ bool ResampleWidth(Image& image, int newWidth) {
 }
 
 bool ResampleHeight(Image& image, int newHeight) {
-    if (!ops_detail::HasPicture(image) || !ValidSize(newHeight)) return false;
+    if (!ops_detail::HasPicture(image) || newHeight < 1 || !MakeableSize(newHeight)) return false;
     auto out = PassHeight(SourceOf(*image.m_pixels), newHeight);
     if (!out) {
         ops_detail::ShowNotEnoughMemoryMessage();
@@ -128,7 +132,7 @@ bool ResizeBicubic(Image& image, int newWidth, int newHeight) {
     // As the fast stretch does: a side that a dialog's arithmetic brought under 1 becomes 1.
     newWidth = std::max(newWidth, 1);
     newHeight = std::max(newHeight, 1);
-    if (!ops_detail::HasPicture(image) || !ValidSize(newWidth) || !ValidSize(newHeight)) return false;
+    if (!ops_detail::HasPicture(image) || !MakeableSize(std::max(newWidth, newHeight))) return false;
     // The old picture is kept until both passes are done, so a failed height pass leaves no
     // half-resized picture behind.
     auto wide = PassWidth(SourceOf(*image.m_pixels), newWidth);
