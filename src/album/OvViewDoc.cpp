@@ -77,6 +77,10 @@ void COvViewDoc::DeleteContents() {
     m_list->SetItemCount(0);
     ++m_contentsGeneration;
     m_current = 0;
+    // A new album starts with no texts of its own.
+    m_title.clear();
+    m_albumDescription.clear();
+    m_albumAuthor.clear();
     CDocumentBase::DeleteContents();
 }
 

@@ -50,6 +50,21 @@ TEST_F(AlbumFileTest, TwoJpegPicturesGiveTheDocumentedBytes) {
     ExpectRoundTrip(album, "worked-example");
 }
 
+// The texts belong to the album that was open: a new album after it starts without them.
+TEST_F(AlbumFileTest, ANewAlbumStartsWithoutTheTextsOfTheLastOne) {
+    COvViewDoc album;
+    album.m_title = QStringLiteral("Summer trip 2024");
+    album.m_albumAuthor = QStringLiteral("Ann");
+    album.m_albumDescription = QStringLiteral("Sea");
+    COvViewDoc read;
+    ASSERT_TRUE(Load(read, Store(album)));
+    ASSERT_EQ(read.m_title, album.m_title);
+    ASSERT_TRUE(read.OnNewDocument());
+    EXPECT_EQ(read.m_title, QString());
+    EXPECT_EQ(read.m_albumAuthor, QString());
+    EXPECT_EQ(read.m_albumDescription, QString());
+}
+
 TEST_F(AlbumFileTest, ClassesAreNumberedInTheOrderTheyAppear) {
     COvViewDoc album;
     album.GetPictures().push_back(Record("JPGImage", "1.jpg", "", "jpg"));

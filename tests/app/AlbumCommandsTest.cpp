@@ -143,10 +143,15 @@ TEST_F(AlbumCommands, AlbumInfoShowsCountAndDatesAndStoresTheTexts) {
     EXPECT_EQ(Album().m_title, QStringLiteral("New title"));
     EXPECT_EQ(Album().m_albumAuthor, QStringLiteral("Ann"));
     EXPECT_EQ(Album().m_albumDescription, QStringLiteral("Two\nlines"));
-    EXPECT_FALSE(Album().IsModified());
+    EXPECT_TRUE(Album().IsModified());  // what was typed is saved or asked about at exit
 
+    Album().SetModifiedFlag(false);
+    dialogs.albumInfos.push_back(answer);  // OK with the texts as they are: nothing to save
+    Run(res::ID_ALBUM_INFO);
+    EXPECT_FALSE(Album().IsModified());
     Run(res::ID_ALBUM_INFO);  // cancelled: the texts stay
     EXPECT_EQ(Album().m_title, QStringLiteral("New title"));
+    EXPECT_FALSE(Album().IsModified());
     Run(res::ID_OPTIONS);
     EXPECT_EQ(dialogs.optionsShown, 1);
 }

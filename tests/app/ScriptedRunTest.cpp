@@ -758,6 +758,10 @@ TEST_F(ScriptedRunTest, WelcomeChoicesAndCodes) {
         for (const QJsonValue& m : w["messages"].toArray())
             told |= m.toObject()["text"].toString().startsWith("No Albums.");
         EXPECT_EQ(told, c.noAlbums);
+        // The box was left checked: whichever way the screen ended, Escape too, it shows again.
+        Settings settings;
+        settings.LoadSettings();
+        EXPECT_EQ(settings.showWelcome, 1);
         // Each case is a first start again.
         QFile::remove(StateFile("w"));
         QFile::remove(box.Host(".user/config/orvanel/registry.reg"));
@@ -830,7 +834,78 @@ TEST_F(ScriptedRunTest, AlbumInfoOfAnUnsavedAlbum) {
     const QJsonObject album = State("i")["album"].toObject();
     EXPECT_EQ(album["title"].toString(), "Trip");
     EXPECT_EQ(album["author"].toString(), "Ann");
-    EXPECT_FALSE(State("i")["modified"].toBool());
+    EXPECT_TRUE(State("i")["modified"].toBool());  // typed texts are the album's to save
+}
+
+// Texts typed into Album Info or Image Info are the album's to save; OK on untouched texts is not.
+TEST_F(ScriptedRunTest, TypedInformationTextsMarkTheAlbumChanged) {
+    box.WriteJpeg(QStringLiteral("Pics/p0.jpg"), 40, 30);
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32794\ndialog press 1\ncommand 32790\n"
+                                               "dialog press 1\n%1\ncommand 32790\ndialog type 1043 Dunes\n"
+                                               "dialog press 1\n%2")
+                                    .arg(StateLine("same"), StateLine("typed"))),
+                         {box.Host("Pics/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_FALSE(State("same")["modified"].toBool());
+    const QJsonObject typed = State("typed");
+    EXPECT_TRUE(typed["modified"].toBool());
+    EXPECT_EQ(typed["pictures"].toArray()[0].toObject()["description"].toString(), "Dunes");
+}
+
+// Enter presses the push button that has the focus, reached with Tab; elsewhere the default one.
+TEST_F(ScriptedRunTest, EnterPressesTheFocusedButtonReachedWithTab) {
+    box.WriteJpeg(QStringLiteral("Pics/p0.jpg"), 640, 480);
+    const QString dump = box.Host(".resize.json");
+    const Result r = Run(
+        Script(QStringLiteral("wait-idle\ncommand 32796\ndialog focus 1066\nkey tab\nkey tab\nkey enter\n"
+                              "command 32791\ndialog set 1007 50\ndialog focus 1\nkey tab\nkey enter\n"
+                              "command 32884\ndialog focus 1036\nkey enter\ndialog dump %1\nkey shift+tab\n"
+                              "dialog focus 1027\nkey enter\n%2")
+                   .arg(dump, StateLine("e"))),
+        {box.Host("Pics/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject e = State("e");
+    const QJsonArray runs = e["dialogs"].toArray();
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(runs[0].toObject()["name"].toString(), "COptionsDlg");
+    EXPECT_EQ(runs[0].toObject()["result"].toString(), "cancel");
+    EXPECT_EQ(runs[1].toObject()["result"].toInt(-1), 0);  // Brightness/Contrast's own Cancel
+    EXPECT_EQ(runs[2].toObject()["result"].toString(), "ok");
+    // The preset pressed with Enter left the dialog open at 320 x 240; Enter in the edit confirmed it.
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QJsonValue& c : QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray())
+        if (c.toObject()["id"].toInt() == 1029) EXPECT_EQ(c.toObject()["text"].toString(), "240");
+    const QJsonObject picture = e["pictures"].toArray()[0].toObject();
+    EXPECT_EQ(picture["width"].toInt(), 320);
+    EXPECT_EQ(picture["height"].toInt(), 240);
+}
+
+// A picture handed over while an album with texts is open starts a new album without them.
+TEST_F(ScriptedRunTest, AHandedOverPictureStartsAnAlbumWithoutTheOldTexts) {
+    box.WriteJpeg(QStringLiteral("Trip/a.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Other/o.jpg"), 20, 20);
+    {
+        COvViewDoc album;
+        album.AddFolder(QStringLiteral("\\Trip"), false);
+        album.m_title = QStringLiteral("Summer trip 2024");
+        album.m_albumAuthor = QStringLiteral("Ann");
+        album.m_albumDescription = QStringLiteral("Sea");
+        ASSERT_TRUE(album.OnSaveDocument(QStringLiteral("\\trip.alb")));
+    }
+    QProcess* running =
+        Start(Script(QStringLiteral("wait-idle\n%1\nwait 2500\n%2").arg(StateLine("ready"), StateLine("h"))),
+              {box.Host("trip.alb")}, QStringLiteral("first"));
+    for (int i = 0; i < 200 && !QFile::exists(StateFile("ready")); ++i) QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(StateFile("ready")));
+    const Result picture = Run(QStringLiteral("quit\n"), {box.Host("Other/o.jpg")});
+    EXPECT_EQ(picture.exitCode, 0) << picture.errors.toStdString();
+    const Result end = Finish(running);
+    ASSERT_EQ(end.exitCode, 0) << end.errors.toStdString();
+    EXPECT_EQ(State("ready")["album"].toObject()["title"].toString(), "Summer trip 2024");
+    const QJsonObject h = State("h");
+    EXPECT_EQ(Names(h), QStringList{"o.jpg"});
+    EXPECT_EQ(h["album"].toObject(), (QJsonObject{{"title", ""}, {"author", ""}, {"description", ""}}));
 }
 
 }  // namespace

@@ -45,6 +45,35 @@ TEST(AlbumInfoDlg, ShowsItsFieldsAndOkReadsTheEditedTexts) {
     EXPECT_EQ(dlg.m_author, "Bob");
 }
 
+// OK gives back a description nobody touched exactly as it came (CR LF, a lone CR, a non-breaking
+// space); one the user changed keeps the CR LF breaks it had.
+TEST(AlbumInfoDlg, OkGivesBackOnlyWhatTheUserChanged) {
+    struct Case {
+        QString given;
+        const char* typed;  // nullptr: untouched
+        QString expected;
+    } cases[] = {
+        {"One\r\nTwo\u00a0three\rfour", nullptr, "One\r\nTwo\u00a0three\rfour"},
+        {"One\r\nTwo", "One\nTwo\nThree", "One\r\nTwo\r\nThree"},
+        {"One\nTwo", "One\nTwo\nThree", "One\nTwo\nThree"},
+        {"", "A\u00a0b", "A\u00a0b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        CAlbumInfoDlg dlg;
+        dlg.m_description = c.given;
+        testsupport::DialogDriver driver;
+        driver.Then([&](platform::CDialog& d) {
+            if (c.typed) testsupport::DialogDriver::Do(d, QStringLiteral("set 1043 ") + c.typed);
+            testsupport::DialogDriver::Do(d, "set 1024 Ann");  // another field changed beside it
+            testsupport::DialogDriver::Do(d, "press 1");
+        });
+        ASSERT_EQ(dlg.DoModal(), 1);
+        EXPECT_EQ(dlg.m_description, c.expected);
+        EXPECT_EQ(dlg.m_author, "Ann");
+    }
+}
+
 TEST(AlbumInfoDlg, FillsTheMainWindowsPlace) {
     QWidget main;
     main.setGeometry(100, 100, 240, 300);

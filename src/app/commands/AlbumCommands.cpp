@@ -101,9 +101,15 @@ void AlbumInfo(CommandContext& c, int) {
         info.created = info.modified = LocalDateTime(QDateTime::currentSecsSinceEpoch());
     }
     if (!Dialogs().EditAlbumInfo(info)) return;
+    // Texts that changed are the album's to save: Exit asks then.
+    if (info.title == c.album.m_title && info.description == c.album.m_albumDescription &&
+        info.author == c.album.m_albumAuthor)
+        return;
     c.album.m_title = info.title;
     c.album.m_albumDescription = info.description;
     c.album.m_albumAuthor = info.author;
+    c.album.SetModifiedFlag(true);
+    c.album.UpdateAllViews();
 }
 
 // The writers read their choices from the process-wide copies; they follow the settings at once.

@@ -75,10 +75,12 @@ void PictureInfo(CommandContext& c, int) {
     Image* picture = c.album.GetCurrentPicture();
     if (!picture) return;
     QString author = picture->GetAuthor(), description = picture->GetDescription();
-    if (Dialogs().EditPictureInfo(*picture, author, description)) {
-        picture->SetAuthor(author);
-        picture->SetDescription(description);
-    }
+    if (!Dialogs().EditPictureInfo(*picture, author, description)) return;
+    // The album file keeps the picture's texts: one that changed leaves the album to be saved.
+    if (author == picture->GetAuthor() && description == picture->GetDescription()) return;
+    picture->SetAuthor(author);
+    picture->SetDescription(description);
+    c.album.SetModifiedFlag(true);
 }
 
 const CommandEntry kPictureCommands[] = {

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTextDocument>
+#include <QVariant>
 
 #include "platform/qt/dialog/Dialog.h"
 #include "platform/qt/dialog/DialogControls.h"
@@ -18,7 +20,44 @@ namespace platform {
 
 namespace {
 constexpr int kEnterWholeNumber = 61450;  // "Please enter a whole number."
+
+// What a multi-line edit was given and what it showed of it then: the editor turns every CR LF or
+// lone CR into one kind of break, which must not reach the file when nobody touched the text.
+const char kGivenText[] = "orvanelGivenText";
+const char kShownText[] = "orvanelShownText";
+
+// A text with every kind of break as LF, as the edit shows it; everything else stays as typed
+// (non-breaking spaces too).
+QString WithLineFeeds(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (const QChar brk : {QChar(u'\r'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)})
+        text.replace(brk, QLatin1Char('\n'));
+    return text;
 }
+
+QString ShownText(const QPlainTextEdit& edit) {
+    return WithLineFeeds(edit.document()->toRawText());
+}
+
+// An edit that shows the value already is left alone (no change notification).
+void WriteMulti(QPlainTextEdit& edit, const QString& value) {
+    if (ShownText(edit) != WithLineFeeds(value)) edit.setPlainText(value);
+    edit.setProperty(kGivenText, value);
+    edit.setProperty(kShownText, ShownText(edit));
+}
+
+// Untouched, the text given; changed, the text shown, its breaks CR LF where the given text had them.
+QString ReadMulti(const QPlainTextEdit& edit) {
+    const QString shown = ShownText(edit);
+    const QVariant given = edit.property(kGivenText);
+    if (!given.isValid()) return shown;
+    if (shown == edit.property(kShownText).toString()) return given.toString();
+    if (!given.toString().contains(QLatin1String("\r\n"))) return shown;
+    QString text = shown;
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+}  // namespace
 
 QWidget* DataExchange::Control(int id) {
     return m_failed ? nullptr : m_dialog.GetDlgItem(id);
@@ -33,9 +72,9 @@ void DataExchange::Text(int id, QString& value) {
             edit->setText(value);
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
         if (m_saving)
-            value = multi->toPlainText();
-        else if (multi->toPlainText() != value)
-            multi->setPlainText(value);
+            value = ReadMulti(*multi);
+        else
+            WriteMulti(*multi, value);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         if (m_saving)
             value = label->text();
