@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/qt/PlainToolTip.h"
+
 namespace platform {
 
 AlbumChooser::AlbumChooser(const Texts& texts, std::vector<ui::PopupItem> toolsMenu, QWidget* parent)
@@ -66,7 +68,7 @@ void AlbumChooser::Add(const AlbumScanner::Found& album) {
                          QLocale().toString(album.modified, QLocale::ShortFormat) + QStringLiteral("  ") +
                          QDir::toNativeSeparators(info.absolutePath());
     auto* item = new QListWidgetItem(text);
-    item->setToolTip(album.hostPath);
+    item->setToolTip(PlainToolTip(album.hostPath));
     list_->insertItem(row, item);
 }
 

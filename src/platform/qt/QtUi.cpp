@@ -68,6 +68,8 @@ QtUi::QtUi(QString programName, OwnerFn owner)
 ui::Answer QtUi::MessageBox(const QString& text, const QString& caption, ui::Buttons buttons, ui::Icon icon) {
     QMessageBox box(IconFor(icon), caption.isEmpty() ? programName_ : caption, text, ButtonsFor(buttons),
                     owner_ ? owner_() : nullptr);
+    // The text names files and folders: shown as written, never as markup (nor read from <img>).
+    box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return ui::Answer::Ok;

@@ -50,6 +50,8 @@ QWidget* MakeControl(const res::ControlTemplate& c, QWidget& dialog, QButtonGrou
         case K::Static: {
             QLabel* label =
                 (c.style & res::kNotify) ? new ClickLabel(text, &dialog) : new QLabel(text, &dialog);
+            // Statics show names and texts from files: never markup.
+            label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             Qt::Alignment align = Qt::AlignTop;
             align |= (c.style & res::kCenter)  ? Qt::AlignHCenter
