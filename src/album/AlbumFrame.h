@@ -25,3 +25,12 @@ public:
     virtual int MaxPictureWidth() const = 0;
     virtual int MaxPictureHeight() const = 0;
 };
+
+// Asked before the current picture is left while it holds unsaved changes and the edited pictures
+// already hold more memory than they may: the user saves it, lets its changes go, or stays.
+class EditedPictureGuard {
+public:
+    virtual ~EditedPictureGuard() = default;
+    // False when the user stays on the picture; otherwise it was saved, or released with its changes.
+    virtual bool ConfirmLeave(int index) = 0;
+};

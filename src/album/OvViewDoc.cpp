@@ -1,8 +1,10 @@
 #include "album/OvViewDoc.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -396,18 +398,51 @@ void COvViewDoc::SyncRowCount() {
     if (m_list->GetItemCount() != GetPictureCount()) m_list->SetItemCount(GetPictureCount());
 }
 
+std::vector<int> COvViewDoc::EditedPictures() const {
+    std::vector<int> edited;
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (m_pictures[i]->HasUnsavedChanges()) edited.push_back(int(i));
+    return edited;
+}
+
+size_t COvViewDoc::EditedBytes() const {
+    size_t bytes = 0;
+    for (const auto& picture : m_pictures)
+        if (picture->HasUnsavedChanges()) bytes += picture->HeldBytes();
+    return bytes;
+}
+
+size_t COvViewDoc::DefaultEditMemoryBound() {
+    if (const char* text = std::getenv("ORVANEL_EDIT_MEMORY"); text && *text) {
+        char* end = nullptr;
+        const unsigned long long bytes = std::strtoull(text, &end, 10);
+        if (end && *end == '\0') return size_t(bytes);
+    }
+    constexpr size_t kCeiling = size_t(4) << 30;
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return kCeiling;
+    return std::min(size_t(pages) / 4 * size_t(pageSize), kCeiling);
+}
+
 void COvViewDoc::SetCurrent(int index, bool resetSelection) {
     const int n = GetPictureCount();
     if (index < 0 || index >= n) {
         m_current = 0;
     } else {
-        // An edited picture is not kept when it is left, not even as a neighbour.
+        // An edited picture stays as it is when left, unless together the edited ones would hold more
+        // than they may: then the user decides, and may stay.
         if (Image* current = GetCurrentPicture();
-            current && current->m_loaded && current->m_modified && index != m_current)
-            current->ReleasePicture();
+            current && current->HasUnsavedChanges() && index != m_current && EditedBytes() > m_editBound) {
+            if (m_editGuard && !m_editGuard->ConfirmLeave(m_current)) {
+                UpdateAllViews();
+                return;
+            }
+            if (!m_editGuard) current->ReleasePicture();
+        }
         for (int i = 0; i < n; ++i) {
             Image& picture = *m_pictures[size_t(i)];
-            if ((i < index - 1 || i > index + 1) && picture.m_loaded) picture.ReleasePicture();
+            if ((i < index - 1 || i > index + 1) && picture.m_loaded && !picture.HasUnsavedChanges())
+                picture.ReleasePicture();
         }
         m_current = index;
     }
@@ -453,7 +488,7 @@ bool COvViewDoc::EnsurePictureLoaded(int index) {
 
 void COvViewDoc::ReleaseAllPictures() {
     for (const auto& picture : m_pictures) {
-        if (picture->m_loaded) picture->ReleasePicture();
+        if (picture->m_loaded && !picture->HasUnsavedChanges()) picture->ReleasePicture();
     }
 }
 

@@ -47,6 +47,13 @@ public:
     ThumbnailPool* GetThumbnailPool() const { return m_thumbnailPool; }
     // A picture decoded ahead on another thread, taken by EnsurePictureLoaded when it is that file's.
     void SetPicturePrefetch(PicturePrefetch* prefetch) { m_prefetch = prefetch; }
+    // Edited pictures stay decoded when left, while together they hold at most `bytes`; past that,
+    // leaving one asks `guard` (none: its changes go).
+    void SetEditedPictureGuard(EditedPictureGuard* guard) { m_editGuard = guard; }
+    void SetEditMemoryBound(size_t bytes) { m_editBound = bytes; }
+    size_t EditMemoryBound() const { return m_editBound; }
+    // A quarter of the machine's memory, at most 4 GiB; ORVANEL_EDIT_MEMORY (bytes) overrides.
+    static size_t DefaultEditMemoryBound();
 
     // Framework steps.
     void DeleteContents() override;
@@ -62,6 +69,9 @@ public:
     // Changes every time the album is emptied (a new or another album), so that a holder of its
     // pictures' identities can tell a new picture from an old one at the same address.
     uint32_t ContentsGeneration() const { return m_contentsGeneration; }
+    // The indexes of the pictures with unsaved changes, ascending, and the memory they hold.
+    std::vector<int> EditedPictures() const;
+    size_t EditedBytes() const;
 
     // Filling. None of these marks the album modified or redraws; the commands do.
     void AddPicture(const QString& name, const QString& folder, const QString& extension);
@@ -129,4 +139,6 @@ private:
     uint32_t m_contentsGeneration = 0;
     ThumbnailPool* m_thumbnailPool = nullptr;
     PicturePrefetch* m_prefetch = nullptr;
+    EditedPictureGuard* m_editGuard = nullptr;
+    size_t m_editBound = DefaultEditMemoryBound();
 };

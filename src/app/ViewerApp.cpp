@@ -7,6 +7,9 @@
 
 #include "album/OvViewDoc.h"
 #include "app/commands/AboutBox.h"
+#include "app/commands/CommandTable.h"
+#include "app/commands/EditedPictureQuestion.h"
+#include "app/commands/PictureSaving.h"
 #include "album/ThumbnailPool.h"
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
@@ -263,6 +266,10 @@ bool CViewerApp::EnsureFrame() {
     m_album->SetThumbnailPool(m_thumbnails.get());
     m_album->SetPicturePrefetch(&m_prefetch);
     m_frame = std::make_unique<CMainFrame>(*this, *m_album);
+    if (!m_editQuestion)
+        m_editQuestion = std::make_unique<EditedPictureQuestion>(
+            [this] { return CommandContext{*this, *m_frame, *m_album}; });
+    m_album->SetEditedPictureGuard(m_editQuestion.get());
     m_album->SetFrame(m_frame.get());
     connect(m_frame.get(), &CMainFrame::activity, this, [this] { m_idle.Wake(); });
     connect(m_frame.get(), &CMainFrame::closed, this, &CViewerApp::quitRequested, Qt::QueuedConnection);
@@ -271,8 +278,14 @@ bool CViewerApp::EnsureFrame() {
     return true;
 }
 
+bool CViewerApp::MayCloseAlbum() {
+    if (!m_hasAlbum || !m_frame) return true;
+    CommandContext context{*this, *m_frame, *m_album};
+    return AskAboutEditedPictures(context) && m_album->SaveModified();
+}
+
 bool CViewerApp::NewDocument() {
-    if (m_hasAlbum && !m_album->SaveModified()) return false;
+    if (!MayCloseAlbum()) return false;
     const bool made = EnsureFrame();
     if (!m_album->OnNewDocument()) return false;
     m_hasAlbum = true;
@@ -282,7 +295,7 @@ bool CViewerApp::NewDocument() {
 }
 
 bool CViewerApp::OpenDocument(const QString& path) {
-    if (m_hasAlbum && !m_album->SaveModified()) return false;
+    if (!MayCloseAlbum()) return false;
     const bool made = EnsureFrame();
     if (!m_album->OnOpenDocument(path)) {
         // A window made only for this album goes again; an open album stays as it was.

@@ -22,6 +22,7 @@ class SingleInstance;
 namespace app {
 
 class CMainFrame;
+class EditedPictureQuestion;
 
 // The application object: the settings, the album document template (one album in one main window,
 // both made on first use), start-up, the hand-over between two starts, the idle step, shut-down.
@@ -54,6 +55,9 @@ public:
     bool NewDocument();
     bool OpenDocument(const QString& path);
     bool HasAlbum() const { return m_hasAlbum; }
+    // Before the album is closed or replaced: the question about its edited pictures, then its own
+    // "Save changes to NAME.alb?". False when the user stays (or a save failed).
+    bool MayCloseAlbum();
     COvViewDoc* Album() const { return m_hasAlbum ? m_album.get() : nullptr; }
     CMainFrame* MainFrame() const { return m_frame.get(); }
 
@@ -105,6 +109,7 @@ private:
     // Declared before the album, so they outlive it.
     std::unique_ptr<ThumbnailPool> m_thumbnails;
     PicturePrefetch m_prefetch;
+    std::unique_ptr<EditedPictureQuestion> m_editQuestion;
     std::unique_ptr<COvViewDoc> m_album;
     std::unique_ptr<CMainFrame> m_frame;
     bool m_hasAlbum = false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/EditHistory.h"
 #include "core/JPGImage.h"
 #include "core/RecordPool.h"
 #include "core/Reduction.h"
@@ -84,6 +85,7 @@ bool Image::LoadPicture(int maxWidth, int maxHeight) {
     if (!m_exists) return false;
     m_pixels->metadata = PictureMetadata();
     platform::SetLastError(platform::ErrorCode::None);
+    m_history.reset();
     if (!DecodePicture(maxWidth + 1, maxHeight + 1)) {
         NoteDecodeFailure("picture");
         m_pixels->SetPicture(nullptr);
@@ -149,15 +151,25 @@ void Image::AdoptPicture(Image& made) {
     m_loaded = made.m_loaded;
     m_modified = false;
     m_reduced = made.m_reduced;
+    m_history.reset();
 }
 
+// The file now holds the picture as it is: it has no unsaved changes, and its steps stay undoable.
 bool Image::SavePicture() {
     if (!EncodePicture()) return false;
+    m_modified = false;
+    if (m_history) m_history->MarkSaved();
     LoadThumbnail();
     return true;
 }
 
+size_t Image::HeldBytes() const {
+    const size_t picture = m_pixels->bitmap ? m_pixels->bitmap->ByteSize() : 0;
+    return picture + (m_history ? m_history->Bytes() : 0);
+}
+
 void Image::ReleasePicture() {
+    m_history.reset();
     if (!m_pixels->bitmap) return;
     m_pixels->SetPicture(nullptr);
     m_loaded = false;
@@ -239,11 +251,13 @@ bool Image::SaveAs(Image& old, Image& target) {
     to.metadata = from.metadata;
     to.SetPicture(std::move(from.bitmap));
     from.SetPicture(nullptr);
+    target.m_history = std::move(old.m_history);
     // A message box while the file is written lets the windows repaint: the old record must not
     // claim a picture it has lent.
     const bool wasLoaded = old.m_loaded;
     old.m_loaded = false;
     if (target.SavePicture()) return true;
+    old.m_history = std::move(target.m_history);
     from.SetPicture(std::move(to.bitmap));
     to.SetPicture(nullptr);
     old.m_loaded = wasLoaded;

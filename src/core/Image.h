@@ -7,6 +7,7 @@
 #include "core/PixelBuffer.h"
 #include "platform/LastError.h"
 
+class EditHistory;
 class TextArchive;
 
 namespace extraformats {
@@ -78,6 +79,11 @@ public:
     // file's texts where this record has none. The record's thumbnail stays.
     void AdoptPicture(Image& made);
 
+    // A decoded picture whose changes are not in its file yet.
+    bool HasUnsavedChanges() const { return m_loaded && m_modified; }
+    // Memory the picture holds beyond its record: the full picture and its edit history.
+    size_t HeldBytes() const;
+
     // Moves both bitmaps and all size fields to `to`, leaving this buffer empty.
     void HandPixelsTo(Image& to);
 
@@ -111,6 +117,8 @@ public:
     // NotEnoughMemory, NotPlainFile, ... and InvalidParameter for data that is no such picture. Set on
     // whichever thread decoded; only the interface thread tells the user.
     platform::ErrorCode m_loadError = platform::ErrorCode::None;
+    // The steps of the edits since the picture was decoded; null before the first.
+    std::unique_ptr<EditHistory> m_history;
 
 protected:
     // The file's host path; false when the device path cannot be mapped.

@@ -8,7 +8,8 @@ const std::vector<Accelerator>& MainAccelerators() {
     static const std::vector<Accelerator> table = {
         {'N', kControl, ID_NEW_ALBUM}, {'O', kControl, ID_OPEN_ALBUM}, {'S', kControl, ID_SAVE_ALBUM},
         {'Q', kControl, ID_QUIT},      {'Z', kControl, ID_EDIT_UNDO},  {'X', kControl, ID_EDIT_CUT},
-        {'C', kControl, ID_EDIT_COPY}, {'V', kControl, ID_EDIT_PASTE},
+        {'C', kControl, ID_EDIT_COPY}, {'V', kControl, ID_EDIT_PASTE}, {'Y', kControl, ID_EDIT_REDO},
+        {'Z', kControl | kShift, ID_EDIT_REDO}, {'A', kControl | kShift, ID_SAVE_ALL_EDITED},
     };
     return table;
 }

@@ -67,6 +67,7 @@ constexpr int ID_HISTOGRAM = 32896;
 constexpr int ID_SEND_EMAIL = 32897;
 constexpr int ID_BRIGHTEN = 32904;
 constexpr int ID_DARKEN = 32905;
+constexpr int ID_SAVE_ALL_EDITED = 32910;
 constexpr int ID_NEW_ALBUM = 57600;
 constexpr int ID_OPEN_ALBUM = 57601;
 constexpr int ID_SAVE_ALBUM = 57603;
@@ -74,11 +75,14 @@ constexpr int ID_SAVE_ALBUM_AS = 57604;
 constexpr int ID_ABOUT = 57664;
 constexpr int ID_QUIT = 57665;
 
-// Sent by the Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z accelerators; nothing handles them.
+// Undo and redo one edit of the current picture (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z).
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_EDIT_REDO = 57644;
+
+// Sent by the Ctrl+C, Ctrl+X and Ctrl+V accelerators; nothing handles them.
 constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_CUT = 57635;
 constexpr int ID_EDIT_PASTE = 57637;
-constexpr int ID_EDIT_UNDO = 57643;
 
 // The drop-down buttons of the menu bars: they only open their menus and nobody handles them. The
 // device gave their numbers only for bar 108; those of bar 128 take the numbers of their texts.
@@ -158,10 +162,13 @@ inline constexpr CommandName kCommandNames[] = {
     {ID_SEND_EMAIL, "ID_SEND_EMAIL"},
     {ID_BRIGHTEN, "ID_BRIGHTEN"},
     {ID_DARKEN, "ID_DARKEN"},
+    {ID_SAVE_ALL_EDITED, "ID_SAVE_ALL_EDITED"},
     {ID_NEW_ALBUM, "ID_NEW_ALBUM"},
     {ID_OPEN_ALBUM, "ID_OPEN_ALBUM"},
     {ID_SAVE_ALBUM, "ID_SAVE_ALBUM"},
     {ID_SAVE_ALBUM_AS, "ID_SAVE_ALBUM_AS"},
+    {ID_EDIT_UNDO, "ID_EDIT_UNDO"},
+    {ID_EDIT_REDO, "ID_EDIT_REDO"},
     {ID_ABOUT, "ID_ABOUT"},
     {ID_QUIT, "ID_QUIT"},
 };

@@ -84,6 +84,9 @@ enum : int {
     tDarken = 61057,
     tSort = 61058,
     tAction = 61059,
+    tSaveAllEdited = 62400,
+    tUndo = 62401,
+    tRedo = 62402,
 };
 constexpr int tFile = 102, tTools = 103, tView = 32773, tImage = 32776;
 
@@ -102,6 +105,7 @@ constexpr MenuItem kFile[] = {
     Separator(),
     Cmd(ID_SAVE_IMAGE_AS, tSaveImageAs),
     Cmd(ID_SAVE_IMAGE, tSaveImage),
+    Cmd(ID_SAVE_ALL_EDITED, tSaveAllEdited),
     Separator(),
     Cmd(ID_SAVE_ALBUM_AS, tSaveAlbumAs),
     Cmd(ID_NEW_ALBUM, tNewAlbum),
@@ -150,6 +154,8 @@ constexpr MenuItem kImageItems[] = {
     Popup(tFlip, kFlip),
     Popup(tRotate, kRotate),
     Separator(),
+    Cmd(ID_EDIT_UNDO, tUndo),
+    Cmd(ID_EDIT_REDO, tRedo),
     Cmd(ID_RELOAD, tReload),
 };
 

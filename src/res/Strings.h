@@ -60,6 +60,23 @@ constexpr int kProgramDidNotStart = 61555;  // "Could not start %1."
 constexpr int kOptionsNotKept = 62200;      // "The options you changed could not be saved: %1"
 constexpr int kDeletePermanentlyQuestion = 62201;  // Delete where no trash can be had
 constexpr int kSortCaption = 61058;         // "Sort", popup button and menu 156
+constexpr int kUndoStep = 62403;            // "Undo %1"
+constexpr int kRedoStep = 62404;            // "Redo %1"
+constexpr int kSavePictureChanges = 61497;  // "Save changes to %1?"
+constexpr int kSaveEditedPictures = 62406;  // "Save changes to %1 edited pictures?"
+constexpr int kRestoreEdited = 62407;       // "Orvanel was closed with %1 edited pictures. Restore them?"
+constexpr int kRestoreOneEdited = 62408;    // "... with an edited picture, %1. Restore it?"
+// The names of the edit steps, as "Undo %1" shows them.
+constexpr int kStepRotate = 62410;
+constexpr int kStepFlip = 62411;
+constexpr int kStepCrop = 62412;
+constexpr int kStepResize = 62413;
+constexpr int kStepBrighten = 62414;
+constexpr int kStepDarken = 62415;
+constexpr int kStepTone = 62416;
+constexpr int kStepSharpen = 62417;
+constexpr int kStepBlur = 62418;
+constexpr int kStepSmooth = 62419;
 }  // namespace ids
 
 }  // namespace res

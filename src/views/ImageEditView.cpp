@@ -5,7 +5,7 @@
 
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
-#include "core/ops/Crop.h"
+#include "core/EditHistory.h"
 #include "platform/Keys.h"
 #include "platform/gdi/DC.h"
 #include "res/CommandIds.h"
@@ -119,7 +119,9 @@ void CImageEditView::PerformCrop() {
         const Rect r = BandToPicture(m_cropRect, pl, s, ClampPan(m_album->m_panX, px.width, s, cw),
                                      ClampPan(m_album->m_panY, px.height, s, ch));
         // A crop that fails leaves the picture as it was; crop mode ends all the same.
-        Crop(*picture, r.left, r.top, r.right, r.bottom);
+        EditHistory::Apply(*picture, res::ids::kStepCrop,
+                           {"crop=" + std::to_string(r.left) + ',' + std::to_string(r.top) + ',' +
+                            std::to_string(r.right) + ',' + std::to_string(r.bottom)});
         m_album->UpdateAllViews();
     }
     m_cropRect = {};

@@ -199,7 +199,8 @@ TEST_F(AlbumOrderTest, SetCurrentKeepsOnlyTheCurrentPictureAndItsNeighbours) {
         std::vector<bool> after;
     } cases[] = {
         {"5 to 8 decoded, 7 made current", 7, {5, 6, 7, 8}, false, 7, {0, 0, 0, 0, 0, 0, 1, 1, 1, 0}},
-        {"an edited picture is left", 4, {3, 4, 5}, true, 5, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
+        {"an edited picture is left and kept", 4, {3, 4, 5}, true, 5, {0, 0, 0, 0, 1, 1, 0, 0, 0, 0}},
+        {"an edited picture far away is kept", 4, {3, 4, 5}, true, 9, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
         {"an edited picture stays current", 4, {3, 4, 5}, true, 4, {0, 0, 0, 1, 1, 1, 0, 0, 0, 0}},
         {"to the first picture", 5, {0, 1, 2, 9}, false, 0, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"out of range releases nothing", 5, {4, 5, 9}, true, 10, {0, 0, 0, 0, 1, 1, 0, 0, 0, 1}},
@@ -220,8 +221,50 @@ TEST_F(AlbumOrderTest, SetCurrentKeepsOnlyTheCurrentPictureAndItsNeighbours) {
             EXPECT_EQ(p->m_pixels->bitmap != nullptr, p->m_loaded);
         }
     }
+    // The last case left picture 5 edited: it stays.
     m_album.ReleaseAllPictures();
-    EXPECT_EQ(Loaded(), std::vector<bool>(10, false));
+    EXPECT_EQ(Loaded(), (std::vector<bool>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+}
+
+// Past the memory bound, leaving an edited picture asks; the guard may keep the user on it.
+TEST_F(AlbumOrderTest, LeavingAnEditedPicturePastTheBoundAsksTheGuard) {
+    struct Guard : EditedPictureGuard {
+        std::vector<int> asked;
+        bool stay = false;
+        bool ConfirmLeave(int index) override {
+            asked.push_back(index);
+            return !stay;
+        }
+    } guard;
+    Fill({"0", "1", "2", "3"});
+    m_album.SetCurrent(1, true);
+    MarkLoaded(*m_album.GetPictures()[1], 4, 4, true);
+    const size_t held = m_album.EditedBytes();
+    ASSERT_GT(held, 0u);
+
+    m_album.SetEditedPictureGuard(&guard);
+    m_album.SetEditMemoryBound(held);  // within the bound: nobody is asked
+    m_album.SetCurrent(2, true);
+    EXPECT_TRUE(guard.asked.empty());
+    m_album.SetCurrent(1, true);
+
+    m_album.SetEditMemoryBound(held - 1);
+    guard.stay = true;
+    m_album.SetCurrent(2, true);
+    EXPECT_EQ(guard.asked, std::vector<int>{1});
+    EXPECT_EQ(m_album.m_current, 1) << "Cancel stays on the picture";
+    EXPECT_TRUE(m_album.GetPictures()[1]->HasUnsavedChanges());
+
+    guard.stay = false;
+    m_album.SetCurrent(2, true);
+    EXPECT_EQ(m_album.m_current, 2);
+
+    // Without anyone to ask, the changes go, as they did before edited pictures were kept.
+    m_album.SetEditedPictureGuard(nullptr);
+    MarkLoaded(*m_album.GetPictures()[2], 4, 4, true);
+    m_album.SetCurrent(3, true);
+    EXPECT_FALSE(m_album.GetPictures()[2]->m_loaded);
+    EXPECT_EQ(m_album.EditedPictures(), std::vector<int>{1}) << "the guard above let picture 1 be as it was";
 }
 
 TEST_F(AlbumOrderTest, StepsWrapAroundAndAnEmptyAlbumStaysAtZero) {

@@ -96,9 +96,9 @@ TEST_F(PictureCommands, ReloadUndoesEverythingAndNoticesAVanishedFile) {
     EXPECT_EQ(ui.waitCursorDepth(), 0);
 }
 
-TEST_F(PictureCommands, TheFourFrameworkNumbersDoNothing) {
+TEST_F(PictureCommands, TheThreeFrameworkNumbersDoNothing) {
     const auto before = Files();
-    for (int command : {res::ID_EDIT_UNDO, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE}) {
+    for (int command : {res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE}) {
         EXPECT_FALSE(app::FrameCommands().Has(command));
         EXPECT_FALSE(Redrew(command)) << command;
     }

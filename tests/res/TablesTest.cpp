@@ -73,7 +73,7 @@ TEST(Tables, MenusHoldTheirItemsInOrderWithTheirTexts) {
              "Selected 32802, "
              "Remove All 32803), Add To Album(Add Picture... 32804, Add Directory... 32805), -, Save Image "
              "As... 32895, "
-             "Save Image 32892, -, Save Album As... 57604, New Album 57600), "
+             "Save Image 32892, Save All Edited 32910, -, Save Album As... 57604, New Album 57600), "
              "View(Toolbar 32825*, On-screen Info 32797*, -, Film Strip 32809*, Mini Strip 32810, Edit Mode "
              "32837, "
              "Thumbnails 32811, Organizer 32812, -, Slide Show 32838, -, Full Screen 32820, Zoom(50% 32780, "
@@ -82,7 +82,7 @@ TEST(Tables, MenusHoldTheirItemsInOrderWithTheirTexts) {
              "Contrast... 32792, "
              "Adjust Brightness... 32791, -, Image Info... 32790, -, Resize... 32884, Flip(Vertically 32816, "
              "Horizontally 32793), Rotate(90° Clockwise 32787, 90° Counter Clockwise 32788, 180° 32789), -, "
-             "Reload (Undo all) 32839), "
+             "Undo 57643, Redo 57644, Reload (Undo all) 32839), "
              "Tools(About Orvanel... 57664, -, Album Info... 32794, -, Options... 32796, -, Exit 32798)")},
         {SortMenu(),
          QStringLiteral(
@@ -232,13 +232,12 @@ TEST(Tables, ActionMenuBecomesNestedPopupItems) {
 TEST(Tables, AcceleratorsAreUniqueKeysOfKnownOrFrameworkCommands) {
     std::set<QString> keys;
     for (const Accelerator& a : MainAccelerators()) EXPECT_TRUE(keys.insert(ToPortableText(a)).second);
-    EXPECT_EQ(keys.size(), 8u);
+    EXPECT_EQ(keys.size(), 11u);
     EXPECT_TRUE(keys.count(QStringLiteral("Ctrl+N")));
     EXPECT_TRUE(keys.count(QStringLiteral("Ctrl+Q")));
     const std::set<int> known = KnownCommands();
     for (const Accelerator& a : MainAccelerators()) {
-        const bool unhandled = a.command == ID_EDIT_UNDO || a.command == ID_EDIT_CUT ||
-                               a.command == ID_EDIT_COPY || a.command == ID_EDIT_PASTE;
+        const bool unhandled = a.command == ID_EDIT_CUT || a.command == ID_EDIT_COPY || a.command == ID_EDIT_PASTE;
         EXPECT_TRUE(unhandled || known.count(a.command)) << a.command;
     }
 }

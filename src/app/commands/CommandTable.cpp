@@ -40,6 +40,7 @@ const CommandTable& FrameCommands() {
         RegisterFileCommands(t);
         RegisterSendCommands(t);
         RegisterEditDialogCommands(t);
+        RegisterUndoCommands(t);
         return t;
     }();
     return table;

@@ -53,5 +53,6 @@ void RegisterAlbumCommands(CommandTable& table);
 void RegisterFileCommands(CommandTable& table);
 void RegisterSendCommands(CommandTable& table);
 void RegisterEditDialogCommands(CommandTable& table);
+void RegisterUndoCommands(CommandTable& table);
 
 }  // namespace app

@@ -1,12 +1,13 @@
 // The picture commands that ask through a dialog first (brightness/contrast, resize, histogram), and
 // the About box.
+#include <string>
+
 #include "album/OvViewDoc.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/AboutBox.h"
 #include "app/frame/MainFrame.h"
 #include "core/Image.h"
-#include "core/ops/ResizeBicubic.h"
-#include "core/ops/ResizeFastLinear.h"
+#include "core/EditHistory.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/BrightnessContrastDlg.h"
 #include "dialogs/HistogramDlg.h"
@@ -14,6 +15,7 @@
 #include "dialogs/TonePreview.h"
 #include "platform/ui/UiServices.h"
 #include "res/CommandIds.h"
+#include "res/Strings.h"
 
 namespace app {
 
@@ -29,7 +31,14 @@ void BrightnessContrast(CommandContext& c, int) {
     if (Image* picture = LoadedPicture(c.album)) {
         dialogs::CBrightnessContrastDlg dlg(&c.frame);
         dlg.SetPicture(picture);
-        if (dlg.DoModal() == 1) dialogs::ApplyTone(*picture, dlg.Settings());
+        if (dlg.DoModal() == 1) {
+            const dialogs::ToneSettings t = dlg.Settings();
+            // Brightness, contrast, then the channel shifts, as one step.
+            EditHistory::Apply(*picture, res::ids::kStepTone,
+                               {"brightness=" + std::to_string(t.brightness), "contrast=" + std::to_string(t.contrast),
+                                "channels=" + std::to_string(t.red) + ',' + std::to_string(t.green) + ',' +
+                                    std::to_string(t.blue)});
+        }
     }
     c.album.UpdateAllViews();
 }
@@ -41,10 +50,9 @@ void Resize(CommandContext& c, int) {
         dlg.SetOriginalSize(picture->m_pixels->width, picture->m_pixels->height);
         if (dlg.DoModal() == 1) {
             platform::ui::WaitCursor wait;
-            if (dlg.m_resampleType == 0)
-                ResizeBicubic(*picture, dlg.m_newWidth, dlg.m_newHeight);
-            else
-                ResizeFastLinear(*picture, dlg.m_newWidth, dlg.m_newHeight);
+            const std::string size = std::to_string(dlg.m_newWidth) + 'x' + std::to_string(dlg.m_newHeight);
+            EditHistory::Apply(*picture, res::ids::kStepResize,
+                               {(dlg.m_resampleType == 0 ? "resize-bicubic=" : "resize-fast=") + size});
         }
     }
     c.album.UpdateZoom();

@@ -5,10 +5,11 @@
 #include "app/commands/CommandDialogs.h"
 #include "app/commands/CommandTable.h"
 #include "core/Image.h"
-#include "core/ops/PixelOps.h"
+#include "core/EditHistory.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/UiServices.h"
 #include "res/CommandIds.h"
+#include "res/Strings.h"
 
 namespace app {
 
@@ -19,31 +20,44 @@ Image* LoadedPicture(COvViewDoc& album) {
     return picture && picture->m_loaded ? picture : nullptr;
 }
 
-bool (*GeometryOf(int command))(Image&) {
+// The operation each turn or flip records, as orvanel-tool names it, and the step's name.
+struct GeometryStep {
+    const char* op;
+    int label;
+};
+
+GeometryStep GeometryOf(int command) {
     switch (command) {
         case res::ID_ROTATE_CW:
         case res::ID_ROTATE_PLUS:
-            return RotateClockwise;
+            return {"rotate-cw", res::ids::kStepRotate};
         case res::ID_ROTATE_CCW:
         case res::ID_ROTATE_MINUS:
-            return RotateCounterClockwise;
+            return {"rotate-ccw", res::ids::kStepRotate};
         case res::ID_ROTATE_180:
-            return Rotate180;
+            return {"rotate-180", res::ids::kStepRotate};
         case res::ID_FLIP_HORIZONTAL:
-            return FlipHorizontal;
+            return {"flip-h", res::ids::kStepFlip};
         default:
-            return FlipVertical;
+            return {"flip-v", res::ids::kStepFlip};
     }
 }
 
 // Turns and flips redraw whether or not there was a picture to change.
 void Geometry(CommandContext& c, int command) {
-    if (Image* picture = LoadedPicture(c.album)) GeometryOf(command)(*picture);
+    if (Image* picture = LoadedPicture(c.album)) {
+        const GeometryStep step = GeometryOf(command);
+        EditHistory::Apply(*picture, step.label, {step.op});
+    }
     c.album.UpdateAllViews();
 }
 
 void Tone(CommandContext& c, int command) {
-    if (Image* picture = LoadedPicture(c.album)) AddBrightness(*picture, command == res::ID_BRIGHTEN ? 30 : -30);
+    if (Image* picture = LoadedPicture(c.album)) {
+        const bool brighten = command == res::ID_BRIGHTEN;
+        EditHistory::Apply(*picture, brighten ? res::ids::kStepBrighten : res::ids::kStepDarken,
+                           {brighten ? "brightness=30" : "brightness=-30"});
+    }
     c.album.UpdateAllViews();
 }
 
@@ -53,9 +67,9 @@ void Filter(CommandContext& c, int command) {
     platform::ui::WaitCursor wait;
     Image* picture = LoadedPicture(c.album);
     if (!picture) return;
-    const bool applied = command == res::ID_FILTER_SHARPEN ? Sharpen(*picture)
-                         : command == res::ID_FILTER_BLUR  ? Blur(*picture)
-                                                           : Smooth(*picture);
+    const bool applied = command == res::ID_FILTER_SHARPEN ? EditHistory::Apply(*picture, res::ids::kStepSharpen, {"sharpen"})
+                         : command == res::ID_FILTER_BLUR  ? EditHistory::Apply(*picture, res::ids::kStepBlur, {"blur"})
+                                                           : EditHistory::Apply(*picture, res::ids::kStepSmooth, {"smooth"});
     if (applied) c.album.UpdateAllViews();
 }
 

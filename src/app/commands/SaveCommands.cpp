@@ -1,10 +1,11 @@
-// "Save Image" and "Save Image As...".
+// "Save Image", "Save Image As..." and "Save All Edited".
 #include <functional>
 #include <vector>
 
 #include "album/OvViewDoc.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/CommandTexts.h"
+#include "app/commands/PictureSaving.h"
 #include "core/Image.h"
 #include "platform/LastError.h"
 #include "platform/fs/DevicePaths.h"
@@ -77,12 +78,10 @@ bool MayReplace(const QString& path) {
     return ui::Ui().MessageBox(question, QString(), ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes;
 }
 
-void SaveImageAs(CommandContext& c, int) {
-    Image* old = c.album.GetCurrentPicture();
-    if (!old || !old->m_loaded) {
-        c.album.UpdateAllViews();
-        return;
-    }
+// "Save Image As..." for picture `index`: false when it was not saved (cancelled, refused or failed;
+// failures are told). `announce`: a saved picture is told too.
+bool SaveAsAt(CommandContext& c, int index, bool announce) {
+    Image* old = c.album.GetPictures()[size_t(index)].get();
     ui::FileDialogOptions options;
     options.filter = res::LoadString(res::ids::kSaveImageAsFilter);
     options.defaultExtension = QStringLiteral("JPG");
@@ -93,23 +92,16 @@ void SaveImageAs(CommandContext& c, int) {
     options.promptOverwrite = false;  // asked below, where a script sees the question too
     QString path;
     int filterIndex = 1;
-    if (!ui::Ui().SaveFileDialog(options, path, filterIndex)) {
-        c.album.UpdateAllViews();
-        return;
-    }
+    if (!ui::Ui().SaveFileDialog(options, path, filterIndex)) return false;
     std::vector<ui::FileFilter> filters;
     ui::ParseFileFilter(options.filter, filters);
     QString name = fs::NameOf(path);
     const QString folder = path.left(path.size() - name.size() - 1);
     if (!NameForFilter(filters, filterIndex, name)) {
         Report(false, false);
-        c.album.UpdateAllViews();
-        return;
+        return false;
     }
-    if (!MayReplace(fs::JoinPath(folder, name))) {
-        c.album.UpdateAllViews();
-        return;
-    }
+    if (!MayReplace(fs::JoinPath(folder, name))) return false;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     std::unique_ptr<Image> saved = Image::CreateImageForType(QLatin1String(TypeOfFilter(filterIndex)));
     saved->SetLocation(name, folder);
@@ -121,26 +113,51 @@ void SaveImageAs(CommandContext& c, int) {
         for (std::unique_ptr<Image>& entry : c.album.GetPictures())
             if (entry.get() == old) entry = std::move(saved);
     }
-    Report(ok, true);
+    if (!ok || announce) Report(ok, true);
+    return ok;
+}
+
+void SaveImageAs(CommandContext& c, int) {
+    const Image* old = c.album.GetCurrentPicture();
+    if (old && old->m_loaded) SaveAsAt(c, c.album.m_current, true);
     c.album.UpdateAllViews();
 }
 
 // Writing a picture over its own file is only for a file that holds no more than the picture shown
 // and has a writer here; anything else is saved under a name the user picks.
-void SaveImage(CommandContext& c, int command) {
-    Image* picture = c.album.GetCurrentPicture();
+void SaveImage(CommandContext& c, int) {
+    const Image* picture = c.album.GetCurrentPicture();
     if (!picture || !picture->m_loaded) return;
-    if (!picture->CanSaveInPlace()) return SaveImageAs(c, command);
-    Report(Written([&] { return picture->SavePicture(); }), true);
+    SavePictureAt(c, c.album.m_current, true);
     c.album.UpdateAllViews();  // the thumbnail was read again
+}
+
+void SaveAllEditedCommand(CommandContext& c, int) {
+    SaveAllEdited(c);
+    c.album.UpdateAllViews();
 }
 
 const CommandEntry kSaveCommands[] = {
     {res::ID_SAVE_IMAGE, SaveImage},
     {res::ID_SAVE_IMAGE_AS, SaveImageAs},
+    {res::ID_SAVE_ALL_EDITED, SaveAllEditedCommand},
 };
 
 }  // namespace
+
+bool SavePictureAt(CommandContext& c, int index, bool announce) {
+    Image* picture = c.album.GetPictures()[size_t(index)].get();
+    if (!picture->CanSaveInPlace()) return SaveAsAt(c, index, announce);
+    const bool ok = Written([&] { return picture->SavePicture(); });
+    if (!ok || announce) Report(ok, true);
+    return ok;
+}
+
+bool SaveAllEdited(CommandContext& c) {
+    for (int index : c.album.EditedPictures())
+        if (!SavePictureAt(c, index, false)) return false;
+    return true;
+}
 
 void RegisterSaveCommands(CommandTable& table) {
     table.Register(kSaveCommands);

@@ -58,9 +58,12 @@ QString TextOf(int command) {
 
 CommandActions::CommandActions(QWidget* window, Dispatch dispatch)
     : QObject(window), window_(window), dispatch_(std::move(dispatch)) {
+    // A command may have several keys (Redo: Ctrl+Y and Ctrl+Shift+Z); the first is the one shown.
     for (const res::Accelerator& a : res::MainAccelerators()) {
         QAction* action = Get(a.command);
-        action->setShortcut(QKeySequence(res::ToPortableText(a)));
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.append(QKeySequence(res::ToPortableText(a)));
+        action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         window_->addAction(action);
     }

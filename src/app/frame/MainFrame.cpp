@@ -562,7 +562,7 @@ void CMainFrame::OnHelp() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (!m_album.SaveModified()) {
+    if (!m_app.MayCloseAlbum()) {
         event->ignore();
         return;
     }

@@ -107,9 +107,8 @@ int main(int argc, char** argv) {
         // would clear that request and run on.
         if (!endSignals.Received()) QApplication::exec();
         // The end of a script closes the program as Exit would, with the save question.
-        if (COvViewDoc* album = viewer.Album();
-            !endSignals.Received() && album && viewer.MainFrame() && viewer.MainFrame()->isVisible())
-            album->SaveModified();
+        if (!endSignals.Received() && viewer.Album() && viewer.MainFrame() && viewer.MainFrame()->isVisible())
+            viewer.MayCloseAlbum();
         viewer.ShutDown();
         platform::ui::SetUi(nullptr);
         return exitCode;

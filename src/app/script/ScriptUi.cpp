@@ -23,7 +23,9 @@ bool ButtonWord(const QString& word, ui::Answer& answer) {
     static const std::pair<const char*, ui::Answer> words[] = {{"ok", ui::Answer::Ok},
                                                                {"cancel", ui::Answer::Cancel},
                                                                {"yes", ui::Answer::Yes},
-                                                               {"no", ui::Answer::No}};
+                                                               {"no", ui::Answer::No},
+                                                               {"save", ui::Answer::Yes},
+                                                               {"discard", ui::Answer::No}};
     for (const auto& [name, value] : words) {
         if (word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
             answer = value;

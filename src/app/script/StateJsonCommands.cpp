@@ -36,6 +36,10 @@ const char* ButtonsName(ui::Buttons buttons) {
             return "yesnocancel";
         case ui::Buttons::RetryCancel:
             return "retrycancel";
+        case ui::Buttons::SaveDiscardCancel:
+            return "savediscardcancel";
+        case ui::Buttons::SaveAllDiscardCancel:
+            return "savealldiscardcancel";
         default:
             return "ok";
     }

@@ -24,6 +24,10 @@ QMessageBox::StandardButtons ButtonsFor(ui::Buttons b) {
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case ui::Buttons::RetryCancel:
             return QMessageBox::Retry | QMessageBox::Cancel;
+        case ui::Buttons::SaveDiscardCancel:
+            return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+        case ui::Buttons::SaveAllDiscardCancel:
+            return QMessageBox::SaveAll | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -76,7 +80,11 @@ ui::Answer QtUi::MessageBox(const QString& text, const QString& caption, ui::But
         case QMessageBox::Cancel:
             return ui::Answer::Cancel;
         case QMessageBox::Yes:
+        case QMessageBox::Save:
+        case QMessageBox::SaveAll:
             return ui::Answer::Yes;
+        case QMessageBox::Discard:
+            return ui::Answer::No;
         case QMessageBox::No:
             return ui::Answer::No;
         case QMessageBox::Retry:

@@ -16,6 +16,8 @@ std::vector<Answer> AnswersOf(Buttons buttons) {
         case Buttons::YesNo:
             return {Answer::Yes, Answer::No};
         case Buttons::YesNoCancel:
+        case Buttons::SaveDiscardCancel:
+        case Buttons::SaveAllDiscardCancel:
             return {Answer::Yes, Answer::No, Answer::Cancel};
         case Buttons::RetryCancel:
             return {Answer::Retry, Answer::Cancel};

@@ -6,8 +6,9 @@
 
 namespace platform::ui {
 
-// Message box buttons and icons as the device names them; answers are the button pressed.
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// Message box buttons and icons as the device names them; answers are the button pressed. The two
+// save questions of edited pictures answer Yes for Save (All), No for Discard.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel, SaveAllDiscardCancel };
 enum class Icon { None, Information, Question, Warning, Error };
 enum class Answer { Ok, Cancel, Yes, No, Retry };
 

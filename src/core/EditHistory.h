@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Image;
+
+namespace platform {
+class Bitmap;
+}
+
+// The edits of one decoded picture, step by step, so that each can be undone and redone. Every step is
+// a list of named operations (as orvanel-tool spells them), all deterministic: a state is the decoded
+// original with the first k steps replayed. Copies of a few states (the original, every few steps, the
+// state before the last step) keep an undo to a short replay.
+class EditHistory {
+public:
+    struct Step {
+        int label = 0;  // string number of the step's name ("ROTATE", ...)
+        std::vector<std::string> ops;
+    };
+
+    // How often a state is kept whatever the position: an undo replays at most this many steps less one.
+    static constexpr size_t kSnapshotEvery = 3;
+
+    // Runs `ops` on the picture as one step labelled `label` and records it, dropping any steps undone
+    // before. On failure the picture is as it was and nothing is recorded. The record's history is made
+    // at its first edit.
+    static bool Apply(Image& image, int label, const std::vector<std::string>& ops);
+
+    bool CanUndo() const { return m_position > 0; }
+    bool CanRedo() const { return m_position < m_steps.size(); }
+    // The label of the step an undo or redo would take back or do again; 0 when there is none.
+    int UndoLabel() const { return CanUndo() ? m_steps[m_position - 1].label : 0; }
+    int RedoLabel() const { return CanRedo() ? m_steps[m_position].label : 0; }
+
+    // Each changes the picture by one step; false (picture unchanged) when there is none or memory ran out.
+    bool Undo(Image& image);
+    bool Redo(Image& image);
+
+    // The picture as it is now was written to its file: the record is unmodified here, and modified at
+    // any other position.
+    void MarkSaved() { m_savedPosition = m_position; }
+    bool AtSaved() const { return m_savedPosition == m_position; }
+
+    const std::vector<Step>& Steps() const { return m_steps; }
+    size_t Position() const { return m_position; }
+    // Memory held for the kept states, in bytes (the picture itself not counted).
+    size_t Bytes() const;
+
+    // A history for pixels that are taken as the original (a restored picture whose steps cannot be
+    // replayed): nothing to undo, unmodified at position 0.
+    static std::unique_ptr<EditHistory> Fresh(const Image& image);
+
+    ~EditHistory();
+
+private:
+    EditHistory();
+    // Puts the state after `count` steps into the picture.
+    bool MoveTo(Image& image, size_t count);
+    void DropSnapshotsAbove(size_t count);
+    void KeepOnly(size_t previous);
+
+    std::vector<Step> m_steps;
+    size_t m_position = 0;
+    size_t m_savedPosition = 0;
+    // States by the number of steps applied; 0 (the original) always held.
+    std::map<size_t, std::unique_ptr<platform::Bitmap>> m_snapshots;
+};
