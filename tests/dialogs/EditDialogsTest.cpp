@@ -75,8 +75,20 @@ TEST_F(EditDialogsTest, SlidersDrivePreviewAndResult) {
     dlg.SetPicture(image.get());
     const int result = RunModal(dlg, [&] {
         EXPECT_EQ(Text(dlg, 1009), "0");
-        EXPECT_EQ(dlg.Item<QSlider>(1004)->minimum(), -255);
-        EXPECT_EQ(dlg.Item<QSlider>(1007)->maximum(), 100);
+        // Brightness and contrast, then red, green and blue.
+        const struct {
+            int id, min, max, page;
+        } sliders[] = {{1007, -100, 100, 10}, {1008, -100, 100, 10}, {1004, -255, 255, 25},
+                       {1005, -255, 255, 25}, {1006, -255, 255, 25}};
+        for (const auto& s : sliders) {
+            SCOPED_TRACE(s.id);
+            const QSlider* slider = dlg.Item<QSlider>(s.id);
+            ASSERT_NE(slider, nullptr);
+            EXPECT_EQ(slider->minimum(), s.min);
+            EXPECT_EQ(slider->maximum(), s.max);
+            EXPECT_EQ(slider->pageStep(), s.page);
+            EXPECT_EQ(slider->value(), 0);
+        }
         ASSERT_TRUE(ds::Set(dlg, 1007, "100", error));
         ASSERT_TRUE(ds::Set(dlg, 1008, "20", error));
         ASSERT_TRUE(ds::Set(dlg, 1004, "100", error));
