@@ -311,6 +311,45 @@ TEST_F(ScriptedRunTest, OrganizerAndThumbnailsThroughTheWindow) {
     EXPECT_EQ(selected("t3"), (QList<int>{23}));
 }
 
+// Lines of the view and the state each leaves, run one after another in one program: the strip's
+// keys and its hold on the current cell (the image menu, answered with Rotate Right), the grid's scroll
+// bar, the organizer's selection.
+TEST_F(ScriptedRunTest, ViewLinesEndToEnd) {
+    for (int i = 0; i < 24; ++i)
+        box.WriteJpeg(QStringLiteral("Grid/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 32, 24);
+    const struct {
+        const char* lines;
+        const char* key;  // a state key, or "pictures.N.KEY"
+        QJsonValue expected;
+    } rows[] = {
+        {"key right", "current", 1},
+        {"key right\nkey left", "current", 1},
+        {"key left", "current", 0},
+        {"answer 32787\nhold 20 240\nwait-idle", "pictures.0.width", 24},
+        {"command 32811\nscroll bottom", "thumbScroll", 188},  // six rows of 72 in a view of 244
+        {"scroll up", "thumbScroll", 178},
+        {"scroll pageup", "thumbScroll", 163},
+        {"command 32812\nselect 1 2", "selected", QJsonArray{1, 2}},
+        {"select none", "selected", QJsonArray{}},
+    };
+    QString body = QStringLiteral("wait-idle\n");
+    for (size_t i = 0; i < std::size(rows); ++i)
+        body += QString::fromUtf8(rows[i].lines) + "\n" + StateLine(QStringLiteral("v%1").arg(i)) + "\n";
+    const Result r = Run(Script(body), {box.Host("Grid/p00.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].lines);
+        const QJsonObject state = State(QStringLiteral("v%1").arg(i));
+        const QStringList path = QString::fromUtf8(rows[i].key).split(QLatin1Char('.'));
+        const QJsonValue value =
+            path.size() == 3 ? state[path[0]].toArray()[path[1].toInt()].toObject()[path[2]] : state[path[0]];
+        const auto text = [](const QJsonValue& v) {
+            return QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).toStdString();
+        };
+        EXPECT_EQ(text(value), text(rows[i].expected));
+    }
+}
+
 TEST_F(ScriptedRunTest, ALineThatCannotBeDoneStopsTheRun) {
     SixPictures();
     const Result r =
