@@ -25,6 +25,7 @@
 #include "app/script/ScriptViewLine.h"
 #include "app/script/StateJson.h"
 #include "platform/Keys.h"
+#include "platform/fs/AtomicSave.h"
 #include "platform/qt/dialog/Dialog.h"
 #include "platform/qt/dialog/DialogScript.h"
 #include "res/CommandIds.h"
@@ -246,9 +247,12 @@ void ScriptRunner::Next() {
             break;
         }
         case Kind::State: {
-            QFile file(c.text);
+            // Whole or not at all: whoever waits for the file may read it the moment it appears.
             const QByteArray json = QJsonDocument(ProgramState(m_app)).toJson(QJsonDocument::Indented);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(json) != json.size())
+            platform::fs::AtomicSave file;
+            if (!file.BeginHost(QFile::encodeName(c.text).toStdString()) ||
+                std::fwrite(json.constData(), 1, size_t(json.size()), file.File()) != size_t(json.size()) ||
+                !file.Commit())
                 return Fail(c, QStringLiteral("cannot write \"%1\"").arg(c.text));
             break;
         }
