@@ -329,14 +329,20 @@ std::vector<uint32_t> OrderByText(const COvViewDoc::Pictures& pictures, QString 
 
 }  // namespace
 
-// Puts the pictures in `order` (old indexes by new position); the selected states move with them.
+// Puts the pictures in `order` (old indexes by new position); the selected states and the current
+// picture move with them, so the highlight and the picture shown stay one.
 void COvViewDoc::Reorder(const std::vector<uint32_t>& order) {
     const size_t n = m_pictures.size();
     std::vector<uint8_t> selected(n);
     for (size_t i = 0; i < n; ++i) selected[i] = m_list->IsSelected(int(i));
     Pictures sorted(n);
-    for (size_t k = 0; k < n; ++k) sorted[k] = std::move(m_pictures[order[k]]);
+    int current = m_current;
+    for (size_t k = 0; k < n; ++k) {
+        sorted[k] = std::move(m_pictures[order[k]]);
+        if (int(order[k]) == m_current) current = int(k);
+    }
     m_pictures = std::move(sorted);
+    m_current = current;
     for (size_t k = 0; k < n; ++k) {
         if (selected[order[k]] != selected[k]) m_list->SetSelected(int(k), selected[order[k]]);
     }

@@ -83,7 +83,7 @@ public:
     void RemoveSelected();
     void RemoveAll();
 
-    // Ascending and stable; the selection follows the pictures and m_current stays.
+    // Ascending and stable; the selection and the current picture follow the pictures.
     void SortByName();
     void SortByPath();
     void SortBySize();

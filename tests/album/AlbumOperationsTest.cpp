@@ -160,7 +160,8 @@ TEST_F(AlbumOrderTest, SortsAreStableAscendingAndTheSelectionFollows) {
         Select({1, 2});  // A and c
         (m_album.*c.sort)();
         EXPECT_EQ(Names(m_album), c.expected);
-        EXPECT_EQ(m_album.m_current, 3);
+        // The current "a" moves with the pictures.
+        EXPECT_EQ(c.expected[size_t(m_album.m_current)], "a");
         std::vector<int> selected;
         for (int i = 0; i < 5; ++i) {
             if (c.expected[size_t(i)] == "A" || c.expected[size_t(i)] == "c") selected.push_back(i);
@@ -180,13 +181,13 @@ TEST_F(AlbumOrderTest, SelectionOrderBringsPickedRowsForward) {
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
 }
 
-TEST_F(AlbumOrderTest, SortingMovesOtherPicturesUnderTheCurrentIndex) {
+TEST_F(AlbumOrderTest, SortingKeepsTheCurrentPicture) {
     Fill({"9", "8", "7", "6", "5", "4", "3", "2", "1", "0"});
     m_album.SetCurrent(3, true);
     m_album.SortByName();
-    EXPECT_EQ(m_album.m_current, 3);
-    EXPECT_EQ(m_album.GetCurrentPicture()->m_name, QStringLiteral("3"));
-    EXPECT_EQ(Selected(), (std::vector<int>{6})) << "the selected picture moved, the index stayed";
+    EXPECT_EQ(m_album.m_current, 6);
+    EXPECT_EQ(m_album.GetCurrentPicture()->m_name, QStringLiteral("6"));
+    EXPECT_EQ(Selected(), (std::vector<int>{6})) << "the highlight and the current picture stay one";
 }
 
 TEST_F(AlbumOrderTest, SetCurrentKeepsOnlyTheCurrentPictureAndItsNeighbours) {

@@ -152,6 +152,19 @@ TEST_F(ScriptedRunTest, AGlideEndsAtItsTargetBeforeTheNextKeyOrCommand) {
     EXPECT_TRUE(names.contains("p19.jpg"));
 }
 
+// A sort keeps the picture that was current, wherever it goes.
+TEST_F(ScriptedRunTest, SortKeepsTheCurrentPicture) {
+    const int sides[] = {64, 8, 32, 16};
+    for (int i = 0; i < 4; ++i) box.WriteJpeg(QStringLiteral("A/%1.jpg").arg(QChar('a' + i)), sides[i], sides[i]);
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32812\ncommand 32874\n%1").arg(StateLine("size"))),
+                         {box.Host("A/a.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("size");
+    EXPECT_EQ(Names(s), (QStringList{"b.jpg", "d.jpg", "c.jpg", "a.jpg"}));
+    EXPECT_EQ(s["current"].toInt(), 3);
+    EXPECT_EQ(s["selected"].toArray(), QJsonArray{3});
+}
+
 // The Delete key takes what the view shows: the current picture in a picture view, whatever the
 // selection; the selection in the organizer. The question says which, and a cancelled one leaves
 // the album unmarked.

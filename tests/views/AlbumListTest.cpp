@@ -205,7 +205,7 @@ TEST(AlbumList, HeadingsSortWithoutMarkingTheAlbum) {
     };
     click(CAlbumListCtrl::kNameColumn);
     EXPECT_EQ(names(), QStringLiteral("A,a,b,c"));  // stable, without regard to case
-    EXPECT_EQ(o.album.m_current, 2);                // the index stays, whatever picture is there now
+    EXPECT_EQ(o.album.m_current, 3);                // the current "c" moved with its row
     EXPECT_EQ(o.Selected(), (Rows{1, 3}));          // the selected "c" and "a" moved with their rows
     EXPECT_EQ(o.List().SortColumn(), 0);
     EXPECT_FALSE(o.album.IsModified());
@@ -214,6 +214,7 @@ TEST(AlbumList, HeadingsSortWithoutMarkingTheAlbum) {
     click(CAlbumListCtrl::kSelColumn);
     EXPECT_EQ(names(), QStringLiteral("a,c,A,b"));
     EXPECT_EQ(o.Selected(), (Rows{0, 1}));
+    EXPECT_EQ(o.album.m_current, 1);
     click(CAlbumListCtrl::kPathColumn);
     EXPECT_EQ(names(), QStringLiteral("a,c,b,A"));
     EXPECT_EQ(o.List().SortColumn(), 1);
