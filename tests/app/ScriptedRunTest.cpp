@@ -165,6 +165,21 @@ TEST_F(ScriptedRunTest, SortKeepsTheCurrentPicture) {
     EXPECT_EQ(s["selected"].toArray(), QJsonArray{3});
 }
 
+// The organizer opens at the top while the current row fits there, and scrolls only as far as it
+// must for one further down, whatever size the list had before it was shown.
+TEST_F(ScriptedRunTest, OrganizerOpensScrolledOnlyAsFarAsTheCurrentRowNeeds) {
+    for (int i = 0; i < 40; ++i) box.WriteJpeg(QStringLiteral("A/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 16, 12);
+    // Ten rows show, nine of them whole.
+    for (const auto& [start, top] : {std::pair{"p05", 0}, std::pair{"p25", 25 - 9 + 1}}) {
+        const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32812\nwait-idle\n%1").arg(StateLine("o"))),
+                             {box.Host(QStringLiteral("A/%1.jpg").arg(start))});
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        const QJsonObject s = State("o");
+        ASSERT_EQ(s["listRows"].toArray().size(), 10);
+        EXPECT_EQ(s["listTop"].toInt(), top) << start;
+    }
+}
+
 // The Delete key takes what the view shows: the current picture in a picture view, whatever the
 // selection; the selection in the organizer. The question says which, and a cancelled one leaves
 // the album unmarked.
@@ -311,10 +326,10 @@ TEST_F(ScriptedRunTest, OrganizerAndThumbnailsThroughTheWindow) {
     EXPECT_FALSE(sorted["modified"].toBool());
     const QJsonObject select = State("select");
     EXPECT_EQ(selected("select"), (QList<int>{0, 23}));
-    EXPECT_EQ(select["current"].toInt(), 7);
+    EXPECT_EQ(select["current"].toInt(), 4);  // p07, which the sort took to row 4
     EXPECT_GT(select["listTop"].toInt(), 0);
     EXPECT_TRUE(select["panel"].toObject()["selection"].toString().endsWith(" in 2 selected files"));
-    // The grid opens at the current picture's row (7 is in row 1, at 72) and steps 10 and 15.
+    // The grid opens at the current picture's row (4 is in row 1, at 72) and steps 10 and 15.
     EXPECT_EQ(State("t1")["thumbMaxScroll"].toInt(), 6 * 72 - 268);
     EXPECT_EQ(State("t1")["thumbScroll"].toInt(), 72 + 25);
     EXPECT_EQ(State("t2")["thumbScroll"].toInt(), 15);  // a tap in the bar's trough pages down

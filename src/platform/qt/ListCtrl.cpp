@@ -116,7 +116,7 @@ void ListCtrl::SetItemCountEx(int count) {
     for (size_t i = size_t(count); i < selected_.size(); ++i) selectedCount_ -= selected_[i];
     selected_.resize(size_t(count), 0);
     UpdateScrollBar();
-    SetTopIndex(top_);
+    ScrollTo(top_);
     Invalidate();
 }
 
@@ -140,7 +140,13 @@ int ListCtrl::GetCountPerPage() const {
     return std::max(0, (ClientHeight() - headerHeight_) / rowHeight_);
 }
 
+// A scroll asked for from outside (the bar, the wheel, the owner) replaces a pending EnsureVisible.
 void ListCtrl::SetTopIndex(int row) {
+    pendingVisible_ = -1;
+    ScrollTo(row);
+}
+
+void ListCtrl::ScrollTo(int row) {
     const int top = std::clamp(row, 0, std::max(0, GetItemCount() - GetCountPerPage()));
     if (top != top_) {
         top_ = top;
@@ -151,11 +157,16 @@ void ListCtrl::SetTopIndex(int row) {
 
 void ListCtrl::EnsureVisible(int row) {
     if (row < 0 || row >= GetItemCount()) return;
-    const int page = std::max(1, GetCountPerPage());
+    const int page = GetCountPerPage();
+    if (page == 0) {
+        pendingVisible_ = row;
+        return;
+    }
+    pendingVisible_ = -1;
     if (row < top_)
-        SetTopIndex(row);
+        ScrollTo(row);
     else if (row >= top_ + page)
-        SetTopIndex(row - page + 1);
+        ScrollTo(row - page + 1);
 }
 
 Rect ListCtrl::GetItemRect(int row) const {
@@ -210,7 +221,8 @@ void ListCtrl::OnSizeChanged() {
 void ListCtrl::Relayout() {
     header_->setGeometry(0, 0, ClientWidth(), headerHeight_);
     UpdateScrollBar();
-    SetTopIndex(top_);
+    ScrollTo(top_);
+    if (pendingVisible_ >= 0) EnsureVisible(pendingVisible_);
 }
 
 void ListCtrl::UpdateScrollBar() {

@@ -66,6 +66,8 @@ public:
     void SetTopIndex(int row);
     // Rows that fit whole under the headings.
     int GetCountPerPage() const;
+    // Scrolls only as far as brings the row in. A list that has no room for a row yet (made, not yet
+    // laid out) keeps the request until it has its size.
     void EnsureVisible(int row);
 
     int RowHeight() const { return rowHeight_; }
@@ -95,6 +97,7 @@ protected:
 private:
     friend class ListHeader;
     void Relayout();
+    void ScrollTo(int row);
     void UpdateScrollBar();
     void OnScroll(ScrollCode code, int trackPos);
     int ColumnsWidth() const;
@@ -105,6 +108,7 @@ private:
     std::vector<uint8_t> selected_;
     int selectedCount_ = 0;
     int top_ = 0;
+    int pendingVisible_ = -1;  // the row EnsureVisible asked for before the list had room, or -1
     Font font_;
     Color background_ = RGB(255, 255, 255);
     const ImageList* images_ = nullptr;
