@@ -19,9 +19,11 @@
 #include "app/startup/StartPath.h"
 #include "app/startup/WelcomeFlow.h"
 #include "core/CodecSettings.h"
+#include "core/colour/ColourTransform.h"
 #include "core/Image.h"
 #include "platform/Logging.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/qt/DisplayProfile.h"
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/dialog/Dialog.h"
@@ -131,6 +133,8 @@ bool CViewerApp::StartUp() {
     filetypes::ReplaceBuildTreeEntry();
     g_jpegQuality = m_settings.jpegQuality;
     g_lzwCompression = m_settings.lzwCompression;
+    colour::SetEnabled(m_settings.colourManagement != 0);
+    colour::SetDisplayProfile(platform::ScreenColourProfile());
 
     bool taken = false;
     const StartArgument argument = ReadCommandLine(m_commandLine);

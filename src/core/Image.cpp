@@ -13,6 +13,7 @@
 #include "core/TIFImage.h"
 #include "core/TextArchive.h"
 #include "core/codec/ExtraFormats.h"
+#include "core/colour/ColourTransform.h"
 #include "core/ops/Orient.h"
 #include "platform/LastError.h"
 #include "platform/Logging.h"
@@ -301,12 +302,17 @@ bool Image::DecodeExtra(extraformats::Kind kind, bool thumbnail, extraformats::D
     return false;
 }
 
+void Image::ShowThumbnailColours(const QByteArray& icc) {
+    if (!m_pixels->thumbBitmap) return;
+    if (auto transform = colour::ToDisplay(icc)) transform->Apply(*m_pixels->thumbBitmap);
+}
+
 bool Image::DecodePicture(int limitWidth, int limitHeight) {
     m_pixels->SetPicture(nullptr);
     extraformats::Kind kind = ExtraKind(false);
     std::unique_ptr<platform::Bitmap> loaded;
     if (kind == extraformats::Kind::None) {
-        loaded = platform::shell::LoadImageFile(GetPath());
+        loaded = platform::shell::LoadImageFile(GetPath(), &m_pixels->metadata.icc);
         // A HEIF or JPEG XL file under another name is still what its first bytes say.
         if (!loaded && platform::LastError() != platform::ErrorCode::NotEnoughMemory) kind = ExtraKind(true);
     }
@@ -336,8 +342,9 @@ bool Image::DecodeThumbnail() {
     m_pixels->SetThumbnail(nullptr);
     extraformats::Kind kind = ExtraKind(false);
     std::unique_ptr<platform::Bitmap> loaded;
+    QByteArray icc;
     if (kind == extraformats::Kind::None) {
-        loaded = platform::shell::LoadImageFile(GetPath());
+        loaded = platform::shell::LoadImageFile(GetPath(), &icc);
         if (!loaded && platform::LastError() != platform::ErrorCode::NotEnoughMemory) kind = ExtraKind(true);
         if (loaded) {
             m_pixels->sourceWidth = loaded->Width();
@@ -348,6 +355,7 @@ bool Image::DecodeThumbnail() {
     if (kind != extraformats::Kind::None) {
         if (!DecodeExtra(kind, true, extra)) return false;
         loaded = std::move(extra.bitmap);
+        icc = extra.icc;
         m_pixels->sourceWidth = uint16_t(std::min<uint32_t>(extra.sourceWidth, 65535));
         m_pixels->sourceHeight = uint16_t(std::min<uint32_t>(extra.sourceHeight, 65535));
     }
@@ -355,6 +363,7 @@ bool Image::DecodeThumbnail() {
     m_pixels->SetThumbnail(std::move(loaded));
     FitThumbnail();
     OrientThumbnail(*this, extra.orientation);
+    ShowThumbnailColours(icc);
     return true;
 }
 

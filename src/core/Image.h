@@ -129,6 +129,8 @@ protected:
     // extension or, with `byContent`, by its first bytes whatever its name; Kind::None otherwise.
     extraformats::Kind ExtraKind(bool byContent) const;
     bool DecodeExtra(extraformats::Kind kind, bool thumbnail, extraformats::Decoded& out) const;
+    // Thumbnails are only ever shown: their pixels go to the screen's colours once they are made.
+    void ShowThumbnailColours(const QByteArray& icc);
 
     virtual bool DecodePicture(int limitWidth, int limitHeight);
     virtual bool DecodeThumbnail();

@@ -4,6 +4,7 @@
 
 #include "core/CodecSettings.h"
 #include "core/codec/JpegCodec.h"
+#include "core/colour/ColourTransform.h"
 #include "core/meta/ExifBlock.h"
 #include "core/ops/Orient.h"
 #include "platform/LastError.h"
@@ -21,7 +22,15 @@ struct DecodeContext {
     JPGImage* image = nullptr;
     std::unique_ptr<platform::Bitmap> bitmap;
     PictureMetadata metadata;
+    std::unique_ptr<colour::CmykConverter> cmyk;
 };
+
+// Made at the first row, once the file's profile is known.
+void CmykRow(void* context, bool inverted, const uint8_t* cmyk, uint8_t* bgr, unsigned width) {
+    auto* ctx = static_cast<DecodeContext*>(context);
+    if (!ctx->cmyk) ctx->cmyk = std::make_unique<colour::CmykConverter>(ctx->metadata.icc, inverted);
+    ctx->cmyk->Row(cmyk, bgr, width);
+}
 
 uint8_t* AllocateBitmap(void* context, unsigned width, unsigned height, size_t* stride) {
     auto* ctx = static_cast<DecodeContext*>(context);
@@ -72,10 +81,13 @@ bool RunDecode(const std::string& host, jpegcodec::DecodeJob& job, DecodeContext
     }
     job.file = file;
     job.allocate = AllocateBitmap;
+    job.cmykRow = CmykRow;
     job.context = &ctx;
     job.maxMemory = platform::Bitmap::AllocationLimit();
     const bool ok = jpegcodec::Decode(job);
     std::fclose(file);
+    // The pixels are sRGB now: the print profile describes nothing held, and a save writes RGB.
+    if (job.cmyk) ctx.metadata.icc.clear();
     if (!ok) {
         ctx.bitmap.reset();
         // A picture too large to hold, whatever the allocator said. Decodes run on worker threads too:
@@ -162,6 +174,7 @@ bool JPGImage::DecodeThumbnail() {
     job.thumbnail = true;
     job.marker = TextMarker;
     job.exif = ExifMarker;
+    job.icc = IccProfile;
     DecodeContext ctx;
     ctx.image = this;
     if (!RunDecode(host, job, ctx, &m_fileSize)) return false;
@@ -169,6 +182,7 @@ bool JPGImage::DecodeThumbnail() {
     m_pixels->SetThumbnail(std::move(ctx.bitmap));
     FitThumbnail();
     OrientThumbnail(*this, ctx.metadata.orientation);
+    ShowThumbnailColours(ctx.metadata.icc);
     return true;
 }
 

@@ -300,6 +300,7 @@ bool TIFImage::DecodeThumbnail() {
     m_pixels->sourceHeight = uint16_t(swap ? w : h);
     FitThumbnail();
     OrientThumbnail(*this, meta.orientation);
+    ShowThumbnailColours(meta.icc);
     return true;
 }
 

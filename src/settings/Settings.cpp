@@ -34,6 +34,7 @@ const NumberValue kNumbers[] = {
     {"Slide Show Delay", &Settings::slideShowDelay},
     {"JPEG Quality", &Settings::jpegQuality},
     {"LZW Compression", &Settings::lzwCompression},
+    {"Colour Management", &Settings::colourManagement},
 };
 
 }  // namespace
@@ -57,6 +58,7 @@ void Settings::SetDefaults() {
     // A desktop monitor is not turned by hand: pictures are shown as they were taken unless asked.
     slideShowAutoRotate = 0;
     slideShowPanScan = 0;
+    colourManagement = 1;
     SaveSettings();
     RegisterAlbumType();
 }

@@ -46,6 +46,8 @@ public:
     int lzwCompression = 0;
     int slideShowAutoRotate = 0;
     int slideShowPanScan = 0;
+    // Embedded colour profiles are applied for the screen; on unless turned off.
+    int colourManagement = 1;
     QString installPath;  // device path of the program's folder, no trailing backslash
 
 private:

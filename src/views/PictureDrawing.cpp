@@ -3,6 +3,7 @@
 #include "core/PixelBuffer.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/ScaledPictureCache.h"
+#include "views/PictureColours.h"
 
 using platform::Rect;
 
@@ -15,9 +16,11 @@ PicturePlacement DrawPlacedPicture(platform::DC& dc, const PixelBuffer& px, floa
     // last row or column without source pixels: it must not keep the previous repaint.
     if (!px.bitmap || pl.x.srcPos + pl.x.srcLen > px.width || pl.y.srcPos + pl.y.srcLen > px.height)
         dc.FillRect(dest, background);
-    if (px.bitmap && scaled)
+    if (px.bitmap && scaled) {
+        const platform::ColourStep colours = DisplayColours(px);
         scaled->Draw(dc, dest.left, dest.top, dest.Width(), dest.Height(), *px.bitmap, pl.x.srcPos,
-                     pl.y.srcPos, pl.x.srcLen, pl.y.srcLen, s);
+                     pl.y.srcPos, pl.x.srcLen, pl.y.srcLen, s, &colours);
+    }
     else if (px.bitmap)
         dc.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), *px.bitmap, pl.x.srcPos, pl.y.srcPos,
                       pl.x.srcLen, pl.y.srcLen);

@@ -8,6 +8,7 @@
 #include "core/Image.h"
 #include "core/ops/Rotate.h"
 #include "platform/gdi/DC.h"
+#include "views/PictureColours.h"
 #include "views/ViewHost.h"
 
 using platform::Bitmap;
@@ -118,7 +119,8 @@ bool CSlideShowView::DecodeAhead() {
     if (const PixelBuffer* px = m_ahead.record ? m_ahead.record->m_pixels : nullptr; px && px->bitmap) {
         const SlidePlacement p =
             ::PlaceSlide(px->width, px->height, ClientWidth(), ClientHeight(), m_options.panScan);
-        m_ahead.scaled.Scaled(*px->bitmap, p.scale * float(BufferScale()));  // as Draw will ask for it
+        const platform::ColourStep colours = DisplayColours(*px);
+        m_ahead.scaled.Scaled(*px->bitmap, p.scale * float(BufferScale()), &colours);  // as Draw will ask for it
     }
     return false;
 }
@@ -133,7 +135,9 @@ void CSlideShowView::OnDraw(Bitmap& surface) {
         return;
     }
     const SlidePlacement& p = m_placement;
-    m_shown.scaled.Draw(dc, p.x, p.y, p.width, p.height, *px->bitmap, 0, 0, px->width, px->height, p.scale);
+    const platform::ColourStep colours = DisplayColours(*px);
+    m_shown.scaled.Draw(dc, p.x, p.y, p.width, p.height, *px->bitmap, 0, 0, px->width, px->height, p.scale,
+                        &colours);
     if (float(px->width) * p.scale < float(cw)) {
         dc.FillRect({0, 0, p.x, ch}, kBackground);
         dc.FillRect({p.x + p.width, 0, cw, ch}, kBackground);

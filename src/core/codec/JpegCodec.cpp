@@ -107,7 +107,13 @@ bool Decode(DecodeJob& job) {
             std::free(profile);
         }
     }
-    cinfo.out_color_space = JCS_EXT_BGR;
+    job.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (job.cmyk && !job.cmykRow) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    // Print work's CMYK comes out as stored and is turned into colours a row at a time.
+    cinfo.out_color_space = job.cmyk ? JCS_CMYK : JCS_EXT_BGR;
     cinfo.scale_num = 1;
     cinfo.scale_denom = reduction::JpegScale(
         job.thumbnail ? reduction::JpegThumbnailDenom(cinfo.image_width, cinfo.image_height)
@@ -131,9 +137,18 @@ bool Decode(DecodeJob& job) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    // Freed with the decompressor, whichever way it ends.
+    JSAMPARRAY cmykRow = job.cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                                 cinfo.output_width * 4, 1)
+                                  : nullptr;
     while (cinfo.output_scanline < cinfo.output_height && !err.endOfData) {
         JSAMPROW row = rows + size_t(cinfo.output_scanline) * stride;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        if (!cmykRow) {
+            jpeg_read_scanlines(&cinfo, &row, 1);
+            continue;
+        }
+        if (jpeg_read_scanlines(&cinfo, cmykRow, 1) == 1)
+            job.cmykRow(job.context, cinfo.saw_Adobe_marker, cmykRow[0], row, cinfo.output_width);
     }
     // Every row is in; reading on to the end marker would only turn trailing junk into errors.
     job.warnings = err.warnings;

@@ -31,9 +31,13 @@ struct DecodeJob {
     // markers carry, before decompression starts.
     void (*exif)(void* context, const uint8_t* data, unsigned length) = nullptr;
     void (*icc)(void* context, const uint8_t* data, unsigned length) = nullptr;
+    // Turns one row of CMYK samples (as stored: Adobe's files hold them inverted) into blue-green-red.
+    // CMYK and YCCK files are refused without it.
+    void (*cmykRow)(void* context, bool inverted, const uint8_t* cmyk, uint8_t* bgr, unsigned width) = nullptr;
     void* context = nullptr;
 
     // Results.
+    bool cmyk = false;  // the file's samples were CMYK and went through cmykRow
     uint32_t imageWidth = 0;
     uint32_t imageHeight = 0;
     bool allocationFailed = false;

@@ -10,6 +10,13 @@ namespace platform {
 
 class DC;
 
+// A conversion every shown copy goes through (a picture's colours to the screen's); `id` tells
+// conversions apart, 0 being none.
+struct ColourStep {
+    uint64_t id = 0;
+    std::function<void(Bitmap&)> apply;
+};
+
 // Draws a picture shown at a zoom: reduced pictures come filtered (AreaScaled) from a copy of the
 // whole picture at that zoom, made once per picture and zoom, so a repaint costs only the
 // destination's pixels; 1:1 and enlarged pictures are drawn nearest-pixel as before. One cache per
@@ -18,11 +25,12 @@ class ScaledPictureCache {
 public:
     // As dc.StretchBlt(dx, dy, dw, dh, picture, sx, sy, sw, sh), for a picture shown at `scale`
     // (destination points per picture pixel); placement is the caller's, only the sampling changes.
+    // With a colour step, pictures shown 1:1 or enlarged come from a converted copy too.
     void Draw(DC& dc, int dx, int dy, int dw, int dh, const Bitmap& picture, int sx, int sy, int sw, int sh,
-              float scale);
+              float scale, const ColourStep* colour = nullptr);
     // The filtered copy for `picture` at `scale`, made when needed; null when the scale does not
-    // reduce or no memory is left.
-    const Bitmap* Scaled(const Bitmap& picture, float scale);
+    // reduce (and no colour step asks for a converted copy) or no memory is left.
+    const Bitmap* Scaled(const Bitmap& picture, float scale, const ColourStep* colour = nullptr);
     void Clear() { scaled_.reset(); }
 
     // With a repaint hook, a missing copy is not made by the repaint that first needs it: that one
@@ -39,6 +47,7 @@ private:
     std::unique_ptr<Bitmap> scaled_;
     uint64_t serial_ = 0;
     uint64_t contentMark_ = 0;
+    uint64_t colourId_ = 0;
     int width_ = 0, height_ = 0;
 };
 

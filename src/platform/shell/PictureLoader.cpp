@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -59,7 +60,8 @@ QImage Read(QFile& file, const QByteArray& format) {
 
 }  // namespace
 
-std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath) {
+std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath, QByteArray* icc) {
+    if (icc) icc->clear();
     std::string host;
     if (!fs::ToHostPath(devicePath, host)) {
         SetLastError(ErrorCode::PathNotFound);
@@ -79,6 +81,7 @@ std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath) {
     if (image.isNull() && LastError() != ErrorCode::NotEnoughMemory && !suffix.isEmpty() && file.seek(0))
         image = Read(file, suffix);
     if (image.isNull()) return nullptr;
+    if (icc && image.colorSpace().isValid()) *icc = image.colorSpace().iccProfile();
     image = image.convertToFormat(QImage::Format_BGR888);
     if (image.isNull()) {
         SetLastError(ErrorCode::NotEnoughMemory);

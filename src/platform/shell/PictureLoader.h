@@ -11,6 +11,7 @@ namespace platform::shell {
 // first frame only, turned upright by its orientation metadata, as a 24-bit bitmap. Null on any
 // failure: not a plain file, a format or content Qt cannot read, a side above 65535, or pixels that
 // would exceed Bitmap::AllocationLimit().
-std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath);
+// The file's colour profile (PNG iCCP, WebP ICCP, ...) goes to `icc` when given, empty when none.
+std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath, QByteArray* icc = nullptr);
 
 }  // namespace platform::shell
