@@ -52,5 +52,5 @@ public:
 
 private:
     // The numbers as the store last held them, in read order; empty where none was read or written.
-    std::array<std::optional<int>, 10> m_stored;
+    std::array<std::optional<int>, 11> m_stored;
 };
