@@ -9,9 +9,11 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QImageReader>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "core/Image.h"
@@ -102,8 +104,16 @@ bool ThumbnailCache::Load(Image& made) const {
     const bool read = platform::fs::host::ReadAll(fd, kMaxEntryBytes, bytes);
     ::close(fd);
     if (!read) return false;
+    // An entry larger than a thumbnail is no entry of ours (a forged one would cost its full size
+    // for every record it matched): refused before it is decoded, and made again.
+    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "PNG");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > Image::kThumbnailBox || size.height() > Image::kThumbnailBox)
+        return false;
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "PNG")) return false;
+    if (!reader.read(&image) || image.size() != size) return false;
     if (image.text(kEntryVersion) != QLatin1String(kVersion) || image.text(kUri).toLatin1() != stamp.uri ||
         image.text(kMTime) != QString::number(stamp.mtime) || image.text(kSize) != QString::number(stamp.size))
         return false;
@@ -145,15 +155,42 @@ void ThumbnailCache::Store(const Image& made) const {
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) return;
     const std::string target = EntryPath(stamp.uri.toStdString());
-    std::string temp = target + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    namespace host = platform::fs::host;
+    // Without a name until it is complete, so a writer killed meanwhile leaves nothing; a cache entry
+    // may be missing for a moment, so an old one is simply removed first.
+    if (const int fd = host::CreateUnnamedTempBeside(target); fd >= 0) {
+        if (host::WriteAll(fd, png.constData(), size_t(png.size()))) {
+            ::unlink(target.c_str());
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+        }
+        ::close(fd);
+        return;
+    }
+    // Elsewhere a named one, locked while it is written, which Trim() removes once its writer is gone.
+    std::string temp;
+    const int fd = host::CreateTempBeside(target, temp);
     if (fd < 0) return;
-    const bool written = platform::fs::host::WriteAll(fd, png.constData(), size_t(png.size()));
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
+    const bool written = host::WriteAll(fd, png.constData(), size_t(png.size()));
+    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
+    ::close(fd);
 }
+
+namespace {
+
+// "<md5>.png.tmp-XXXXXX": what an earlier version left when it was killed while storing, unlocked.
+bool IsUnlockedTempName(const std::string& name) {
+    const size_t marker = name.rfind(".png.tmp-");
+    return marker != std::string::npos && name.size() == marker + 9 + 6 && name[0] != '.';
+}
+
+}  // namespace
 
 void ThumbnailCache::Trim() const {
     if (m_folder.empty()) return;
+    // Temporary files of writers that are gone are removed first; live ones count towards the cap.
+    platform::fs::host::SweepStaleTemps(m_folder);
+    const time_t now = ::time(nullptr);
     DIR* dir = ::opendir(m_folder.c_str());
     if (!dir) return;
     struct Entry {
@@ -165,12 +202,16 @@ void ThumbnailCache::Trim() const {
     uint64_t total = 0;
     while (dirent* d = ::readdir(dir)) {
         const std::string name = d->d_name;
-        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+        const bool entry = name.size() >= 5 && name.compare(name.size() - 4, 4, ".png") == 0;
+        const bool unlockedTemp = IsUnlockedTempName(name);
+        if (!entry && !unlockedTemp && !platform::fs::host::IsTempName(name)) continue;
         const std::string path = m_folder + "/" + name;
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        entries.push_back({path, st.st_mtime, uint64_t(st.st_size)});
+        // Such a writer takes well under a minute; one older than that is gone.
+        if (unlockedTemp && now - st.st_mtime > 60 && ::unlink(path.c_str()) == 0) continue;
         total += uint64_t(st.st_size);
+        if (entry) entries.push_back({path, st.st_mtime, uint64_t(st.st_size)});
     }
     ::closedir(dir);
     if (total <= m_cap) return;

@@ -209,8 +209,8 @@ void Image::FitThumbnail() {
     PixelBuffer& px = *m_pixels;
     if (!px.thumbBitmap) return;
     // Single precision and truncation, as the thumbnails were always sized.
-    const float a = 50.0f / float(px.thumbHeight);
-    const float b = 50.0f / float(px.thumbWidth);
+    const float a = float(kThumbnailBox) / float(px.thumbHeight);
+    const float b = float(kThumbnailBox) / float(px.thumbWidth);
     float scale = a < b ? a : b;
     if (scale >= 1.0f) scale = 1.0f;
     int newHeight = int(float(px.thumbHeight) * scale);

@@ -61,6 +61,8 @@ public:
     }
 
     bool LoadPicture(int maxWidth, int maxHeight);
+    // A thumbnail fits in a square of this many pixels.
+    static constexpr int kThumbnailBox = 50;
     bool LoadThumbnail();
     bool SavePicture();
     void ReleasePicture();

@@ -1,0 +1,94 @@
+#include "album/ThumbnailCache.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QImage>
+#include <filesystem>
+
+#include "AlbumTestSupport.h"
+#include "JpegFixture.h"
+#include "core/Image.h"
+
+using namespace albumtest;
+
+namespace {
+
+class ThumbnailCacheTest : public DeviceRootTest {
+protected:
+    void SetUp() override {
+        DeviceRootTest::SetUp();
+        MakeFolder("P");
+        MakeFolder("cache");
+    }
+    std::unique_ptr<Image> Record(const char* name) {
+        std::vector<uint8_t> rgb(size_t(160) * 120 * 3, 90);
+        EXPECT_TRUE(fixture::WriteJpegFile(Host(std::string("P/") + name), 160, 120, rgb.data(), 160 * 3,
+                                           fixture::PixelOrder::Rgb));
+        return Image::CreateForFile(QString::fromLatin1(name), Device("P"), QStringLiteral("jpg"));
+    }
+    QStringList CacheFiles() const {
+        return QDir(QString::fromStdString(Host("cache"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    ThumbnailCache cache_{Host("cache"), ThumbnailCache::kDefaultCap};
+};
+
+// A forged entry with the right keys but the size of a photograph would be held for every record it
+// matched: it is refused, and the next store makes a true one in its place.
+TEST_F(ThumbnailCacheTest, AnEntryLargerThanAThumbnailIsRefusedAndMadeAgain) {
+    auto made = Record("a.jpg");
+    ASSERT_TRUE(made->LoadThumbnail());
+    cache_.Store(*made);
+    ASSERT_EQ(CacheFiles().size(), 1);
+    const std::string entry = Host("cache/" + CacheFiles()[0].toStdString());
+    QImage genuine(QString::fromStdString(entry));
+    ASSERT_FALSE(genuine.isNull());
+    auto fresh = Record("a.jpg");
+    ASSERT_TRUE(cache_.Load(*fresh));  // the genuine entry is taken
+
+    for (const QSize size : {QSize(4000, 3000), QSize(51, 10), QSize(10, 51)}) {
+        SCOPED_TRACE(size.width());
+        QImage forged(size, QImage::Format_RGB888);
+        forged.fill(Qt::red);
+        for (const QString& key : genuine.textKeys()) forged.setText(key, genuine.text(key));
+        ASSERT_TRUE(forged.save(QString::fromStdString(entry), "PNG"));
+        auto record = Record("a.jpg");
+        EXPECT_FALSE(cache_.Load(*record));
+        EXPECT_FALSE(record->m_thumbnailLoaded);
+        cache_.Store(*made);
+        EXPECT_EQ(QImage(QString::fromStdString(entry)).size(), genuine.size());
+    }
+}
+
+// Temporary files of stores that were killed are removed by the trim, of every form, and a live one
+// (its writer holds its lock) stays but counts towards the cap.
+TEST_F(ThumbnailCacheTest, TrimRemovesStaleTemporariesAndCountsLiveOnes) {
+    auto made = Record("a.jpg");
+    ASSERT_TRUE(made->LoadThumbnail());
+    cache_.Store(*made);
+    ASSERT_EQ(CacheFiles().size(), 1);
+    const std::string png = CacheFiles()[0].toStdString();
+    MakeFile("cache/.0123456789abcdef0123456789abcdef.png.tmp-AbC123", std::string(3000, 's'));
+    MakeFile("cache/0123456789abcdef0123456789abcdef.png.tmp-XyZ789", std::string(3000, 'o'));
+    const struct timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Host("cache/0123456789abcdef0123456789abcdef.png.tmp-XyZ789").c_str(), old, 0), 0);
+    MakeFile("cache/fedcba9876543210fedcba9876543210.png.tmp-NeW456", "an old writer's, still young");
+    MakeFile("cache/.live.png.tmp-LiVe01", std::string(100000, 'l'));
+    const int live = ::open(Host("cache/.live.png.tmp-LiVe01").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    ThumbnailCache(Host("cache"), 1 << 20).Trim();
+    EXPECT_EQ(CacheFiles(), (QStringList{QStringLiteral(".live.png.tmp-LiVe01"), QString::fromStdString(png),
+                                         QStringLiteral("fedcba9876543210fedcba9876543210.png.tmp-NeW456")}));
+    // The live temporary alone is over this cap: the entries go, it stays.
+    ThumbnailCache(Host("cache"), 50000).Trim();
+    EXPECT_EQ(CacheFiles(), (QStringList{QStringLiteral(".live.png.tmp-LiVe01"),
+                                         QStringLiteral("fedcba9876543210fedcba9876543210.png.tmp-NeW456")}));
+    ::close(live);
+}
+
+}  // namespace
