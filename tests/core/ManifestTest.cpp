@@ -101,7 +101,7 @@ const Sizes* ExpectedFor(const std::string& file) {
 
 TEST(ManifestTest, EveryTestImageDecodesToItsSizesOrFailsCleanly) {
     const std::string dir = testsupport::TestImagesDir();
-    if (dir.empty()) GTEST_SKIP() << "test images not found";
+    if (dir.empty()) GTEST_SKIP() << testsupport::kTestImagesAbsent;
     const auto rows = ReadManifest(dir);
     ASSERT_FALSE(rows.empty());
     for (const Row& row : rows) {
@@ -134,7 +134,7 @@ TEST(ManifestTest, EveryTestImageDecodesToItsSizesOrFailsCleanly) {
 
 TEST(ManifestTest, GrayscaleJpegGivesThreeEqualChannels) {
     const std::string dir = testsupport::TestImagesDir();
-    if (dir.empty()) GTEST_SKIP() << "test images not found";
+    if (dir.empty()) GTEST_SKIP() << testsupport::kTestImagesAbsent;
     auto image = fixtures::RecordFor(dir + "/hopper_gray.jpg");
     ASSERT_TRUE(image->LoadPicture(65535, 65535));
     const platform::Bitmap& b = *image->m_pixels->bitmap;

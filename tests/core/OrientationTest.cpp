@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(AllEight, Orientation, testing::Range(1, 9));
 
 TEST(OrientationFile, CameraPhotoTaggedSixShowsAsQtShowsIt) {
     const std::string dir = testsupport::TestImagesDir();
-    if (dir.empty()) GTEST_SKIP() << "test images not found";
+    if (dir.empty()) GTEST_SKIP() << testsupport::kTestImagesAbsent;
     const std::string path = dir + "/hopper_orientation_6.jpg";
     auto image = fixtures::RecordFor(path);
     ASSERT_TRUE(image->LoadPicture(65535, 65535));

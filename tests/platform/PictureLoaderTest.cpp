@@ -265,7 +265,7 @@ TEST_F(PictureLoader, TgaIsRecognisedByItsExtension) {
 
 TEST(PictureLoaderFiles, RealWorldGifBmpAndTga) {
     const std::string dir = testsupport::TestImagesDir();
-    if (dir.empty()) GTEST_SKIP() << "test images folder absent";
+    if (dir.empty()) GTEST_SKIP() << testsupport::kTestImagesAbsent;
     // Broken files Qt still makes a picture of, without a complaint: the GIF's frame lies outside its
     // 3 x 23850 screen, which Qt gives filled with the background; the RLE runs that overshoot the
     // BMP are dropped. Any Qt that refuses them instead is as good.

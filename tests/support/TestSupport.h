@@ -37,8 +37,11 @@ private:
     bool had_[kVars] = {};
 };
 
-// The folder of real-world codec test files, or "" when it is absent (tests then GTEST_SKIP()).
+// The folder of real-world codec test files, or "" when it is absent (tests then GTEST_SKIP() with
+// kTestImagesAbsent, which scripts/test counts).
 std::string TestImagesDir();
+inline constexpr char kTestImagesAbsent[] =
+    "the real-world test pictures are absent: set ORVANEL_TESTIMAGES to their folder (see README)";
 
 bool WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
