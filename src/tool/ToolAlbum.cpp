@@ -26,6 +26,18 @@ namespace {
 
 namespace fs = platform::fs;
 
+const char kAlbumUsage[] =
+    "usage: orvanel-tool album show ALBUM\n"
+    "       orvanel-tool album new ALBUM [--title T] [--author T] [--description T]\n"
+    "                  [--add-folder DIR [--recursive]]... [--add-picture FILE]... [--add-cards]\n"
+    "                  [--picture-texts TSV] [--sort name|path|size|type]\n"
+    "\n"
+    "show prints the album's texts and pictures as JSON. new makes the album from its options, run in\n"
+    "the order given, saves it and prints it as show does. TSV: a header line, then\n"
+    "FILE<TAB>DESCRIPTION<TAB>AUTHOR; applied to the pictures added before it.\n"
+    "Exit status: 0 success; 1 the album could not be saved; 2 bad usage or an input that cannot be\n"
+    "opened.\n";
+
 QString Arg(const std::string& s) {
     return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
 }
@@ -308,7 +320,14 @@ int RunNew(const tool::Args& args) {
 }  // namespace
 
 int tool::RunAlbum(const Args& args) {
+    const auto asksHelp = [&](size_t at) {
+        return args.size() > at && (args[at] == "--help" || args[at] == "-h");
+    };
+    if (asksHelp(0) || (args.size() > 1 && (args[0] == "show" || args[0] == "new") && asksHelp(1))) {
+        std::fputs(kAlbumUsage, stdout);
+        return 0;
+    }
     if (!args.empty() && args[0] == "show") return RunShow(Args(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "new") return RunNew(Args(args.begin() + 1, args.end()));
-    return Fail(2, "usage: album show ALBUM | album new ALBUM [options] (see --help)");
+    return Fail(2, "usage: album show ALBUM | album new ALBUM [options] (see album --help)");
 }

@@ -14,8 +14,8 @@
 
 #include "ProgramIdentity.h"
 #include "core/JPGImage.h"
-#include "core/codec/ExtraFormats.h"
 #include "core/TIFImage.h"
+#include "core/codec/ExtraFormats.h"
 #include "platform/fs/DevicePaths.h"
 #include "tool/Json.h"
 
@@ -77,7 +77,10 @@ std::unique_ptr<Image> OpenPicture(const std::string& hostPath, std::string& err
         return nullptr;
     }
     const QString name = platform::fs::NameOf(device);
-    return Image::CreateForFile(name, platform::fs::FolderOf(device), QFileInfo(name).suffix());
+    auto image = Image::CreateForFile(name, platform::fs::FolderOf(device), QFileInfo(name).suffix());
+    // The file's size whatever its type, decoded or not.
+    if (image) image->UpdateFileSize();
+    return image;
 }
 
 int ParseFileAndLimit(const Args& args, const char* command, const char* usage, std::string& file,

@@ -106,6 +106,19 @@ TEST_F(ToolAlbumTest, ABigListingMadeInPartsPrintsAsShowDoes) {
     EXPECT_EQ(shown.out, made.out);
 }
 
+TEST_F(ToolAlbumTest, HelpOfTheAlbumCommandsIsUsageOnStandardOutput) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"show", "--help"}, {"new", "--help"}, {"new", "-h"}}) {
+        SCOPED_TRACE(args.back() + " after " + args.front());
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.startsWith("usage: orvanel-tool album show ALBUM\n")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("--add-folder DIR [--recursive]"));
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Host("--help")));
+}
+
 TEST_F(ToolAlbumTest, BadInputFailsAndWritesNothing) {
     MakeFile("pic.jpg");
     MakeFile("broken.alb", std::string("\xFF\xFE\xFF\x05", 4));

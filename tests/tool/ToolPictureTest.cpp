@@ -157,6 +157,7 @@ TEST_F(ToolPictureTest, InfoFailures) {
             EXPECT_TRUE(json["exists"].toBool(false));
             EXPECT_FALSE(json["loaded"].toBool(true));
             EXPECT_EQ(json["reason"].toString(), c.reason);
+            EXPECT_EQ(json["fileSize"].toInt(), int(std::filesystem::file_size(c.args[1].toStdString())));
             EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         } else {
             EXPECT_TRUE(run.out.empty());
