@@ -34,12 +34,12 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[12].kind, ScriptCommand::Kind::Quit);
 }
 
-TEST(ScriptParser, ReadsTheStepsOfAStylusActionAndEscape) {
+TEST(ScriptParser, ReadsTheStepsOfAStylusActionEscapeAndAWaitForHandOvers) {
     std::vector<ScriptCommand> c;
     QString error;
-    ASSERT_TRUE(ParseScript("press 1 2\nmove -3 4\nrelease 5 6\nkey escape\n", c, error))
+    ASSERT_TRUE(ParseScript("press 1 2\nmove -3 4\nrelease 5 6\nkey escape\nwait-handovers 3\n", c, error))
         << error.toStdString();
-    ASSERT_EQ(c.size(), 4u);
+    ASSERT_EQ(c.size(), 5u);
     const ScriptCommand::Kind kinds[] = {ScriptCommand::Kind::Press, ScriptCommand::Kind::Move,
                                          ScriptCommand::Kind::Release};
     const int xs[] = {1, -3, 5}, ys[] = {2, 4, 6};
@@ -49,13 +49,16 @@ TEST(ScriptParser, ReadsTheStepsOfAStylusActionAndEscape) {
         EXPECT_EQ(c[size_t(i)].y1, ys[i]);
     }
     EXPECT_EQ(c[3].key, platform::kKeyEscape);
+    EXPECT_EQ(c[4].kind, ScriptCommand::Kind::WaitHandOvers);
+    EXPECT_EQ(c[4].number, 3);
 }
 
 TEST(ScriptParser, RejectsBadLinesNamingThem) {
     const char* bad[] = {"jump 1",        "command",    "command 0",      "command 70000", "tap 1",
                          "tap a b",       "drag 1 2 3", "drag 1 2 3 4 0", "key space",     "wait -1",
                          "wait-idle now", "shot",       "answer",         "quit now",      "tap 1 2 3",
-                         "help me",       "press 1",    "move a b",       "release 1 2 3"};
+                         "help me",       "press 1",    "move a b",       "release 1 2 3", "wait-handovers",
+                         "wait-handovers 0"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::vector<ScriptCommand> c;

@@ -421,10 +421,9 @@ TEST_F(ScriptedRunTest, SecondStartHandsItsArgumentOver) {
         album.AddFolder(QStringLiteral("\\Other"), false);
         ASSERT_TRUE(album.OnSaveDocument(QStringLiteral("\\other.alb")));
     }
-    // The first start stays up while the others come and go; each `ready` file says it got that far.
-    const QString first =
-        Script(QStringLiteral("wait-idle\n%1\nwait 2500\n%2\nwait 2500\n%3\nwait 2500\n%4")
-                   .arg(StateLine("ready"), StateLine("h1"), StateLine("h2"), StateLine("h3")));
+    // The first start stays up while the others come and go, and looks after each hand-over.
+    const QString first = Script(QStringLiteral("wait-idle\n%1\nwait-handovers 1\n%2\nwait-handovers 2\n%3")
+                                     .arg(StateLine("ready"), StateLine("h1"), StateLine("h3")));
     QProcess* running = Start(first, {box.Host("Six/p0.jpg")}, QStringLiteral("first"));
     for (int i = 0; i < 200 && !QFile::exists(StateFile("ready")); ++i) QThread::msleep(50);
     ASSERT_TRUE(QFile::exists(StateFile("ready")));
@@ -435,7 +434,9 @@ TEST_F(ScriptedRunTest, SecondStartHandsItsArgumentOver) {
     // Without an argument: nothing is handed over; that start runs on its own.
     const Result none = Run(Script(StateLine("alone")));
     EXPECT_EQ(none.exitCode, 0) << none.errors.toStdString();
-    for (int i = 0; i < 100 && !QFile::exists(StateFile("h1")); ++i) QThread::msleep(50);
+    // The picture's start ended once its hand-over was handled; the album comes after that state.
+    for (int i = 0; i < 200 && !QFile::exists(StateFile("h1")); ++i) QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(StateFile("h1")));
     // An album.
     const Result album = Run(QStringLiteral("quit\n"), {box.Host("other.alb")});
     EXPECT_EQ(album.exitCode, 0) << album.errors.toStdString();
@@ -452,6 +453,7 @@ TEST_F(ScriptedRunTest, SecondStartHandsItsArgumentOver) {
     const QJsonObject h3 = State("h3");
     EXPECT_EQ(h3["albumPath"].toString(), "\\other.alb");
     EXPECT_EQ(h3["pictureCount"].toInt(), 2);
+    EXPECT_EQ(h3["handovers"].toArray().size(), 2) << "the start without an argument hands nothing over";
 }
 
 // ---- Edit view and slide show on a 240 x 320 screen, the toolbar off (view 240 x 268)
@@ -631,7 +633,7 @@ TEST_F(ScriptedRunTest, HelpOfTheWelcomeDialogAndThenOfTheNewAlbum) {
 TEST_F(ScriptedRunTest, StartsAtOnceHandOverEveryPathOnceAndTooLongOnesFail) {
     SixPictures();
     const QString first =
-        Script(QStringLiteral("wait-idle\n%1\nwait 4000\n%2").arg(StateLine("ready"), StateLine("end")));
+        Script(QStringLiteral("wait-idle\n%1\nwait-handovers 6\n%2").arg(StateLine("ready"), StateLine("end")));
     QProcess* running = Start(first, {box.Host("Six/p0.jpg")}, QStringLiteral("first"));
     for (int i = 0; i < 200 && !QFile::exists(StateFile("ready")); ++i) QThread::msleep(50);
     ASSERT_TRUE(QFile::exists(StateFile("ready")));
@@ -646,6 +648,13 @@ TEST_F(ScriptedRunTest, StartsAtOnceHandOverEveryPathOnceAndTooLongOnesFail) {
     };
     const QString longest = longPath(app::kMaxHandOverPathBytes),
                   tooLong = longPath(app::kMaxHandOverPathBytes + 1);
+    // The refused one first: a start ends only once its message was handled, so anything it handed over
+    // would be among the six the first start waits for.
+    const Result tooLongResult =
+        Finish(Start(QStringLiteral("quit\n"), {box.Host(QString()) + tooLong}, QStringLiteral("long")));
+    EXPECT_EQ(tooLongResult.exitCode, 1);
+    EXPECT_TRUE(tooLongResult.errors.contains(QLatin1String("too long to hand over")))
+        << tooLongResult.errors.toStdString();
     QStringList expected;
     std::vector<QProcess*> starts;
     for (int i = 1; i < 6; ++i) {
@@ -656,16 +665,10 @@ TEST_F(ScriptedRunTest, StartsAtOnceHandOverEveryPathOnceAndTooLongOnesFail) {
     starts.push_back(
         Start(QStringLiteral("quit\n"), {box.Host(QString()) + longest}, QStringLiteral("longest")));
     expected << QStringLiteral("\"") + QString(longest).replace('/', '\\') + QStringLiteral("\"");
-    QProcess* refused =
-        Start(QStringLiteral("quit\n"), {box.Host(QString()) + tooLong}, QStringLiteral("long"));
     for (QProcess* p : starts) {
         const Result r = Finish(p);
         EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
     }
-    const Result tooLongResult = Finish(refused);
-    EXPECT_EQ(tooLongResult.exitCode, 1);
-    EXPECT_TRUE(tooLongResult.errors.contains(QLatin1String("too long to hand over")))
-        << tooLongResult.errors.toStdString();
 
     const Result end = Finish(running);
     ASSERT_EQ(end.exitCode, 0) << end.errors.toStdString();

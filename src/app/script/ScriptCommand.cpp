@@ -89,6 +89,9 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
         } else if (verb == QLatin1String("wait-idle")) {
             c.kind = ScriptCommand::Kind::WaitIdle;
             ok = w.size() == 1;
+        } else if (verb == QLatin1String("wait-handovers")) {
+            c.kind = ScriptCommand::Kind::WaitHandOvers;
+            ok = w.size() == 2 && ToInt(w[1], c.number, 1, 100000);
         } else if (verb == QLatin1String("wait")) {
             c.kind = ScriptCommand::Kind::Wait;
             ok = w.size() == 2 && ToInt(w[1], c.number, 0, 600000);

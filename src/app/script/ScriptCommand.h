@@ -8,7 +8,8 @@ namespace app {
 // One line of an automation script (orvanel --script FILE).
 struct ScriptCommand {
     enum class Kind {
-        Command, Tap, Drag, Hold, Key, Answer, AnswerFile, WaitIdle, Wait, Shot, State, Quit, Dialog, Help,
+        Command, Tap, Drag, Hold, Key, Answer, AnswerFile, WaitIdle, WaitHandOvers, Wait, Shot, State, Quit, Dialog,
+        Help,
         Select, Scroll, Press, Move, Release,  // ScriptViewLine.h
         Resize, Menu                            // ScriptFrameLine.h
     };
@@ -17,7 +18,7 @@ struct ScriptCommand {
 
     Kind kind = Kind::Quit;
     int line = 0;        // 1-based, for messages
-    int number = 0;      // command number, milliseconds for wait, filter for answer-file
+    int number = 0;      // command number, milliseconds for wait, filter for answer-file, hand-overs to wait for
     int x1 = 0, y1 = 0;  // tap, hold, press, move, release, drag start
     int x2 = 0, y2 = 0;  // drag end
     int steps = 0;       // drag steps

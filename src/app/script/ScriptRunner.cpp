@@ -139,16 +139,17 @@ void ScriptRunner::Mouse(QWidget* view, int type, QPoint p) {
     SendStylus(view, type, p);
 }
 
-void ScriptRunner::WaitIdle(const ScriptCommand& c, qint64 deadline) {
-    if (m_app.IsIdle()) {
+void ScriptRunner::WaitFor(const ScriptCommand& c, const std::function<bool()>& done, const QString& why,
+                           qint64 deadline) {
+    if (done()) {
         QTimer::singleShot(0, this, &ScriptRunner::Next);
         return;
     }
     if (QDateTime::currentMSecsSinceEpoch() > deadline) {
-        Fail(c, QStringLiteral("the program did not come to rest"));
+        Fail(c, why);
         return;
     }
-    QTimer::singleShot(kIdlePollMs, this, [this, c, deadline] { WaitIdle(c, deadline); });
+    QTimer::singleShot(kIdlePollMs, this, [this, c, done, why, deadline] { WaitFor(c, done, why, deadline); });
 }
 
 void ScriptRunner::Next() {
@@ -232,8 +233,15 @@ void ScriptRunner::Next() {
             break;
         case Kind::WaitIdle:
             m_app.WakeIdle();
-            QTimer::singleShot(
-                0, this, [this, c] { WaitIdle(c, QDateTime::currentMSecsSinceEpoch() + kIdleTimeoutMs); });
+            QTimer::singleShot(0, this, [this, c] {
+                WaitFor(c, [this] { return m_app.IsIdle(); }, QStringLiteral("the program did not come to rest"),
+                        QDateTime::currentMSecsSinceEpoch() + kIdleTimeoutMs);
+            });
+            return;
+        case Kind::WaitHandOvers:
+            WaitFor(c, [this, c] { return m_app.HandOvers().size() >= c.number; },
+                    QStringLiteral("%1 hand-overs did not come").arg(c.number),
+                    QDateTime::currentMSecsSinceEpoch() + kIdleTimeoutMs);
             return;
         case Kind::Wait:
             QTimer::singleShot(c.number, this, &ScriptRunner::Next);

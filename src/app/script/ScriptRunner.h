@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
+#include <functional>
 #include <vector>
 
 #include "app/script/ScriptCommand.h"
@@ -38,7 +40,8 @@ private:
     void Finish(int exitCode);
     bool ViewPoint(const ScriptCommand& c, int x, int y, QWidget*& view, QPoint& p);
     void Mouse(QWidget* view, int type, QPoint p);
-    void WaitIdle(const ScriptCommand& c, qint64 deadline);
+    // Goes on with the next line once `done` holds; fails the line with `why` after the deadline.
+    void WaitFor(const ScriptCommand& c, const std::function<bool()>& done, const QString& why, qint64 deadline);
 
     CViewerApp& m_app;
     ScriptUi& m_ui;
