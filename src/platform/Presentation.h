@@ -13,8 +13,6 @@ enum class PresentationKind { Device, Desktop };
 struct PresentationRules {
     const char* name;          // "device" or "desktop", as the command line and `state` spell it
     QSize scriptedClient;      // the main window's client in scripted runs unless --window is given
-    bool menuBarOnTop;         // a menu bar at the top with shortcuts; else the device's bottom bar
-    bool statusLine;           // a status line at the bottom of the main window
     bool noticesInStatusLine;  // "Picture Saved." and the like as status messages, not boxes
     bool hostPaths;            // folders a user reads are host paths with "/"
     bool naturalSizeDialogs;   // dialogs centred at their own size, not filling the main window

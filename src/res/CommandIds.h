@@ -68,6 +68,13 @@ constexpr int ID_SEND_EMAIL = 32897;
 constexpr int ID_BRIGHTEN = 32904;
 constexpr int ID_DARKEN = 32905;
 constexpr int ID_SAVE_ALL_EDITED = 32910;
+// The desktop presentation's own commands.
+constexpr int ID_OPEN_FOLDER = 32920;
+constexpr int ID_OPEN_PICTURE = 32921;
+constexpr int ID_SELECT_ALL = 32922;
+constexpr int ID_HELP_CONTENTS = 32923;
+constexpr int ID_KEYBOARD_SHORTCUTS = 32924;
+constexpr int ID_VIEW_STATUS_BAR = 32925;
 constexpr int ID_NEW_ALBUM = 57600;
 constexpr int ID_OPEN_ALBUM = 57601;
 constexpr int ID_SAVE_ALBUM = 57603;
@@ -163,6 +170,12 @@ inline constexpr CommandName kCommandNames[] = {
     {ID_BRIGHTEN, "ID_BRIGHTEN"},
     {ID_DARKEN, "ID_DARKEN"},
     {ID_SAVE_ALL_EDITED, "ID_SAVE_ALL_EDITED"},
+    {ID_OPEN_FOLDER, "ID_OPEN_FOLDER"},
+    {ID_OPEN_PICTURE, "ID_OPEN_PICTURE"},
+    {ID_SELECT_ALL, "ID_SELECT_ALL"},
+    {ID_HELP_CONTENTS, "ID_HELP_CONTENTS"},
+    {ID_KEYBOARD_SHORTCUTS, "ID_KEYBOARD_SHORTCUTS"},
+    {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR"},
     {ID_NEW_ALBUM, "ID_NEW_ALBUM"},
     {ID_OPEN_ALBUM, "ID_OPEN_ALBUM"},
     {ID_SAVE_ALBUM, "ID_SAVE_ALBUM"},

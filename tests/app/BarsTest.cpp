@@ -14,9 +14,10 @@ namespace {
 // Every button of every bar has its picture, crisp at the bar's size, and its tooltip.
 TEST(BarsTest, EveryButtonHasItsPictureAndTooltip) {
     QWidget window;
-    app::CommandActions actions(&window, [](int) {});
+    app::CommandActions actions(&window, [](int) {}, {});
     for (const res::Toolbar* toolbar : res::AllToolbars()) {
-        app::CPlainToolBar bar(*toolbar, actions, QStringLiteral("bar"));
+        app::CPlainToolBar bar(*toolbar, actions, QStringLiteral("bar"),
+                               QSize(toolbar->imageWidth, toolbar->imageHeight), 24);
         for (const res::ToolbarButton& b : toolbar->buttons) {
             if (b.style == res::ButtonStyle::Separator) continue;
             QToolButton* button = bar.ButtonOf(b.command);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "ScriptedRun.h"
 
 namespace {
@@ -36,6 +38,111 @@ TEST_F(DesktopRunTest, WindowSizesAndMenuLines) {
         r = Run(Script(line), {pic});
         EXPECT_EQ(r.exitCode, 3) << r.errors.toStdString();
     }
+}
+
+// The item of a `menuBar` state at a path of texts; an empty object when there is none.
+QJsonObject MenuItemAt(const QJsonObject& state, const QStringList& path) {
+    QJsonArray items;
+    for (const auto& m : state["menuBar"].toArray())
+        if (m.toObject()["title"].toString() == path[0]) items = m.toObject()["items"].toArray();
+    QJsonObject found;
+    for (qsizetype i = 1; i < path.size(); ++i) {
+        found = {};
+        for (const auto& item : items)
+            if (item.toObject()["text"].toString() == path[i]) found = item.toObject();
+        items = found["items"].toArray();
+    }
+    return found;
+}
+
+TEST_F(DesktopRunTest, TheMenuBarShowsEveryItemWithItsNumberAndKey) {
+    SixPictures();
+    const Result r = Run(Script("wait-idle\n" + StateLine("bar")), Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("bar");
+    QStringList titles;
+    for (const auto& m : s["menuBar"].toArray()) titles << m.toObject()["title"].toString();
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Image", "Help"}));
+    const struct {
+        const char* path;
+        int command;
+        const char* shortcut;
+    } items[] = {
+        {"File>New Album", 57600, "Ctrl+N"},         {"File>Open Album...", 57601, "Ctrl+O"},
+        {"File>Open Folder...", 32920, ""},          {"File>Open Picture...", 32921, ""},
+        {"File>Save Image", 32892, "Ctrl+S"},        {"File>Save Image As...", 32895, "Ctrl+Shift+S"},
+        {"File>Save Album", 57603, "Ctrl+Alt+S"},    {"File>Save Album As...", 57604, ""},
+        {"File>Send Picture via E-mail...", 32897, ""}, {"File>Quit", 32798, "Ctrl+Q"},
+        {"Edit>Select All", 32922, "Ctrl+A"},        {"Edit>Copy To Folder...", 32855, ""},
+        {"Edit>Move To Folder...", 32856, ""},       {"Edit>Move to Trash", 32795, "Del"},
+        {"Edit>Add Picture...", 32804, ""},          {"Edit>Add Folder...", 32805, ""},
+        {"Edit>Remove from album>Remove Selected", 32802, ""}, {"Edit>Album Info...", 32794, ""},
+        {"Edit>Preferences...", 32796, ""},          {"View>Film Strip", 32809, "Ctrl+1"},
+        {"View>Mini Strip", 32810, "Ctrl+2"},        {"View>Thumbnails", 32811, "Ctrl+3"},
+        {"View>Organizer", 32812, "Ctrl+4"},         {"View>Edit Mode", 32837, "Ctrl+5"},
+        {"View>Slide Show", 32838, "F5"},            {"View>Full Screen", 32820, "F11"},
+        {"View>Zoom In", 32817, "Ctrl++"},           {"View>Zoom Out", 32818, "Ctrl+-"},
+        {"View>Actual Size", 32782, "Ctrl+0"},       {"View>Fit to Screen", 32785, ""},
+        {"View>Fit Height", 32786, ""},              {"View>Zoom>50%", 32780, ""},
+        {"View>Sort By>Size", 32874, ""},            {"View>Tool Bar", 32825, ""},
+        {"View>On-screen Info", 32797, ""},          {"View>Status Bar", 32925, ""},
+        {"Image>Rotate>90° Clockwise", 32787, "Ctrl+R"}, {"Image>Rotate>90° Counter Clockwise", 32788, "Ctrl+Shift+R"},
+        {"Image>Image Info...", 32790, "Alt+Return"}, {"Image>Resize...", 32884, ""},
+        {"Help>Contents", 32923, "F1"},              {"Help>Keyboard Shortcuts", 32924, ""},
+        {"Help>About Orvanel", 57664, ""},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.path);
+        const QJsonObject o = MenuItemAt(s, QString::fromUtf8(item.path).split('>'));
+        EXPECT_EQ(o["command"].toInt(), item.command);
+        EXPECT_EQ(o["shortcut"].toString(), item.shortcut);
+        EXPECT_TRUE(o["visible"].toBool());
+    }
+    EXPECT_TRUE(MenuItemAt(s, {"View", "Film Strip"})["checked"].toBool());
+    EXPECT_TRUE(MenuItemAt(s, {"View", "Status Bar"})["checked"].toBool());
+    EXPECT_TRUE(MenuItemAt(s, {"View", "Fit to Screen"})["checked"].toBool());
+    // The status line tells of the current picture.
+    EXPECT_TRUE(s["status"].toString().startsWith(QStringLiteral("1 of 6 \u00b7 p0.jpg \u00b7 32 \u00d7 24")))
+        << s["status"].toString().toStdString();
+}
+
+// Beam shows only where a program can beam, whatever this machine has installed.
+TEST_F(DesktopRunTest, BeamShowsOnlyWithABeamProgram) {
+    SixPictures();
+    QDir().mkpath(box.Host("bin"));
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        if (installed) {
+            QFile program(box.Host("bin/bluetooth-sendto"));
+            ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+            program.write("#!/bin/sh\n");
+            program.close();
+            program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        environmentOverrides = {{QStringLiteral("PATH"), box.Host("bin")}};
+        const Result r = Run(Script(StateLine("beam")), Desktop({box.Host("Six/p0.jpg")}));
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        const QJsonObject beam = MenuItemAt(State("beam"), {"File", "Beam Picture..."});
+        EXPECT_EQ(beam["command"].toInt(), 32806);
+        EXPECT_EQ(beam["visible"].toBool(), installed);
+    }
+}
+
+// A save tells of itself on the status line, with no box; a failure is still a box.
+TEST_F(DesktopRunTest, SavesAreStatusMessages) {
+    SixPictures();
+    const Result r = Run(Script(QStringLiteral("wait-idle\nmenu Image>Rotate>90° Clockwise\nmenu File>Save Image\n"
+                                               "answer %1\nmenu File>Save Album\n%2\n")
+                                    .arg(box.Host("Six/six.alb"), StateLine("saved"))),
+                         Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("saved");
+    EXPECT_EQ(s["statusMessages"].toArray(), (QJsonArray{"Picture Saved.", "Album Saved."}));
+    EXPECT_EQ(s["status"].toString(), "Album Saved.");
+    for (const auto& m : s["messages"].toArray())
+        EXPECT_NE(m.toObject()["text"].toString(), "Picture Saved.");
+    EXPECT_EQ(s["albumPath"].toString(), "\\Six\\six.alb");
+    EXPECT_FALSE(s["modified"].toBool());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <utility>
+#include <vector>
 
 #include "AppFixture.h"
 
@@ -26,7 +28,12 @@ protected:
         f.write(script.toUtf8());
         f.close();
         auto* process = new QProcess;
-        process->setEnvironment(box.Environment());
+        QStringList environment = box.Environment();
+        for (const auto& [name, value] : environmentOverrides) {
+            environment.removeIf([&](const QString& v) { return v.startsWith(name + QLatin1Char('=')); });
+            environment << name + QLatin1Char('=') + value;
+        }
+        process->setEnvironment(environment);
         QStringList args{QStringLiteral("--device-root"), QString::fromStdString(box.root()),
                          QStringLiteral("--script"), file};
         args << pathArgs;
@@ -69,4 +76,6 @@ protected:
     }
 
     apptest::Sandbox box;
+    // Variables the program gets in place of the test's own.
+    std::vector<std::pair<QString, QString>> environmentOverrides;
 };

@@ -41,6 +41,7 @@ const CommandTable& FrameCommands() {
         RegisterSendCommands(t);
         RegisterEditDialogCommands(t);
         RegisterUndoCommands(t);
+        RegisterDesktopCommands(t);
         return t;
     }();
     return table;

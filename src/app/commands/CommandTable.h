@@ -54,5 +54,6 @@ void RegisterFileCommands(CommandTable& table);
 void RegisterSendCommands(CommandTable& table);
 void RegisterEditDialogCommands(CommandTable& table);
 void RegisterUndoCommands(CommandTable& table);
+void RegisterDesktopCommands(CommandTable& table);
 
 }  // namespace app

@@ -15,9 +15,15 @@ constexpr int kCopyFilesCaption = 65104;     // "Copy Selected Files To:"
 constexpr int kBrowseFolderCaption = 65105;  // "Browse Folder"
 constexpr int kPictureSaved = 65204;         // "Picture Saved."
 constexpr int kCouldNotSave = 65205;         // "Could not save picture!"
+constexpr int kAlbumSaved = 62632;           // "Album Saved."
 
 // A message box with one OK button and the program's name as caption.
 void Inform(int textId, platform::ui::Icon icon);
 void Inform(const QString& text, platform::ui::Icon icon);
+
+class CMainFrame;
+// A notice that needs no answer ("Picture Saved."): a status message where the window has a status
+// line, else an information box.
+void Notify(CMainFrame& frame, int textId);
 
 }  // namespace app

@@ -29,9 +29,9 @@ const char* TypeOfFilter(int filterIndex) {
 
 // `wrote`: a writer ran, and left why it failed (a full disk, a read-only one, no permission) as the
 // last error, which the user then hears too.
-void Report(bool saved, bool wrote) {
+void Report(CMainFrame& frame, bool saved, bool wrote) {
     if (saved) {
-        Inform(kPictureSaved, ui::Icon::Information);
+        Notify(frame, kPictureSaved);
         return;
     }
     QString text = res::LoadString(kCouldNotSave);
@@ -98,7 +98,7 @@ bool SaveAsAt(CommandContext& c, int index, bool announce) {
     QString name = fs::NameOf(path);
     const QString folder = path.left(path.size() - name.size() - 1);
     if (!NameForFilter(filters, filterIndex, name)) {
-        Report(false, false);
+        Report(c.frame, false, false);
         return false;
     }
     if (!MayReplace(fs::JoinPath(folder, name))) return false;
@@ -113,7 +113,7 @@ bool SaveAsAt(CommandContext& c, int index, bool announce) {
         for (std::unique_ptr<Image>& entry : c.album.GetPictures())
             if (entry.get() == old) entry = std::move(saved);
     }
-    if (!ok || announce) Report(ok, true);
+    if (!ok || announce) Report(c.frame, ok, true);
     return ok;
 }
 
@@ -149,7 +149,7 @@ bool SavePictureAt(CommandContext& c, int index, bool announce) {
     Image* picture = c.album.GetPictures()[size_t(index)].get();
     if (!picture->CanSaveInPlace()) return SaveAsAt(c, index, announce);
     const bool ok = Written([&] { return picture->SavePicture(); });
-    if (!ok || announce) Report(ok, true);
+    if (!ok || announce) Report(c.frame, ok, true);
     return ok;
 }
 

@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "res/Accelerators.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 #include "res/Toolbars.h"
@@ -56,14 +55,17 @@ QString TextOf(int command) {
 
 }  // namespace
 
-CommandActions::CommandActions(QWidget* window, Dispatch dispatch)
+CommandActions::CommandActions(QWidget* window, Dispatch dispatch, const std::vector<Shortcut>& shortcuts)
     : QObject(window), window_(window), dispatch_(std::move(dispatch)) {
     // A command may have several keys (Redo: Ctrl+Y and Ctrl+Shift+Z); the first is the one shown.
-    for (const res::Accelerator& a : res::MainAccelerators()) {
-        QAction* action = Get(a.command);
+    for (const Shortcut& s : shortcuts) {
+        QAction* action = Get(s.command);
         QList<QKeySequence> keys = action->shortcuts();
-        keys.append(QKeySequence(res::ToPortableText(a)));
+        keys.append(QKeySequence(s.keys, QKeySequence::PortableText));
         action->setShortcuts(keys);
+        // A button's tooltip names its key.
+        if (keys.size() == 1 && res::CommandTooltipId(s.command))
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(action->toolTip(), keys[0].toString(QKeySequence::NativeText)));
         action->setShortcutContext(Qt::WindowShortcut);
         window_->addAction(action);
     }

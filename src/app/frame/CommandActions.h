@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "app/frame/FrameChrome.h"
 #include "res/Menus.h"
 
 class QAction;
@@ -24,8 +25,8 @@ class CommandActions : public QObject {
 public:
     using Dispatch = std::function<void(int command)>;
 
-    // Accelerators are bound to `window`.
-    CommandActions(QWidget* window, Dispatch dispatch);
+    // The shortcuts are bound to `window` and shown in the menus.
+    CommandActions(QWidget* window, Dispatch dispatch, const std::vector<Shortcut>& shortcuts);
 
     QAction* Get(int command);
     bool Has(int command) const { return actions_.count(command) != 0; }
@@ -39,12 +40,13 @@ public:
 
     // A popup of a menu resource as a QMenu of these actions, sub-menus included.
     QMenu* BuildMenu(const res::MenuItem& popup, QWidget* parent);
+    // The items of a popup into an existing menu.
+    void AddItems(QMenu& menu, const res::MenuItems& items);
 
     // The bundled picture of a toolbar command; a null icon when there is none or it is not bundled.
     static QIcon IconOf(int command);
 
 private:
-    void AddItems(QMenu& menu, const res::MenuItems& items);
 
     QWidget* window_;
     Dispatch dispatch_;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -12,14 +14,19 @@
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
 #include "app/commands/CommandTable.h"
+#include "app/commands/CommandTexts.h"
 #include "app/frame/BarStyle.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/CommandBar.h"
 #include "app/frame/DesktopInput.h"
+#include "app/frame/FrameChrome.h"
 #include "app/frame/FrameViewHost.h"
+#include "app/frame/MenuButton.h"
 #include "app/frame/PlainToolBar.h"
 #include "app/frame/PopupButton.h"
 #include "app/frame/SlideShowControl.h"
+#include "app/frame/StatusLine.h"
+#include "app/frame/StatusLineView.h"
 #include "app/frame/StripJump.h"
 #include "app/frame/ViewFactory.h"
 #include "app/frame/ViewModes.h"
@@ -31,6 +38,7 @@
 #include "platform/Keys.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/FileDrops.h"
+#include "platform/shell/SendFile.h"
 #include "platform/Logging.h"
 #include "platform/qt/ViewWidget.h"
 #include "platform/ui/UiServices.h"
@@ -67,7 +75,8 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
         app.OnOpenRequest(platform::fs::CommandLineFromArgument(host));
     });
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_actions = new CommandActions(this, [this](int command) { ExecuteCommand(command); });
+    const FrameChrome& chrome = CurrentFrameChrome();
+    m_actions = new CommandActions(this, [this](int command) { ExecuteCommand(command); }, chrome.shortcuts());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,11 +92,24 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
         m_album.UpdateZoom();
         m_album.UpdateAllViews();
     });
-    layout->addWidget(m_pane, 1);
 
-    // The menu bar, its check button down, then the View checks and the zoom radio mark.
-    m_commandBar = new CCommandBar(res::MainMenuBar(), *m_actions, this);
-    m_actions->MakeCheckable(res::ID_TOOLBAR_BUTTON, true, true);
+    // The menus, then the View checks and the zoom radio mark.
+    if (chrome.menuBarOnTop) {
+        m_menuBar = new QMenuBar(this);
+        for (const res::MenuItem& popup : chrome.menuBar()) m_menuBar->addMenu(m_actions->BuildMenu(popup, m_menuBar));
+        layout->setMenuBar(m_menuBar);
+        // Beam only where a program can beam; looked up again each time the menu opens.
+        if (QMenu* file = SubMenuHolding(*m_menuBar, res::ID_BEAM)) {
+            const auto beamShown = [this] {
+                m_actions->Get(res::ID_BEAM)->setVisible(platform::shell::CanSend(platform::shell::SendKind::Beam));
+            };
+            beamShown();
+            connect(file, &QMenu::aboutToShow, this, beamShown);
+        }
+    } else {
+        m_commandBar = new CCommandBar(res::MainMenuBar(), *m_actions, this);
+        m_actions->MakeCheckable(res::ID_TOOLBAR_BUTTON, true, true);
+    }
     m_fullScreen = false;
     m_showToolbar = true;
     m_showInfo = true;
@@ -97,27 +119,45 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
     m_actions->SetChecked(res::ID_VIEW_FILM_STRIP, true);
     m_actions->MakeRadioGroup(kZoomItems, res::ID_ZOOM_FIT_SCREEN);
 
-    m_editBar = new CPlainToolBar(res::EditToolbar(), *m_actions, QStringLiteral("editBar"), this);
-    m_organizerBar =
-        new CPlainToolBar(res::OrganizerToolbar(), *m_actions, QStringLiteral("organizerBar"), this);
-    m_stripBar = new CPlainToolBar(res::StripToolbar(), *m_actions, QStringLiteral("stripBar"), this);
+    const auto barOf = [&](const res::Toolbar& toolbar, const char* name) {
+        const QSize icons = chrome.toolbarIconSide ? QSize(chrome.toolbarIconSide, chrome.toolbarIconSide)
+                                                   : QSize(toolbar.imageWidth, toolbar.imageHeight);
+        auto* bar = new CPlainToolBar(toolbar, *m_actions, QLatin1String(name), icons, chrome.toolbarHeight, this);
+        if (chrome.arrowsOnToolbar) bar->AddButtons({res::ID_PREVIOUS_PICTURE, res::ID_NEXT_PICTURE});
+        return bar;
+    };
+    m_editBar = barOf(res::EditToolbar(), "editBar");
+    m_organizerBar = barOf(res::OrganizerToolbar(), "organizerBar");
+    m_stripBar = barOf(res::StripToolbar(), "stripBar");
     m_actions->SetChecked(res::ID_CROP, false);
-    m_sortButton = new CPopupButton(res::LoadString(res::kSortButton.captionId), res::kSortButton.childId,
-                                    m_organizerBar);
-    m_organizerBar->AddRightWidget(m_sortButton);
-    connect(m_sortButton, &CPopupButton::clicked, this, [this](int id) {
-        if (id == res::kSortButton.childId) ShowSortMenu();
-    });
-    for (CPlainToolBar* bar : {m_stripBar, m_editBar, m_organizerBar}) {
-        bar->hide();
-        layout->addWidget(bar);
+    if (chrome.menuBarOnTop) {
+        // A menu button opening the View menu's own Sort By.
+        m_organizerBar->AddRightWidget(MakeMenuButton(res::LoadString(res::kSortButton.captionId),
+                                                      SubMenuHolding(*m_menuBar, res::ID_SORT_NAME), m_organizerBar));
+    } else {
+        m_sortButton = new CPopupButton(res::LoadString(res::kSortButton.captionId), res::kSortButton.childId,
+                                        m_organizerBar);
+        m_organizerBar->AddRightWidget(m_sortButton);
+        connect(m_sortButton, &CPopupButton::clicked, this, [this](int id) {
+            if (id == res::kSortButton.childId) ShowSortMenu();
+        });
     }
-    layout->addWidget(m_commandBar);
+    if (chrome.toolbarAbovePane) {
+        for (CPlainToolBar* bar : {m_stripBar, m_editBar, m_organizerBar}) layout->addWidget(bar);
+        layout->addWidget(m_pane, 1);
+    } else {
+        layout->addWidget(m_pane, 1);
+        for (CPlainToolBar* bar : {m_stripBar, m_editBar, m_organizerBar}) layout->addWidget(bar);
+    }
+    for (CPlainToolBar* bar : {m_stripBar, m_editBar, m_organizerBar}) bar->hide();
+    if (m_commandBar) layout->addWidget(m_commandBar);
+    if (chrome.statusLine) {
+        m_status = new StatusLine(this);
+        layout->addWidget(m_status);
+        m_statusView = std::make_unique<StatusLineView>(album, *m_status);
+        m_actions->MakeCheckable(res::ID_VIEW_STATUS_BAR, true);
+    }
     m_viewMode = res::ID_VIEW_FILM_STRIP;
-
-    // The platform's help command.
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
 
     AddView(res::ID_VIEW_FILM_STRIP, CreateFrameView(res::ID_VIEW_FILM_STRIP, m_album, *m_viewHost, m_pane));
     if (m_filmStripView) {
@@ -135,6 +175,8 @@ void CMainFrame::AddView(int mode, FrameView view) {
     view.widget->SetChildId(HiddenChildIdOfMode(mode));
     view.widget->hide();
     connect(view.widget, &platform::ViewWidget::activity, this, &CMainFrame::activity);
+    // A picture decoded or drawn anew changes what the status line tells of it.
+    if (m_statusView) connect(view.widget, &platform::ViewWidget::activity, this, [this] { m_statusView->OnUpdate(nullptr); });
     if (mode == res::ID_VIEW_FILM_STRIP || mode == res::ID_VIEW_MINI_STRIP || mode == res::ID_VIEW_EDIT) {
         if (!m_pictureMouse)
             m_pictureMouse = new PictureViewMouse(
@@ -194,7 +236,12 @@ QWidget* CMainFrame::VisibleModeToolbar() const {
 
 std::vector<QMenu*> CMainFrame::MenuBarMenus() const {
     std::vector<QMenu*> menus;
-    for (int i = 0; QToolButton* button = m_commandBar->DropDown(i); ++i) menus.push_back(button->menu());
+    if (m_menuBar) {
+        for (QAction* action : m_menuBar->actions())
+            if (action->menu()) menus.push_back(action->menu());
+    }
+    if (m_commandBar)
+        for (int i = 0; QToolButton* button = m_commandBar->DropDown(i); ++i) menus.push_back(button->menu());
     return menus;
 }
 
@@ -216,12 +263,10 @@ void CMainFrame::ExecuteCommand(int command) {
         }
     }
     // The album takes the framework's save commands.
-    if (command == res::ID_SAVE_ALBUM) {
-        m_album.DoSave(false);
-        return;
-    }
-    if (command == res::ID_SAVE_ALBUM_AS) {
-        m_album.DoSave(true);
+    if (command == res::ID_SAVE_ALBUM || command == res::ID_SAVE_ALBUM_AS) {
+        // The device said nothing of a saved album; a status line tells it.
+        if (m_album.DoSave(command == res::ID_SAVE_ALBUM_AS) && m_status)
+            m_status->ShowMessage(res::LoadString(kAlbumSaved));
         return;
     }
     if (OnCommand(command)) return;
@@ -373,6 +418,13 @@ void CMainFrame::ToggleToolbar(bool fromMenu) {
     // The menu bar's button has changed its own state when it was the one pressed.
     if (fromMenu) m_actions->SetChecked(res::ID_TOOLBAR_BUTTON, m_showToolbar);
     ToolbarOf(int(m_viewMode))->setVisible(m_showToolbar);
+    RecalcLayout();
+}
+
+void CMainFrame::ToggleStatusLine() {
+    if (!m_status) return;
+    m_status->setVisible(m_status->isHidden());
+    m_actions->SetChecked(res::ID_VIEW_STATUS_BAR, !m_status->isHidden());
     RecalcLayout();
 }
 
@@ -540,7 +592,7 @@ QPoint CMainFrame::DeviceScreenToGlobal(QPoint devicePoint) const {
 
 void CMainFrame::ShowSortMenu() {
     const res::Menu& menu = res::SortMenu();
-    if (menu.popups.size() == 0) return;
+    if (menu.popups.size() == 0 || !m_sortButton) return;
     // Over the Sort button, its bottom-right corner at the button's top-right one.
     const QPoint at = m_sortButton->mapToGlobal(QPoint(m_sortButton->width(), 0));
     const int command = platform::ui::Ui().TrackPopupMenu(res::ToPopupItems(menu.popups[0]), at.x(), at.y(),

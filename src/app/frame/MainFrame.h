@@ -13,6 +13,7 @@
 
 class COvViewDoc;
 class QMenu;
+class QMenuBar;
 class QToolButton;
 
 namespace app {
@@ -29,6 +30,7 @@ class FrameViewHost;
 class SlideShowControl;
 class StatusLine;
 struct StripJumpTarget;
+class StatusLineView;
 
 // The main window: the shown view over the mode toolbar over the menu bar, as on the device. It owns
 // the views of the one album, keeps the View menu's check marks, and handles the viewing commands.
@@ -66,6 +68,7 @@ public:
     void ToggleFullScreen();
     void ToggleInfo();
     void ToggleToolbar(bool fromMenu);
+    void ToggleStatusLine();
     void SelectZoomMode(int command);
     void StripJumpAfterPause(int command);
     // A strip glide under way ends at its target, and the jumps waiting out their pause are made at
@@ -138,6 +141,8 @@ private:
     CPlainToolBar* m_organizerBar = nullptr;
     CPopupButton* m_sortButton = nullptr;
     StatusLine* m_status = nullptr;
+    std::unique_ptr<StatusLineView> m_statusView;
+    QMenuBar* m_menuBar = nullptr;
 
     FrameView m_filmStripView, m_miniStripView, m_thumbnailsView, m_editView, m_organizerView;
     FrameView m_none;

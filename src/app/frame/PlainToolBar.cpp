@@ -52,16 +52,25 @@ void AddToolbarButtons(const res::Toolbar& toolbar, CommandActions& actions, QSi
 }
 
 CPlainToolBar::CPlainToolBar(const res::Toolbar& toolbar, CommandActions& actions, const QString& name,
-                             QWidget* parent)
-    : QWidget(parent), resource_(toolbar.resource), layout_(new QHBoxLayout(this)) {
+                             QSize iconSize, int height, QWidget* parent)
+    : QWidget(parent), actions_(actions), iconSize_(iconSize), resource_(toolbar.resource),
+      layout_(new QHBoxLayout(this)) {
     setObjectName(name);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(BarStyleSheet(name));
-    setFixedHeight(kModeToolbarHeight);
+    setFixedHeight(height);
     layout_->setContentsMargins(2, 2, 2, 1);
     layout_->setSpacing(1);
-    AddToolbarButtons(toolbar, actions, QSize(toolbar.imageWidth, toolbar.imageHeight), layout_, this);
+    AddToolbarButtons(toolbar, actions, iconSize, layout_, this);
     layout_->addStretch(1);
+}
+
+void CPlainToolBar::AddButtons(const std::vector<int>& commands) {
+    int at = layout_->count() - 1;  // before the stretch
+    layout_->insertSpacing(at++, 2);
+    layout_->insertWidget(at++, MakeBarSeparator(this));
+    layout_->insertSpacing(at++, 2);
+    for (int command : commands) layout_->insertWidget(at++, MakeBarButton(actions_.Get(command), iconSize_, this));
 }
 
 QToolButton* CPlainToolBar::ButtonOf(int command) const {

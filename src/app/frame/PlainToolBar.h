@@ -16,15 +16,20 @@ class CommandActions;
 class CPlainToolBar : public QWidget {
     Q_OBJECT
 public:
-    CPlainToolBar(const res::Toolbar& toolbar, CommandActions& actions, const QString& name,
-                  QWidget* parent = nullptr);
+    // Pictures at `iconSize`, the bar `height` high.
+    CPlainToolBar(const res::Toolbar& toolbar, CommandActions& actions, const QString& name, QSize iconSize,
+                  int height, QWidget* parent = nullptr);
 
     int Resource() const { return resource_; }
     QToolButton* ButtonOf(int command) const;
     // Puts a widget at the right end of the bar (the "Sort" button).
     void AddRightWidget(QWidget* widget);
+    // A separator and buttons for these commands after the resource's buttons.
+    void AddButtons(const std::vector<int>& commands);
 
 private:
+    CommandActions& actions_;
+    QSize iconSize_;
     int resource_;
     QHBoxLayout* layout_;
 };

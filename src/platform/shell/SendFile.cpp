@@ -66,6 +66,16 @@ std::string SafeCopyName(const std::string& original) {
 
 }  // namespace
 
+namespace {
+std::string ProgramOf(SendKind kind) {
+    return kind == SendKind::Mail ? "xdg-email" : "bluetooth-sendto";
+}
+}  // namespace
+
+bool CanSend(SendKind kind) {
+    return !FindInPath(ProgramOf(kind)).empty();
+}
+
 std::string FindInPath(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos) return {};
     const char* path = std::getenv("PATH");
@@ -92,7 +102,7 @@ QStringList SendArguments(SendKind kind, const std::string& hostCopy) {
 }
 
 SendResult SendFile(SendKind kind, const QString& devicePath, QString& program) {
-    const std::string name = kind == SendKind::Mail ? "xdg-email" : "bluetooth-sendto";
+    const std::string name = ProgramOf(kind);
     program = QString::fromStdString(name);
     const std::string executable = FindInPath(name);
     if (executable.empty()) return SendResult::NoProgram;

@@ -23,6 +23,9 @@ enum class SendResult {
 // `program` receives the name of the program asked for.
 SendResult SendFile(SendKind kind, const QString& devicePath, QString& program);
 
+// True when the program of that kind is in PATH now.
+bool CanSend(SendKind kind);
+
 // The executable of that name in PATH as it is now, or empty.
 std::string FindInPath(const std::string& name);
 

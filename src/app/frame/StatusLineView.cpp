@@ -1,0 +1,59 @@
+#include "app/frame/StatusLineView.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "album/OvViewDoc.h"
+#include "app/frame/StatusLine.h"
+#include "core/Image.h"
+#include "core/PixelBuffer.h"
+#include "res/Strings.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kOfCount = 62639;  // "%1 of %2"
+const QString kDot = QStringLiteral(" \u00b7 ");
+
+QLocale ProgramLocale() {
+    return QLocale(res::CurrentLanguage() == res::Language::French ? QLocale::French : QLocale::English);
+}
+
+}  // namespace
+
+QString PictureStatusText(const COvViewDoc& album) {
+    const int count = album.GetPictureCount();
+    const int current = album.m_current;
+    if (current < 0 || current >= count) return QString();
+    const Image& picture = *album.GetPictures()[size_t(current)];
+    const QLocale locale = ProgramLocale();
+    QStringList parts{res::LoadString(kOfCount).arg(current + 1).arg(count), picture.GetName()};
+    if (const PixelBuffer* px = picture.m_pixels; px && px->width > 0) {
+        const int w = px->sourceWidth ? int(px->sourceWidth) : int(px->width);
+        const int h = px->sourceHeight ? int(px->sourceHeight) : int(px->height);
+        parts << QStringLiteral("%1 \u00d7 %2").arg(w).arg(h);
+        if (picture.m_fileSize > 0)
+            parts << locale.formattedDataSize(qint64(picture.m_fileSize), 1, QLocale::DataSizeSIFormat);
+        // The zoom scales the held pixels, which a decode limit may have made fewer than the file's.
+        const double percent = double(album.m_zoomFactor) * 100.0 * double(px->width) / double(w);
+        parts << QStringLiteral("%1 %").arg(int(std::lround(percent)));
+    } else if (picture.m_fileSize > 0) {
+        parts << locale.formattedDataSize(qint64(picture.m_fileSize), 1, QLocale::DataSizeSIFormat);
+    }
+    return parts.join(kDot);
+}
+
+StatusLineView::StatusLineView(COvViewDoc& album, StatusLine& line) : m_album(album), m_line(line) {
+    m_album.AddView(this);
+}
+
+StatusLineView::~StatusLineView() {
+    m_album.RemoveView(this);
+}
+
+void StatusLineView::OnUpdate(CDocumentView*) {
+    m_line.SetText(PictureStatusText(m_album));
+}
+
+}  // namespace app

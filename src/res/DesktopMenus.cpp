@@ -1,0 +1,184 @@
+#include "res/DesktopMenus.h"
+
+#include "res/CommandIds.h"
+#include "res/MenuTable.h"
+
+namespace res {
+
+namespace {
+
+using namespace table;
+
+// Text numbers of the desktop's own words (strings/en.tsv).
+enum : int {
+    tEdit = 62610,
+    tHelp = 62611,
+    tOpenAlbum = 62612,
+    tOpenFolder = 62613,
+    tOpenPicture = 62614,
+    tSaveAlbum = 62615,
+    tQuit = 62616,
+    tSelectAll = 62617,
+    tCopyToFolder = 62618,
+    tMoveToFolder = 62619,
+    tMoveToTrash = 62620,
+    tAddFolder = 62621,
+    tPreferences = 62622,
+    tZoomIn = 62623,
+    tZoomOut = 62624,
+    tActualSize = 62625,
+    tSortBy = 62626,
+    tStatusBar = 62627,
+    tContents = 62628,
+    tKeyboardShortcuts = 62629,
+    tAboutOrvanel = 62630,
+    tToolBar = 62631,
+    tName = 62633,
+    tPath = 62634,
+    tSize = 62635,
+    tType = 62636,
+    tSelection = 62637,
+};
+
+constexpr MenuItem kFile[] = {
+    Cmd(ID_NEW_ALBUM, tNewAlbum),
+    Cmd(ID_OPEN_ALBUM, tOpenAlbum),
+    Cmd(ID_OPEN_FOLDER, tOpenFolder),
+    Cmd(ID_OPEN_PICTURE, tOpenPicture),
+    Separator(),
+    Cmd(ID_SAVE_IMAGE, tSaveImage),
+    Cmd(ID_SAVE_IMAGE_AS, tSaveImageAs),
+    Cmd(ID_SAVE_ALL_EDITED, tSaveAllEdited),
+    Separator(),
+    Cmd(ID_SAVE_ALBUM, tSaveAlbum),
+    Cmd(ID_SAVE_ALBUM_AS, tSaveAlbumAs),
+    Separator(),
+    Cmd(ID_SEND_EMAIL, tSendEmail),
+    Cmd(ID_BEAM, tBeamPicture),
+    Separator(),
+    Cmd(ID_EXIT, tQuit),
+};
+
+constexpr MenuItem kRemoveFromAlbum[] = {Cmd(ID_REMOVE_SELECTED, tRemoveSelected),
+                                         Cmd(ID_REMOVE_ALL, tRemoveAll)};
+constexpr MenuItem kEdit[] = {
+    Cmd(ID_EDIT_UNDO, tUndo),
+    Cmd(ID_EDIT_REDO, tRedo),
+    Separator(),
+    Cmd(ID_SELECT_ALL, tSelectAll),
+    Separator(),
+    Cmd(ID_COPY_FILES, tCopyToFolder),
+    Cmd(ID_MOVE_FILES, tMoveToFolder),
+    Cmd(ID_DELETE_FILES, tMoveToTrash),
+    Separator(),
+    Cmd(ID_ADD_PICTURE, tAddPicture),
+    Cmd(ID_ADD_DIRECTORY, tAddFolder),
+    Popup(tRemoveFromAlbum, kRemoveFromAlbum),
+    Separator(),
+    Cmd(ID_ALBUM_INFO, tAlbumInfo),
+    Cmd(ID_OPTIONS, tPreferences),
+};
+
+// 100 % is "Actual Size" beside the fits; the other steps stay in their sub-menu.
+constexpr MenuItem kZoomSteps[] = {
+    Cmd(ID_ZOOM_50, tZoom50, kZoom),
+    Cmd(ID_ZOOM_75, tZoom75, kZoom),
+    Cmd(ID_ZOOM_125, tZoom125, kZoom),
+    Cmd(ID_ZOOM_150, tZoom150, kZoom),
+};
+constexpr MenuItem kSortBy[] = {
+    Cmd(ID_SORT_NAME, tName), Cmd(ID_SORT_PATH, tPath),           Cmd(ID_SORT_SIZE, tSize),
+    Cmd(ID_SORT_TYPE, tType), Cmd(ID_SORT_SELECTION, tSelection),
+};
+constexpr MenuItem kViewItems[] = {
+    Cmd(ID_VIEW_FILM_STRIP, tFilmStrip, table::kView | kChecked),
+    Cmd(ID_VIEW_MINI_STRIP, tMiniStrip, table::kView),
+    Cmd(ID_VIEW_THUMBNAILS, tThumbnails, table::kView),
+    Cmd(ID_VIEW_ORGANIZER, tOrganizer, table::kView),
+    Cmd(ID_VIEW_EDIT, tEditMode, table::kView),
+    Separator(),
+    Cmd(ID_VIEW_SLIDE_SHOW, tSlideShow),
+    Cmd(ID_VIEW_FULL_SCREEN, tFullScreen, table::kView),
+    Separator(),
+    Cmd(ID_ZOOM_IN, tZoomIn),
+    Cmd(ID_ZOOM_OUT, tZoomOut),
+    Cmd(ID_ZOOM_100, tActualSize, kZoom),
+    Cmd(ID_ZOOM_FIT_SCREEN, tFitToScreen, kZoom),
+    Cmd(ID_ZOOM_FIT_HEIGHT, tFitHeight, kZoom),
+    Popup(tZoom, kZoomSteps),
+    Separator(),
+    Popup(tSortBy, kSortBy),
+    Separator(),
+    Cmd(ID_VIEW_TOOLBAR, tToolBar, table::kView | kChecked),
+    Cmd(ID_VIEW_INFO, tOnScreenInfo, table::kView | kChecked),
+    Cmd(ID_VIEW_STATUS_BAR, tStatusBar, table::kView | kChecked),
+};
+
+// The device's Image menu, its undo steps in Edit.
+constexpr MenuItem kImage[] = {
+    Cmd(ID_HISTOGRAM, tHistogram),
+    Separator(),
+    Popup(tFilters, kFilters),
+    Cmd(ID_ADJUST_CONTRAST, tAdjustContrast),
+    Cmd(ID_ADJUST_BRIGHTNESS, tAdjustBrightness),
+    Separator(),
+    Cmd(ID_IMAGE_INFO, tImageInfo),
+    Separator(),
+    Cmd(ID_RESIZE, tResize),
+    Popup(tFlip, kFlip),
+    Popup(tRotate, kRotate),
+    Separator(),
+    Cmd(ID_RELOAD, tReload),
+};
+
+constexpr MenuItem kHelp[] = {
+    Cmd(ID_HELP_CONTENTS, tContents),
+    Cmd(ID_KEYBOARD_SHORTCUTS, tKeyboardShortcuts),
+    Separator(),
+    Cmd(ID_ABOUT, tAboutOrvanel),
+};
+
+constexpr KeyBinding kShortcuts[] = {
+    {ID_NEW_ALBUM, "Ctrl+N"},
+    {ID_OPEN_ALBUM, "Ctrl+O"},
+    {ID_SAVE_IMAGE, "Ctrl+S"},
+    {ID_SAVE_IMAGE_AS, "Ctrl+Shift+S"},
+    {ID_SAVE_ALL_EDITED, "Ctrl+Shift+A"},
+    {ID_EDIT_UNDO, "Ctrl+Z"},
+    {ID_EDIT_REDO, "Ctrl+Y"},
+    {ID_EDIT_REDO, "Ctrl+Shift+Z"},
+    {ID_SAVE_ALBUM, "Ctrl+Alt+S"},
+    {ID_EXIT, "Ctrl+Q"},
+    {ID_SELECT_ALL, "Ctrl+A"},
+    {ID_DELETE_FILES, "Del"},
+    {ID_VIEW_FILM_STRIP, "Ctrl+1"},
+    {ID_VIEW_MINI_STRIP, "Ctrl+2"},
+    {ID_VIEW_THUMBNAILS, "Ctrl+3"},
+    {ID_VIEW_ORGANIZER, "Ctrl+4"},
+    {ID_VIEW_EDIT, "Ctrl+5"},
+    {ID_VIEW_SLIDE_SHOW, "F5"},
+    {ID_VIEW_FULL_SCREEN, "F11"},
+    {ID_ZOOM_IN, "Ctrl++"},
+    {ID_ZOOM_OUT, "Ctrl+-"},
+    {ID_ZOOM_100, "Ctrl+0"},
+    {ID_ROTATE_CW, "Ctrl+R"},
+    {ID_ROTATE_CCW, "Ctrl+Shift+R"},
+    {ID_IMAGE_INFO, "Alt+Return"},
+    {ID_HELP_CONTENTS, "F1"},
+};
+
+}  // namespace
+
+const MenuItems& DesktopMenuBar() {
+    static constexpr MenuItem popups[] = {Popup(tFile, kFile), Popup(tEdit, kEdit), Popup(tView, kViewItems),
+                                          Popup(tImage, kImage), Popup(tHelp, kHelp)};
+    static constexpr MenuItems items = Items(popups);
+    return items;
+}
+
+const std::vector<KeyBinding>& DesktopShortcuts() {
+    static const std::vector<KeyBinding> table(std::begin(kShortcuts), std::end(kShortcuts));
+    return table;
+}
+
+}  // namespace res
