@@ -2,15 +2,30 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QPainter>
 
+#include "ProgramIdentity.h"
 #include "dialogs/HelpLink.h"
+#include "res/Strings.h"
 #include "res/dialogs/EditDialogTemplates.h"
 
 namespace dialogs {
 
+namespace {
+constexpr int kVersionLine = 1091;
+constexpr int kVersionText = 61688;  // "Version %1"
+}  // namespace
+
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(res::AboutDialogTemplate(), parent) {
     m_look = platform::DialogLook::Banded();
+}
+
+// The version the build gives, the one --version prints.
+void CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (auto* label = Item<QLabel>(kVersionLine))
+        label->setText(res::LoadString(kVersionText).arg(QStringLiteral(ORVANEL_VERSION)));
 }
 
 void CAboutDlg::OnDrawItem(int id, QPainter& painter, const QRect& rect) {

@@ -11,6 +11,7 @@ public:
     const char* ClassName() const override { return "CAboutDlg"; }
 
 protected:
+    void OnInitDialog() override;
     void OnDrawItem(int id, QPainter& painter, const QRect& rect) override;
     QString HelpAnchor() const override;
 };

@@ -13,8 +13,10 @@ using platform::RGB;
 
 namespace {
 
-constexpr int kSelectionKText = 61350;
+constexpr int kSelectionKText = 61350;  // "%1K in %2 selected files"
 constexpr int kSelectionMText = 61351;
+constexpr int kOneSelectedKText = 62124;  // "%1K in %2 selected file"
+constexpr int kOneSelectedMText = 62125;
 constexpr int kSizeBytesText = 61352;
 constexpr int kSizeKText = 61353;
 constexpr int kBitsPerPixel = 24;
@@ -33,9 +35,13 @@ QString InfoSizeLine(int width, int height, int64_t fileSize) {
 }
 
 QString InfoSelectionLine(uint64_t totalBytes, int count) {
-    if (totalBytes < 1048576) return res::LoadString(kSelectionKText).arg(totalBytes / 1024).arg(count);
+    const bool one = count == 1;
+    if (totalBytes < 1048576)
+        return res::LoadString(one ? kOneSelectedKText : kSelectionKText).arg(totalBytes / 1024).arg(count);
     const float megabytes = float(totalBytes) * (1.0f / 1048576.0f);
-    return res::LoadString(kSelectionMText).arg(QString::asprintf("%.2f", double(megabytes))).arg(count);
+    return res::LoadString(one ? kOneSelectedMText : kSelectionMText)
+        .arg(QString::asprintf("%.2f", double(megabytes)))
+        .arg(count);
 }
 
 InfoPanelLines InfoPanelFor(const COvViewDoc& album, const AlbumSelection& selection) {

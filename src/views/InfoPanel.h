@@ -25,7 +25,7 @@ constexpr int kInfoPanelHeight = 60;
 
 // "640x480  600K  24BPP"; sizes under 1000 bytes in bytes.
 QString InfoSizeLine(int width, int height, int64_t fileSize);
-// "600K in 1 selected files", from 1 MiB on "1.17M in 2 selected files".
+// "600K in 1 selected file", from 1 MiB on "1.17M in 2 selected files".
 QString InfoSelectionLine(uint64_t totalBytes, int count);
 
 InfoPanelLines InfoPanelFor(const COvViewDoc& album, const AlbumSelection& selection);

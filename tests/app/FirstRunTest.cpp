@@ -52,7 +52,9 @@ TEST(FirstRun, TheQuestionBelongsToTheProgramsWindow) {
             welcome.Then({"key escape"});
             ASSERT_TRUE(viewer.StartUp());
             ASSERT_FALSE(ui.owners.empty());
-            EXPECT_TRUE(ui.calls()[0].text.contains(QLatin1String("Associate picture files")));
+            EXPECT_EQ(ui.calls()[0].text,
+                      QLatin1String(
+                          "You started Orvanel for the first time.\nAssociate picture files with Orvanel?"));
             EXPECT_EQ(ui.owners[0], QLatin1String(c.owner));
             // What follows is as before: the welcome dialog only without a path.
             EXPECT_EQ(welcome.Done(), *c.commandLine == 0);

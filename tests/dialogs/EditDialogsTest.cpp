@@ -8,6 +8,7 @@
 
 #include "DialogPictures.h"
 #include "DialogRun.h"
+#include "ProgramIdentity.h"
 #include "core/ops/ResizeBicubic.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/BrightnessContrastDlg.h"
@@ -415,6 +416,7 @@ TEST_F(EditDialogsTest, AboutInBothLanguages) {
         const int result = RunModal(dlg, [&] {
             EXPECT_EQ(Text(dlg, 1013), QString::fromUtf8(title));
             EXPECT_EQ(dlg.Window()->windowTitle(), "About ovView");
+            EXPECT_EQ(Text(dlg, 1091), QStringLiteral("Version " ORVANEL_VERSION));  // as --version says
             const QImage shot = dlg.Window()->grab().toImage();
             EXPECT_EQ(shot.pixelColor(dlg.Window()->width() - 2, 10), QColor(195, 125, 3));
             EXPECT_EQ(shot.pixelColor(2, 40), QColor(70, 70, 100));

@@ -12,8 +12,12 @@ using res::LoadString;
 
 namespace {
 
+// printf's (%d, %.2f) or, in a text that numbers them (%1, %2), those numbers: "%3o" there is %3
+// before a unit.
 QStringList Placeholders(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z%]"));
+    static const QRegularExpression printf(QStringLiteral("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z%]"));
+    static const QRegularExpression numbered(QStringLiteral("%[1-9][0-9]?"));
+    const QRegularExpression& re = text.contains(QLatin1String("%1")) ? numbered : printf;
     QStringList out;
     for (auto it = re.globalMatch(text); it.hasNext();) out << it.next().captured();
     return out;
@@ -75,8 +79,8 @@ TEST(Strings, EnglishTextsAreExact) {
         int id;
         QString text;
     } cases[] = {
-        {65206, QStringLiteral(
-                    "You started Orvanel for the first time. \n\rAssociate picture files with Orvanel ?")},
+        {65206,
+         QStringLiteral("You started Orvanel for the first time.\nAssociate picture files with Orvanel?")},
         {65100, QStringLiteral("No Albums. \nPress OK to create a New album")},
         {128,
          QStringLiteral("Orvanel\nAlbum\nPictureAlbum\nAlbums (*.alb)\n.alb\nPictureAlbum\nPicture Album")},
@@ -95,6 +99,11 @@ TEST(Strings, EnglishTextsAreExact) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(LoadString(c.id, Language::English), c.text);
     }
+    // French keeps its space before "?", one that never leaves the mark alone on a line.
+    EXPECT_EQ(
+        LoadString(65206, Language::French),
+        QStringLiteral(
+            "Vous lancez Orvanel pour la première fois.\nAssocier les fichiers image à Orvanel\u00a0?"));
 }
 
 TEST(Strings, TranslationsKeepPlaceholdersLineBreaksAndFilterPatterns) {

@@ -26,7 +26,7 @@ const QString kCommand = QStringLiteral("\"\\Program Files\\Orvanel\\Orvanel.exe
 const QString kAlbumIcon = QStringLiteral("\\Program Files\\Orvanel\\Orvanel.exe,-172");
 const QString kPictureIcon = QStringLiteral("\\Program Files\\Orvanel\\Orvanel.exe,-173");
 const QString kQuestion =
-    QStringLiteral("You started Orvanel for the first time. \n\rAssociate picture files with Orvanel ?");
+    QStringLiteral("You started Orvanel for the first time.\nAssociate picture files with Orvanel?");
 
 const char* const kPictureKeys[] = {".jpg", ".jpeg",     ".tiff",    ".tif",      ".gif",
                                     ".bmp", "jpegimage", "gifimage", "tiffimage", "bmpimage"};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StripFixtures.h"
+#include "res/Strings.h"
 #include "views/AlbumListView.h"
 #include "views/InfoPanel.h"
 
@@ -269,15 +270,23 @@ TEST(InfoPanel, SizeAndSelectionLines) {
         const char* line;
     } selections[] = {
         {0, 0, "0K in 0 selected files"},
-        {614400, 1, "600K in 1 selected files"},
+        {614400, 1, "600K in 1 selected file"},
         {2 * 614400, 2, "1.17M in 2 selected files"},  // not "1200K": 1228800 bytes are over 1 MiB
         {3 * 614400, 3, "1.76M in 3 selected files"},
         {1048575, 4, "1023K in 4 selected files"},
-        {1048576, 1, "1.00M in 1 selected files"},
+        {1048576, 1, "1.00M in 1 selected file"},
         {3ull * 2000000000ull, 3, "5722.05M in 3 selected files"},  // over 4 GiB, no wrap
     };
     for (const SelectionCase& c : selections)
         EXPECT_EQ(InfoSelectionLine(c.bytes, c.count), QString::fromUtf8(c.line)) << c.bytes;
+    // French in French units throughout.
+    res::SetLanguage(res::Language::French);
+    EXPECT_EQ(InfoSizeLine(640, 480, 999), QStringLiteral("640x480  999o  24BPP"));
+    EXPECT_EQ(InfoSizeLine(640, 480, 614400), QStringLiteral("640x480  600Ko  24BPP"));
+    EXPECT_EQ(InfoSelectionLine(614400, 1), QStringLiteral("600Ko dans 1 fichier sélectionné"));
+    EXPECT_EQ(InfoSelectionLine(1048576, 1), QStringLiteral("1.00Mo dans 1 fichier sélectionné"));
+    EXPECT_EQ(InfoSelectionLine(2 * 614400, 2), QStringLiteral("1.17Mo dans 2 fichiers sélectionnés"));
+    res::SetLanguage(res::Language::English);
 }
 
 TEST(InfoPanel, SumsTheSelectedRowsThatArePictures) {
