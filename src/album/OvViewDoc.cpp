@@ -541,6 +541,10 @@ void COvViewDoc::UpdateZoom() {
     m_panY = 0;
 }
 
+void COvViewDoc::RefitZoom() {
+    if (m_zoomMode == kZoomFitScreen || m_zoomMode == kZoomFitHeight) UpdateZoom();
+}
+
 void COvViewDoc::SetZoomMode(int mode) {
     m_zoomMode = mode;
     UpdateZoom();

@@ -97,6 +97,9 @@ public:
     bool EnsurePictureLoaded(int index);
     void ReleaseAllPictures();
     void UpdateZoom();
+    // After the current picture changed its size (a turn, a crop, a reload): a fitted zoom fits it
+    // again; a fixed one stays as it was set.
+    void RefitZoom();
     void SetZoomMode(int mode);
 
     void SetPan(int x, int y) {

@@ -122,6 +122,7 @@ void CImageEditView::PerformCrop() {
         EditHistory::Apply(*picture, res::ids::kStepCrop,
                            {"crop=" + std::to_string(r.left) + ',' + std::to_string(r.top) + ',' +
                             std::to_string(r.right) + ',' + std::to_string(r.bottom)});
+        m_album->RefitZoom();
         m_album->UpdateAllViews();
     }
     m_cropRect = {};

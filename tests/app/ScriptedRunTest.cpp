@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -178,6 +180,21 @@ TEST_F(ScriptedRunTest, OrganizerOpensScrolledOnlyAsFarAsTheCurrentRowNeeds) {
         ASSERT_EQ(s["listRows"].toArray().size(), 10);
         EXPECT_EQ(s["listTop"].toInt(), top) << start;
     }
+}
+
+// A fitted zoom fits a turned picture again; a fixed one stays.
+TEST_F(ScriptedRunTest, AFitModeRefitsATurnedPicture) {
+    box.WriteJpeg(QStringLiteral("A/wide.jpg"), 480, 240);
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32787\n%1\ncommand 32786\ncommand 32788\n%2\n"
+                                               "command 32780\ncommand 32787\n%3")
+                                    .arg(StateLine("screen"), StateLine("height"), StateLine("fixed"))),
+                         {box.Host("A/wide.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject screen = State("screen");
+    const double w = screen["viewWidth"].toDouble(), h = screen["viewHeight"].toDouble();
+    EXPECT_NEAR(screen["zoomFactor"].toDouble(), std::min({1.0, w / 240, h / 480}), 1e-4);  // now 240 x 480
+    EXPECT_NEAR(State("height")["zoomFactor"].toDouble(), std::min(1.0, h / 240), 1e-4);    // 480 x 240 again
+    EXPECT_NEAR(State("fixed")["zoomFactor"].toDouble(), 0.5, 1e-6);
 }
 
 // The Delete key takes what the view shows: the current picture in a picture view, whatever the

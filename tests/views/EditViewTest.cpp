@@ -144,6 +144,22 @@ TEST(EditView, CropsThePictureToTheBandAsDrawn) {
     EXPECT_EQ(h.At(90, 120), kBackground);
 }
 
+// Fitted to the view, the part kept is fitted again: the left quarter of a 480 x 240 picture shown at
+// half size, 120 x 240, fits at full size.
+TEST(EditView, ACropInAFitModeFitsWhatIsKept) {
+    EditHarness h;
+    h.album.m_zoomMode = COvViewDoc::kZoomFitScreen;
+    Image& picture = h.Add(480, 240);
+    h.album.UpdateZoom();
+    ASSERT_EQ(h.album.m_zoomFactor, 0.5f);
+    h.view->RenderNow();
+    h.Band({0, 74}, {60, 194});
+    h.view->OnStylusDown({30, 100});
+    h.view->OnStylusUp({30, 100});
+    ASSERT_EQ(picture.m_pixels->width, 120);
+    EXPECT_EQ(h.album.m_zoomFactor, 1.0f);
+}
+
 TEST(EditView, TheBandMapsToPicturePixelsAtTheZoomAndFromTheDrawnPosition) {
     struct Case {
         int width, height;

@@ -47,7 +47,10 @@ GeometryStep GeometryOf(int command) {
 void Geometry(CommandContext& c, int command) {
     if (Image* picture = LoadedPicture(c.album)) {
         const GeometryStep step = GeometryOf(command);
+        const int width = picture->m_pixels->width;
         EditHistory::Apply(*picture, step.label, {step.op});
+        // A quarter turn of a picture that is not square: a fitted zoom fits it again.
+        if (picture->m_pixels->width != width) c.album.RefitZoom();
     }
     c.album.UpdateAllViews();
 }
@@ -82,6 +85,7 @@ void Reload(CommandContext& c, int) {
     if (!picture->m_exists) picture->m_exists = platform::fs::IsFile(picture->GetPath());
     if (picture->m_exists && !picture->LoadPicture(c.app.MaxPictureWidth(), c.app.MaxPictureHeight()))
         ShowLoadFailure(*picture);
+    c.album.RefitZoom();  // the edits undone may have changed the size
     c.album.UpdateAllViews();
 }
 
