@@ -75,7 +75,12 @@ void ReadProfile(heif_image_handle* handle, Decoded& out) {
         return;
     }
     heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx) return;
+    // The library may have made the profile even when it reports an error.
+    const heif_error e = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    if (e.code != heif_error_Ok || !nclx) {
+        if (nclx) heif_nclx_color_profile_free(nclx);
+        return;
+    }
     out.icc = colour::ProfileFromCodedColours(
         int(nclx->color_primaries), int(nclx->transfer_characteristics),
         {nclx->color_primary_red_x, nclx->color_primary_red_y, nclx->color_primary_green_x,
