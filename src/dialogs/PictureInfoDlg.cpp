@@ -9,6 +9,7 @@
 
 namespace {
 constexpr int kSizeFormat = 61472;  // "%dx%d"
+constexpr int kRawPreview = 63000;  // "%1, RAW preview, %2 × %3 sensor"
 }
 
 CPictureInfoDlg::CPictureInfoDlg(QWidget* parent)
@@ -19,6 +20,12 @@ void CPictureInfoDlg::FillFrom(const Image& picture) {
     m_description = picture.GetDescription();
     m_author = picture.GetAuthor();
     m_type = picture.m_type;
+    // A RAW file shows the preview the camera stored; the type line says so and what the sensor holds.
+    if (picture.m_pixels && picture.m_pixels->metadata.sensorWidth > 0)
+        m_type = res::LoadString(kRawPreview)
+                     .arg(m_type)
+                     .arg(picture.m_pixels->metadata.sensorWidth)
+                     .arg(picture.m_pixels->metadata.sensorHeight);
     const int w = picture.m_pixels ? picture.m_pixels->sourceWidth : 0;
     const int h = picture.m_pixels ? picture.m_pixels->sourceHeight : 0;
     QString size = res::LoadString(kSizeFormat);

@@ -174,6 +174,10 @@ std::string RecordJson(const Image& image, const std::string& failure) {
         .Value(image.GetAuthor())
         .Key("description")
         .Value(image.GetDescription());
+    if (px.metadata.sensorWidth > 0)
+        json.Key("note").Value(QStringLiteral("RAW preview, %1 × %2 sensor")
+                                   .arg(px.metadata.sensorWidth)
+                                   .arg(px.metadata.sensorHeight));
     if (!failure.empty()) json.Key("reason").Value(failure.c_str());
     json.EndObject();
     return std::string(json.Text());

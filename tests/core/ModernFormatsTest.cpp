@@ -14,6 +14,8 @@
 #include "support/TestSupport.h"
 #include "platform/LastError.h"
 
+#include <tiffio.h>
+
 #if ORVANEL_HAVE_HEIF
 #include <libheif/heif.h>
 #endif
@@ -247,6 +249,77 @@ TEST_F(ModernFormats, DamagedAndOversizedFilesFailCleanly) {
         EXPECT_EQ(platform::LastError(), platform::ErrorCode::NotEnoughMemory);
         Bitmap::SetAllocationLimit(limit);
     }
+}
+
+// A DNG as cameras and converters write it: IFD0 the preview (RGB, tagged orientation 6), a sub-IFD
+// the sensor's CFA data, which is never developed.
+bool WriteDng(const std::string& path, const Bitmap& preview, int sensorWidth, int sensorHeight) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t) return false;
+    uint64_t sub[1] = {0};
+    TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(preview.Width()));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(preview.Height()));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(preview.Height()));
+    TIFFSetField(t, TIFFTAG_MAKE, "Orvanel");
+    TIFFSetField(t, TIFFTAG_MODEL, "Test");
+    TIFFSetField(t, TIFFTAG_ORIENTATION, 6);
+    const uint8_t version[4] = {1, 4, 0, 0};
+    TIFFSetField(t, TIFFTAG_DNGVERSION, version);
+    TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Orvanel Test");
+    TIFFSetField(t, TIFFTAG_SUBIFD, 1, sub);
+    const std::vector<uint8_t> rgb = RgbOf(preview);
+    for (int y = 0; y < preview.Height(); ++y)
+        TIFFWriteScanline(t, const_cast<uint8_t*>(rgb.data()) + size_t(y) * preview.Width() * 3, uint32_t(y), 0);
+    TIFFWriteDirectory(t);
+    TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(sensorWidth));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(sensorHeight));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);  // CFA
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(sensorHeight));
+    const uint16_t dim[2] = {2, 2};
+    TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
+    const uint8_t pattern[4] = {0, 1, 1, 2};
+    TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
+    std::vector<uint16_t> row(size_t(sensorWidth), 1000);
+    for (int y = 0; y < sensorHeight; ++y) TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
+    TIFFWriteDirectory(t);
+    TIFFClose(t);
+    return true;
+}
+
+TEST_F(ModernFormats, ARawFileShowsItsPreviewTurnedAndKnowsItsSensor) {
+    if (!extraformats::Available(extraformats::Kind::Raw)) GTEST_SKIP() << "no LibRaw in this build";
+    const auto upright = fixtures::Quarters(48, 64);
+    const auto stored = fixtures::StoredForOrientation(*upright, 6);
+    const std::string path = dir_.path() + "/camera.DNG";
+    ASSERT_TRUE(WriteDng(path, *stored, 128, 96));
+    auto image = fixtures::RecordFor(path);
+    EXPECT_STREQ(image->ClassName(), "Image");
+    ASSERT_TRUE(image->LoadThumbnail());
+    EXPECT_EQ(image->m_pixels->sourceWidth, 48);
+    EXPECT_EQ(image->m_pixels->sourceHeight, 64);
+    EXPECT_EQ(image->m_pixels->thumbHeight, 50);
+    ASSERT_TRUE(image->LoadPicture(65535, 65535));
+    ASSERT_EQ(image->m_pixels->width, 48);
+    ASSERT_EQ(image->m_pixels->height, 64);
+    EXPECT_EQ(fixtures::MaxDifference(*image->m_pixels->bitmap, *upright), 0);
+    EXPECT_EQ(image->m_pixels->metadata.sensorWidth, 128);
+    EXPECT_EQ(image->m_pixels->metadata.sensorHeight, 96);
+    EXPECT_FALSE(image->CanSaveInPlace());
+    // A cut file is refused cleanly.
+    const std::string bytes = testsupport::ReadFile(path);
+    const std::string cutPath = dir_.path() + "/cut.nef";
+    ASSERT_TRUE(WriteBytes(cutPath, bytes.substr(0, bytes.size() / 3)));
+    auto cut = fixtures::RecordFor(cutPath);
+    cut->LoadPicture(65535, 65535);
 }
 
 TEST(ModernFormatTypes, ExtensionsAndSignatures) {
