@@ -1054,6 +1054,22 @@ void WriteHugeHeaderJpeg(const apptest::Sandbox& box, const QString& relative) {
     f.write(bytes);
 }
 
+// A width the ratio cannot follow within the height's limit: the height stops at 2000 and the width
+// follows it back, so OK resizes instead of doing nothing.
+TEST_F(ScriptedRunTest, ResizeHoldsTheFollowingSideAtItsLimit) {
+    box.WriteJpeg(QStringLiteral("Pics/tall.jpg"), 40, 400);
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32884\ndialog type 1027 2000\ndialog press 1\n"
+                                               "wait-idle\n%1")
+                                    .arg(StateLine("r"))),
+                         {box.Host("Pics/tall.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject picture = State("r")["pictures"].toArray()[0].toObject();
+    EXPECT_EQ(picture["width"].toInt(), 200);
+    EXPECT_EQ(picture["height"].toInt(), 2000);
+    for (const QJsonValue& m : State("r")["messages"].toArray())
+        EXPECT_FALSE(m.toObject()["text"].toString().contains("Memory")) << m.toObject()["text"].toString().toStdString();
+}
+
 }  // namespace
 
 // The picture decoded ahead at start-up fails on its worker thread: the interface thread tells it once,
