@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include "dialogs/FolderTree.h"
+#include "platform/qt/PlainToolTip.h"
 #include "res/Strings.h"
 #include "res/dialogs/DialogTemplates.h"
 
@@ -39,7 +40,7 @@ void CBrowseFolderDlg::OnInitDialog() {
     if (QWidget* line = GetDlgItem(kCaptionLine)) {
         QString text = m_caption;
         platform::DataExchange(*this, false).Text(kCaptionLine, text);
-        line->setToolTip(m_caption);
+        line->setToolTip(platform::PlainToolTip(m_caption));
     }
     Window()->setWindowTitle(m_caption);
     if (QWidget* box = GetDlgItem(kRecursive)) box->setVisible(m_showRecursive);
