@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/fs/DevicePaths.h"
+#include "platform/fs/HostFiles.h"
 
 namespace fs = platform::fs;
 
@@ -32,27 +33,33 @@ FolderListings::~FolderListings() {
     m_threads.waitForDone();
 }
 
-FolderListings::Listing FolderListings::List(const QString& folder) {
+FolderListings::Listing FolderListings::List(const QString& folder, Entry entry) {
     Listing listing;
     std::string host;
-    struct stat st;
-    if (fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host) &&
-        ::stat(host.c_str(), &st) == 0) {
-        listing.known = true;
-        listing.device = uint64_t(st.st_dev);
-        listing.inode = uint64_t(st.st_ino);
+    if (fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host)) {
+        if (fs::host::IsPseudoFileSystem(host) || (entry == Entry::Found && fs::host::IsLink(host))) {
+            listing.skipped = true;
+            return listing;
+        }
+        struct stat st;
+        if (!fs::host::RefusedForTesting(host, true) && ::stat(host.c_str(), &st) == 0) {
+            listing.known = true;
+            listing.device = uint64_t(st.st_dev);
+            listing.inode = uint64_t(st.st_ino);
+        }
     }
     listing.listed =
         fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), listing.entries, fs::FindDetail::Kinds);
+    if (!listing.listed) listing.cause = platform::LastError();
     return listing;
 }
 
-size_t FolderListings::Request(const QString& folder) {
+size_t FolderListings::Request(const QString& folder, Entry entry) {
     size_t ticket;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ticket = m_slots.size();
-        m_slots.push_back({folder, State::Queued, {}});
+        m_slots.push_back({folder, entry, State::Queued, {}});
     }
     m_threads.start([this, ticket] { Work(ticket); });
     return ticket;
@@ -60,6 +67,7 @@ size_t FolderListings::Request(const QString& folder) {
 
 void FolderListings::Work(size_t ticket) {
     QString folder;
+    Entry entry = Entry::Named;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         // Wait while enough is made and not taken; the taker makes a queued listing itself, so it never
@@ -70,8 +78,9 @@ void FolderListings::Work(size_t ticket) {
         if (m_ending || m_slots[ticket].state != State::Queued) return;
         m_slots[ticket].state = State::Making;
         folder = m_slots[ticket].folder;
+        entry = m_slots[ticket].entry;
     }
-    Listing listing = List(folder);
+    Listing listing = List(folder, entry);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Slot& slot = m_slots[ticket];
@@ -88,8 +97,9 @@ FolderListings::Listing FolderListings::Take(size_t ticket) {
     if (slot.state == State::Queued) {
         slot.state = State::Making;
         const QString folder = slot.folder;
+        const Entry entry = slot.entry;
         lock.unlock();
-        Listing listing = List(folder);
+        Listing listing = List(folder, entry);
         lock.lock();
         slot.state = State::Taken;
         return listing;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/LastError.h"
 #include "platform/fs/FileSystem.h"
 
 // Lists the folders of a tree scan on worker threads, ahead of the scan that takes the listings in
@@ -18,6 +19,8 @@ class FolderListings {
 public:
     struct Listing {
         bool listed = false;                           // false: the folder could not be read
+        bool skipped = false;                          // not even tried: a link, or a pseudo file system
+        platform::ErrorCode cause = platform::ErrorCode::None;  // why it could not be read
         std::vector<platform::fs::FindEntry> entries;  // names and the folder attribute only
         // The host folder's identity (device, inode), for finding links back to a folder above.
         bool known = false;
@@ -32,18 +35,24 @@ public:
     FolderListings(const FolderListings&) = delete;
     FolderListings& operator=(const FolderListings&) = delete;
 
+    // What a walk of a tree enters. A folder it was asked for by name is listed even through a link;
+    // one found below is not when it is a link (a link can lead anywhere, above itself too). Nothing on
+    // /proc, /sys, /dev or a pseudo file system is ever listed.
+    enum class Entry { Named, Found };
+
     // Asks for the listing of a device folder; the answer is a ticket for Take.
-    size_t Request(const QString& folder);
+    size_t Request(const QString& folder, Entry entry = Entry::Named);
     // The listing of a ticket (each is taken once); waits only for a listing in the making.
     Listing Take(size_t ticket);
 
     // What a single listing does, on whichever thread makes it.
-    static Listing List(const QString& folder);
+    static Listing List(const QString& folder, Entry entry = Entry::Named);
 
 private:
     enum class State { Queued, Making, Made, Taken };
     struct Slot {
         QString folder;
+        Entry entry = Entry::Named;
         State state = State::Queued;
         Listing listing;
     };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "album/AlbumArchive.h"
 #include "album/AlbumTexts.h"
 #include "album/FolderListings.h"
+#include "album/FolderWalkWatch.h"
 #include "album/LoadFailure.h"
 #include "album/PictureExistence.h"
 #include "album/PicturePrefetch.h"
@@ -27,10 +29,14 @@
 
 namespace fs = platform::fs;
 
-struct COvViewDoc::FolderId {
-    uint64_t device;
-    uint64_t inode;
-    bool operator==(const FolderId& o) const { return device == o.device && inode == o.inode; }
+struct COvViewDoc::TreeWalk {
+    FolderListings& listings;
+    FolderWalkWatch* watch = nullptr;
+    std::set<std::pair<uint64_t, uint64_t>> visited;  // (device, inode) of every folder listed
+    int folders = 0;
+    bool started = false;
+    bool namedRead = false;
+    bool stopped = false;
 };
 
 namespace {
@@ -224,16 +230,24 @@ void COvViewDoc::AddFilesOfType(const QString& folder, const QString& extension)
     SyncRowCount();
 }
 
-void COvViewDoc::AddFolder(const QString& folder, bool recursive) {
+bool COvViewDoc::AddFolder(const QString& folder, bool recursive, FolderWalkWatch* watch) {
+    bool read = false;
     if (recursive) {
         FolderListings listings;
-        std::vector<FolderId> openFolders;
-        AddFolderTree(folder, listings.Request(folder), listings, openFolders);
+        TreeWalk walk{listings, watch};
+        AddFolderTree(folder, listings.Request(folder), walk);
+        read = walk.namedRead;
     } else {
         const FolderListings::Listing listing = FolderListings::List(folder);
-        if (listing.listed) AddListedPictures(folder, listing.entries);
+        if (listing.listed) {
+            AddListedPictures(folder, listing.entries);
+            read = true;
+        } else if (watch && !listing.skipped) {
+            watch->Unreadable(folder, listing.cause, true);
+        }
     }
     SyncRowCount();
+    return read;
 }
 
 // One listing of the folder serves all types: filtering it by extension gives the same entries in the
@@ -258,25 +272,36 @@ void COvViewDoc::AddListedPictures(const QString& folder, const std::vector<fs::
 }
 
 // Depth first, each folder's pictures before its sub-folders'. The sub-folders are asked for as soon
-// as their parent is listed, so they are being listed while this folder's records are made.
-void COvViewDoc::AddFolderTree(const QString& folder, size_t ticket, FolderListings& listings,
-                               std::vector<FolderId>& openFolders) {
-    const FolderListings::Listing listing = listings.Take(ticket);
-    // Host folders can link back to a folder above them; such a loop would never end.
-    const FolderId id{listing.device, listing.inode};
-    if (!listing.listed ||
-        (listing.known && std::find(openFolders.begin(), openFolders.end(), id) != openFolders.end()))
+// as their parent is listed, so they are being listed while this folder's records are made. Links to
+// folders are not entered and no folder is walked twice: host links and bind mounts can make a folder
+// its own descendant, or reach one folder by many ways.
+void COvViewDoc::AddFolderTree(const QString& folder, size_t ticket, TreeWalk& walk) {
+    if (walk.stopped) return;
+    const FolderListings::Listing listing = walk.listings.Take(ticket);
+    const bool named = walk.folders == 0 && !walk.started;
+    walk.started = true;
+    if (!listing.listed) {
+        if (walk.watch && !listing.skipped) walk.watch->Unreadable(folder, listing.cause, named);
         return;
+    }
+    if (listing.known && !walk.visited.insert({listing.device, listing.inode}).second) return;
+    if (named) walk.namedRead = true;
     std::vector<std::pair<QString, size_t>> subfolders;
     for (const fs::FindEntry& entry : listing.entries) {
         if (!(entry.attributes & fs::kAttrDirectory)) continue;
         const QString path = fs::JoinPath(folder, entry.name);
-        subfolders.emplace_back(path, listings.Request(path));
+        // A storage card in the root stands for its own folder, wherever that is.
+        const bool card = (entry.attributes & fs::kAttrTemporary) && fs::IsRoot(folder);
+        subfolders.emplace_back(
+            path, walk.listings.Request(path, card ? FolderListings::Entry::Named : FolderListings::Entry::Found));
     }
     AddListedPictures(folder, listing.entries);
-    if (listing.known) openFolders.push_back(id);
-    for (const auto& [path, subTicket] : subfolders) AddFolderTree(path, subTicket, listings, openFolders);
-    if (listing.known) openFolders.pop_back();
+    ++walk.folders;
+    if (walk.watch && !walk.watch->Continue(walk.folders, m_pictures.size())) {
+        walk.stopped = true;
+        return;
+    }
+    for (const auto& [path, subTicket] : subfolders) AddFolderTree(path, subTicket, walk);
 }
 
 void COvViewDoc::AddStorageCards() {

@@ -13,6 +13,7 @@ class Image;
 class ThumbnailPool;
 class PicturePrefetch;
 class FolderListings;
+class FolderWalkWatch;
 namespace platform::fs {
 struct FindEntry;
 }
@@ -76,7 +77,9 @@ public:
     // Filling. None of these marks the album modified or redraws; the commands do.
     void AddPicture(const QString& name, const QString& folder, const QString& extension);
     void AddFilesOfType(const QString& folder, const QString& extension);
-    void AddFolder(const QString& folder, bool recursive);
+    // False when `folder` itself could not be read; `watch` hears of every folder that could not be,
+    // and may end a long walk.
+    bool AddFolder(const QString& folder, bool recursive, FolderWalkWatch* watch = nullptr);
     void AddStorageCards();
 
     // Removing; both mark the album modified and redraw.
@@ -124,9 +127,8 @@ protected:
     virtual bool ChecksExistenceOnSave() const { return true; }
 
 private:
-    struct FolderId;
-    void AddFolderTree(const QString& folder, size_t ticket, FolderListings& listings,
-                       std::vector<FolderId>& openFolders);
+    struct TreeWalk;
+    void AddFolderTree(const QString& folder, size_t ticket, TreeWalk& walk);
     void AddListedPictures(const QString& folder, const std::vector<platform::fs::FindEntry>& entries);
     void RefreshExists();
     std::vector<bool> ExistenceFlags() const;

@@ -1,14 +1,12 @@
 #include "dialogs/FolderTree.h"
 
-#include <sys/stat.h>
-#include <sys/vfs.h>
-
 #include <QTreeWidget>
 #include <string>
 #include <vector>
 
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/HostFiles.h"
 
 namespace fs = platform::fs;
 
@@ -22,23 +20,6 @@ enum Role {
     kVolumeRole,
     kIndexRole,
 };
-
-constexpr long kProcMagic = 0x9fa0;
-constexpr long kSysfsMagic = 0x62656572;
-
-bool IsPseudoFileSystem(const std::string& host) {
-    for (const char* pseudo : {"/proc", "/sys", "/dev"}) {
-        const size_t n = std::char_traits<char>::length(pseudo);
-        if (host.compare(0, n, pseudo) == 0 && (host.size() == n || host[n] == '/')) return true;
-    }
-    struct statfs s;
-    return ::statfs(host.c_str(), &s) == 0 && (long(s.f_type) == kProcMagic || long(s.f_type) == kSysfsMagic);
-}
-
-bool IsLink(const std::string& host) {
-    struct stat st;
-    return ::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
 
 bool IsAncestor(const QTreeWidgetItem* parent, const fs::FindEntry& e) {
     for (const QTreeWidgetItem* a = parent; a; a = a->parent())
@@ -83,9 +64,9 @@ void FolderTree::FillItem(QTreeWidgetItem* parent, const QString& folder, int de
         if (!(e.attributes & fs::kAttrDirectory) || e.name.startsWith(QLatin1Char('.'))) continue;
         const QString path = fs::JoinPath(folder, e.name);
         std::string host;
-        if (!fs::ToHostPath(path, host) || IsPseudoFileSystem(host)) continue;
+        if (!fs::ToHostPath(path, host) || fs::host::IsPseudoFileSystem(host)) continue;
         const bool card = !(e.attributes & fs::kAttrTemporary) ? false : folder.isEmpty();
-        const bool enter = depth + 1 < kMaxDepth && (card || !IsLink(host)) && !IsAncestor(parent, e);
+        const bool enter = depth + 1 < kMaxDepth && (card || !fs::host::IsLink(host)) && !IsAncestor(parent, e);
         auto* item = parent ? new QTreeWidgetItem(parent, {e.name}) : new QTreeWidgetItem(&m_tree, {e.name});
         item->setData(0, kFolderRole, path);
         item->setData(0, kEnterRole, enter);

@@ -73,17 +73,39 @@ TEST_F(AlbumPopulationTest, TheRootFolderIsTheEmptyText) {
     EXPECT_EQ(album.GetPictures()[1]->m_folder, QStringLiteral("\\sub"));
 }
 
-TEST_F(AlbumPopulationTest, FoldersThatLinkBackAreNotEnteredAgain) {
+// Links to folders are not entered: neither those that lead back up nor those that lead aside (15
+// folders each with two links to the next once gave one file 16 384 times).
+TEST_F(AlbumPopulationTest, LinksToFoldersAreNotEntered) {
     MakeFile("F/a.jpg");
     MakeFile("F/sub/b.jpg");
     std::filesystem::create_directory_symlink(Host("F"), Host("F/sub/up"));
     std::filesystem::create_directory_symlink(Host("F/sub"), Host("F/sub/self"));
     std::filesystem::create_directory_symlink(Host("F/sub"), Host("F/side"));
+    std::string chain = "F/chain";
+    for (int i = 0; i < 15; ++i) {
+        MakeFolder(chain + "/n");
+        std::filesystem::create_directory_symlink(Host(chain + "/n"), Host(chain + "/l1"));
+        std::filesystem::create_directory_symlink(Host(chain + "/n"), Host(chain + "/l2"));
+        chain += "/n";
+    }
+    MakeFile(chain + "/deep.jpg");
     COvViewDoc album;
-    album.AddFolder(QStringLiteral("\\F"), true);
-    // The second link to sub from outside it is no loop and is walked like any folder.
-    EXPECT_EQ(Names(album), (std::vector<std::string>{"a.jpg", "b.jpg", "b.jpg"}));
-    EXPECT_EQ(album.GetPictures()[1]->m_folder, QStringLiteral("\\F\\side"));
+    EXPECT_TRUE(album.AddFolder(QStringLiteral("\\F"), true));
+    EXPECT_EQ(Names(album), (std::vector<std::string>{"a.jpg", "deep.jpg", "b.jpg"}));
+    EXPECT_EQ(album.GetPictures()[2]->m_folder, QStringLiteral("\\F\\sub"));
+    // The folder named is walked even through a link.
+    COvViewDoc viaLink;
+    viaLink.AddFolder(QStringLiteral("\\F\\side"), true);
+    EXPECT_EQ(Names(viaLink), (std::vector<std::string>{"b.jpg"}));
+}
+
+// A folder reached twice (here a storage card that is a folder below the root) is walked once.
+TEST_F(AlbumPopulationTest, NoFolderIsWalkedTwice) {
+    MakeFile("F/a.jpg");
+    AddCard(Host("F"));
+    COvViewDoc album;
+    album.AddFolder(QString(), true);
+    EXPECT_EQ(Names(album), (std::vector<std::string>{"a.jpg"}));
 }
 
 TEST_F(AlbumPopulationTest, StorageCardsAreAddedWhole) {

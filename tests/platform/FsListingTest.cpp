@@ -9,6 +9,7 @@
 #include "FsFixture.h"
 #include "platform/LastError.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/HostFiles.h"
 
 using namespace platform::fs;
 
@@ -112,7 +113,25 @@ TEST_F(Listing, SkipsWhatTheDeviceCannotShow) {
     ASSERT_EQ(::mkfifo(Host("f/pipe.jpg").c_str(), 0644), 0);
     std::filesystem::create_symlink(Host("f/gone.jpg"), Host("f/dangling.jpg"));
     std::filesystem::create_symlink(Host("f/good.jpg"), Host("f/link.jpg"));
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        logged << m;
+    });
     EXPECT_EQ(Names("\\f\\*"), (QStringList{"good.jpg", "link.jpg"}));
+    EXPECT_EQ(Names("\\f\\*.jpg"), (QStringList{"good.jpg", "link.jpg"}));
+    qInstallMessageHandler(before);
+    // The two names a device path cannot hold are said once each, however often they are listed.
+    EXPECT_EQ(logged.filter(QStringLiteral("left out")).size(), 2) << logged.join('\n').toStdString();
+    EXPECT_EQ(logged.filter(QStringLiteral("back\\slash.jpg")).size(), 1);
+}
+
+// Walks of folder trees leave the kernel's own folders alone, by path and by file-system type.
+TEST(PseudoFileSystems, AreKnownByPathAndByType) {
+    for (const char* path : {"/proc", "/proc/self", "/sys", "/sys/kernel", "/dev", "/dev/shm"})
+        EXPECT_TRUE(platform::fs::host::IsPseudoFileSystem(path)) << path;
+    for (const char* path : {"/", "/devices", "/system", "/tmp"})
+        EXPECT_FALSE(platform::fs::host::IsPseudoFileSystem(path)) << path;
 }
 
 TEST_F(Listing, FolderThatCannotBeListedGivesACleanFalse) {

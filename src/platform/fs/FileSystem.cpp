@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +41,7 @@ struct HostInfo {
 };
 
 bool HostStat(const std::string& path, HostInfo& info) {
+    if (host::RefusedForTesting(path, true)) return false;
     struct statx sx;
     if (::statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
         return false;
@@ -50,6 +53,20 @@ bool HostStat(const std::string& path, HostInfo& info) {
     info.times.accessed = sx.stx_atime.tv_sec;
     info.times.created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_ctime.tv_sec;
     return true;
+}
+
+// A host name that is not UTF-8 or holds a backslash has no device path: the entry is left out of
+// every listing, and said once a run, whichever thread listed it.
+void LogUnnamable(const std::string& folder, const char* name) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    std::string full = folder + (folder.back() == '/' ? "" : "/") + name;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(full).second) return;
+    }
+    qCInfo(lcFs, "left out %s: its name is not UTF-8 or holds a backslash, which a device path cannot hold",
+           QString::fromUtf8(QByteArray::fromRawData(full.data(), qsizetype(full.size()))).toUtf8().constData());
 }
 
 // '*' and '?' without regard to case; the device has no character classes.
@@ -216,7 +233,7 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDeta
     const bool root = IsRoot(folder);
     std::string host;
     if (!MapPath(folder, host)) return false;
-    DIR* dir = ::opendir(host.c_str());
+    DIR* dir = host::RefusedForTesting(host, false) ? nullptr : ::opendir(host.c_str());
     if (!dir) {
         const int error = errno;
         // A folder that is not there is an ordinary answer; one that cannot be read is worth a line.
@@ -230,7 +247,11 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDeta
     while (dirent* d = ::readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         FindEntry e;
-        if (!DeviceNameFromHost(d->d_name, e.name) || (!everything && !Matches(mask, e.name))) continue;
+        if (!DeviceNameFromHost(d->d_name, e.name)) {
+            LogUnnamable(host, d->d_name);
+            continue;
+        }
+        if (!everything && !Matches(mask, e.name)) continue;
         // In the root a card's name stands for the card, not for a host folder of that name.
         if (root) {
             const int card = StorageCardIndex(e.name);

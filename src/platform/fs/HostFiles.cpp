@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -241,7 +242,72 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+namespace {
+std::vector<std::string> g_unreadable;
+
+bool IsBelow(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (path[folder.size()] == '/' || folder.back() == '/');
+}
+
+constexpr long kPseudoTypes[] = {
+    0x9fa0,      // proc
+    0x62656572,  // sysfs
+    0x1cd1,      // devpts
+    0x64626720,  // debugfs
+    0x74726163,  // tracefs
+    0x73636673,  // securityfs
+    0x27e0eb,    // cgroup
+    0x63677270,  // cgroup2
+    0xcafe4a11,  // bpf
+    0x62656570,  // configfs
+    0x6165676c,  // pstore
+    0xde5e81e4,  // efivarfs
+    0x65735543,  // fusectl
+    0x42494e4d,  // binfmt_misc
+    0x19800202,  // mqueue
+    0x0187,      // autofs: looking inside mounts what it stands for
+};
+}  // namespace
+
+namespace detail {
+void SetUnreadableForTesting(std::vector<std::string> paths) {
+    g_unreadable = std::move(paths);
+}
+}  // namespace detail
+
+bool RefusedForTesting(const std::string& path, bool look) {
+    for (const std::string& folder : g_unreadable) {
+        if (IsBelow(path, folder) || (!look && path == folder)) {
+            errno = EACCES;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsPseudoFileSystem(const std::string& path) {
+    for (const char* pseudo : {"/proc", "/sys", "/dev"}) {
+        const size_t n = std::char_traits<char>::length(pseudo);
+        if (path.compare(0, n, pseudo) == 0 && (path.size() == n || path[n] == '/')) return true;
+    }
+    struct statfs s;
+    if (::statfs(path.c_str(), &s) != 0) return false;
+    for (long type : kPseudoTypes)
+        if (long(s.f_type) == type) return true;
+    return false;
+}
+
+bool IsLink(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 int OpenPlainFile(const std::string& path) {
+    if (RefusedForTesting(path, false)) {
+        SetLastErrorFromErrno(EACCES);
+        return -1;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;

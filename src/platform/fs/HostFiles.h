@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Host-side helpers shared by the file operations and the atomic save.
 namespace platform::fs::host {
@@ -51,6 +52,21 @@ FILE* OpenPlainStream(const std::string& path);
 // Reads from `fd` to its end into `bytes`, retrying after interruptions. False with errno set on a read
 // error, or EFBIG when more than `limit` bytes come.
 bool ReadAll(int fd, size_t limit, std::string& bytes);
+
+// Folders a walk of a tree never enters: /proc, /sys and /dev by path, and anything on a kernel's
+// pseudo file system (proc, sysfs, devpts, cgroups, debugfs, ...) wherever it is mounted.
+bool IsPseudoFileSystem(const std::string& path);
+// True for a symbolic link itself (not followed).
+bool IsLink(const std::string& path);
+
+// Makes every host call here and in FileSystem.cpp act as if `paths` had mode 0000 for a user without
+// privileges: each cannot be opened or listed, what lies below cannot even be looked at (EACCES).
+// Root ignores modes, so tests of a refused read set this instead. Empty: off.
+namespace detail {
+void SetUnreadableForTesting(std::vector<std::string> paths);
+}
+// Whether that seam refuses `path`: opening or listing it (`look` false), or looking it up (true).
+bool RefusedForTesting(const std::string& path, bool look);
 
 // The user's home folder: $HOME when it is absolute, else the password database's entry; "" if none.
 std::string HomeFolder();
