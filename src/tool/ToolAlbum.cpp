@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "album/FolderWalkWatch.h"
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
@@ -184,6 +185,27 @@ int RunShow(const tool::Args& args) {
     EndWithoutFreeing(0);
 }
 
+// Warns on standard error of every folder that cannot be read, sub-folders included; a folder named on
+// the command line that cannot be read makes the command fail once the album is written.
+class UnreadableFolders : public FolderWalkWatch {
+public:
+    void Unreadable(const QString& folder, platform::ErrorCode cause, bool named) override {
+        std::string host;
+        if (!fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host)) host = folder.toStdString();
+        const char* why = cause == platform::ErrorCode::AccessDenied ? "permission denied"
+                          : cause == platform::ErrorCode::FileNotFound || cause == platform::ErrorCode::PathNotFound
+                              ? "it does not exist"
+                              : "it cannot be listed";
+        std::fprintf(stderr, "orvanel-tool: warning: cannot read the folder %s: %s\n", host.c_str(), why);
+        if (named) m_namedFailed = true;
+    }
+    bool Continue(int, size_t) override { return true; }
+    bool NamedFailed() const { return m_namedFailed; }
+
+private:
+    bool m_namedFailed = false;
+};
+
 // One album operation of the command line, run in the order given.
 struct Step {
     enum Kind { Title, Author, Description, AddFolder, AddPicture, AddCards, PictureTexts };
@@ -270,6 +292,7 @@ int RunNew(const tool::Args& args) {
 
     NewAlbum album;
     album.OnNewDocument();
+    UnreadableFolders unreadable;
     for (const Step& step : steps) {
         switch (step.kind) {
             case Step::Title:
@@ -282,7 +305,7 @@ int RunNew(const tool::Args& args) {
                 album.m_albumDescription = step.value;
                 break;
             case Step::AddFolder:
-                album.AddFolder(step.value, step.recursive);
+                album.AddFolder(step.value, step.recursive, &unreadable);
                 break;
             case Step::AddCards:
                 album.AddStorageCards();
@@ -314,7 +337,7 @@ int RunNew(const tool::Args& args) {
     if (!album.OnSaveDocument(albumPath))
         return tool::Fail(1, "cannot save " + args[0] + ": " + album.LastErrorReason().toStdString());
     album.Print();
-    EndWithoutFreeing(0);
+    EndWithoutFreeing(unreadable.NamedFailed() ? 1 : 0);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <QProcess>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "AlbumTestSupport.h"
 #include "ProgramIdentity.h"
 
@@ -24,6 +27,11 @@ protected:
         list << QStringLiteral("album");
         for (const std::string& a : args) list << QString::fromStdString(a);
         QProcess process;
+        // Root reads any folder: a run that must meet a refused one gives up root first.
+        if (m_withoutRoot && ::geteuid() == 0)
+            process.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+            });
         process.start(QStringLiteral(ORVANEL_TOOL), list);
         ToolRun run;
         if (!process.waitForFinished(60000)) return run;
@@ -32,6 +40,7 @@ protected:
         run.err = process.readAllStandardError();
         return run;
     }
+    bool m_withoutRoot = false;
 };
 
 QStringList PictureNames(const QJsonObject& album) {
@@ -158,6 +167,35 @@ TEST_F(ToolAlbumTest, BadInputFailsAndWritesNothing) {
         EXPECT_FALSE(std::filesystem::exists(Host("out.alb")));
     }
     EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(m_root.path()), {}), 2);
+}
+
+// A folder that cannot be read is said on standard error; one named on the command line fails the
+// command, after the album of what could be read is written.
+TEST_F(ToolAlbumTest, UnreadableFoldersAreWarnedOfAndANamedOneFails) {
+    MakeFile("F/a.jpg");
+    MakeFile("F/locked/b.jpg");
+    MakeFile("G/c.jpg");
+    MakeFolder("out");
+    ::chmod(m_root.path().c_str(), 0755);
+    ::chmod(Host("out").c_str(), 0777);
+    ::chmod(Host("F/locked").c_str(), 0);
+    ::chmod(Host("G").c_str(), 0);
+    m_withoutRoot = true;
+    const ToolRun sub = Tool({"new", Host("out/sub.alb"), "--add-folder", Host("F"), "--recursive"});
+    EXPECT_EQ(sub.status, 0) << sub.err.toStdString();
+    EXPECT_TRUE(sub.err.contains(("cannot read the folder " + Host("F/locked") + ": permission denied").c_str()))
+        << sub.err.toStdString();
+    EXPECT_EQ(PictureNames(QJsonDocument::fromJson(sub.out).object()), QStringList{"\\F\\a.jpg"});
+    for (const char* recursive : {"", "--recursive"}) {
+        std::vector<std::string> args{"new", Host("out/named.alb"), "--add-folder", Host("G")};
+        if (*recursive) args.push_back(recursive);
+        const ToolRun named = Tool(args);
+        EXPECT_EQ(named.status, 1) << recursive;
+        EXPECT_TRUE(named.err.contains(("cannot read the folder " + Host("G") + ": permission denied").c_str()))
+            << named.err.toStdString();
+    }
+    ::chmod(Host("F/locked").c_str(), 0755);
+    ::chmod(Host("G").c_str(), 0755);
 }
 
 }  // namespace
