@@ -1,3 +1,4 @@
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,7 +147,7 @@ TEST_F(FileCommands, CopyNeverOverwritesAndLeavesTheAlbumAsItWas) {
     ASSERT_EQ(dialogs.browsed.size(), 1u);
     EXPECT_EQ(dialogs.browsed[0].caption, QStringLiteral("Copy Selected Files To:"));
     EXPECT_FALSE(dialogs.browsed[0].showRecursive);
-    EXPECT_EQ(Texts(), QStringList{"Error copying \\Pics\\p1.jpg"});
+    EXPECT_EQ(Texts(), QStringList{"Error copying \\Pics\\p1.jpg\nThe file exists."});
     EXPECT_EQ(apptest::Changes(before, Files()), std::vector<std::string>{"+Dest/p0.jpg"});
     EXPECT_EQ(testsupport::ReadFile(box.root() + "/Pics/Dest/p0.jpg"),
               testsupport::ReadFile(box.root() + "/Pics/p0.jpg"));
@@ -163,6 +164,29 @@ TEST_F(FileCommands, CopyNeverOverwritesAndLeavesTheAlbumAsItWas) {
     EXPECT_EQ(apptest::Changes(before, Files()), std::vector<std::string>{"+Dest/p0.jpg"});
 }
 
+// Copied or moved onto a full disk, the message names the cause, as a failed save does.
+TEST_F(FileCommands, ACopyOrMoveOntoAFullDiskSaysSo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    OpenPictures(2);
+    const std::string full = box.root() + "/Full";
+    std::filesystem::create_directory(full);
+    if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+    ASSERT_TRUE(testsupport::WriteFile(box.root() + "/Pics/p0.jpg", std::string(1 << 20, 'x')));
+    ASSERT_TRUE(testsupport::WriteFile(box.root() + "/Pics/p1.jpg", std::string(1 << 20, 'y')));
+    for (int command : {res::ID_COPY_FILES, res::ID_MOVE_FILES}) {
+        SCOPED_TRACE(command);
+        ui.Clear();
+        Select({command == res::ID_COPY_FILES ? 0 : 1});
+        dialogs.folders.push_back({QStringLiteral("\\Full"), false});
+        Run(command);
+        ASSERT_EQ(Texts().size(), 1);
+        EXPECT_TRUE(Texts()[0].contains("There is not enough space on the disk. (ENOSPC")) << Texts()[0].toStdString();
+    }
+    EXPECT_EQ(Picture(1).GetFolder(), QStringLiteral("\\Pics"));
+    EXPECT_TRUE(std::filesystem::exists(box.root() + "/Pics/p1.jpg"));
+    ::umount(full.c_str());
+}
+
 TEST_F(FileCommands, MoveNeverOverwritesAndFollowsTheMovedFiles) {
     OpenPictures(3);
     QDir().mkpath(box.Host(QStringLiteral("Pics/Dest")));
@@ -172,7 +196,7 @@ TEST_F(FileCommands, MoveNeverOverwritesAndFollowsTheMovedFiles) {
     dialogs.folders.push_back({QStringLiteral("\\Pics\\Dest"), false});
     Run(res::ID_MOVE_FILES);
     EXPECT_EQ(dialogs.browsed.at(0).caption, QStringLiteral("Move Selected Files To:"));
-    EXPECT_EQ(Texts(), QStringList{"Error moving \\Pics\\p1.jpg"});
+    EXPECT_EQ(Texts(), QStringList{"Error moving \\Pics\\p1.jpg\nThe file exists. (EEXIST: File exists)"});
     EXPECT_EQ(Picture(0).GetFolder(), QStringLiteral("\\Pics\\Dest"));
     EXPECT_EQ(Picture(1).GetFolder(), QStringLiteral("\\Pics"));
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));

@@ -805,7 +805,7 @@ TEST_F(ScriptedRunTest, AddDirectoryAndCopyFilesThroughTheFolderTree) {
     EXPECT_EQ(Names(s), (QStringList{"p0.jpg", "p1.jpg", "b.jpg", "c.jpg"}));
     QStringList texts;
     for (const auto& m : s["messages"].toArray()) texts << m.toObject()["text"].toString();
-    EXPECT_TRUE(texts.contains("Error copying \\Pics\\p1.jpg")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Error copying \\Pics\\p1.jpg\nThe file exists.")) << texts.join('|').toStdString();
     EXPECT_EQ(testsupport::ReadFile(box.root() + "/Dest/p1.jpg"), kept);
     EXPECT_EQ(testsupport::ReadFile(box.root() + "/Dest/p0.jpg"), testsupport::ReadFile(box.root() + "/Pics/p0.jpg"));
     QFile f(dump);

@@ -9,6 +9,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/ViewModes.h"
 #include "core/Image.h"
+#include "platform/LastError.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Trash.h"
@@ -23,9 +24,10 @@ namespace fs = platform::fs;
 
 namespace {
 
-void FileError(int textId, const QString& path) {
-    ui::Ui().MessageBox(res::LoadString(textId) + path, res::LoadString(res::ids::kError), ui::Buttons::Ok,
-                        ui::Icon::Warning);
+void FileError(int textId, const QString& path, const QString& cause = QString()) {
+    QString text = res::LoadString(textId) + path;
+    if (!cause.isEmpty()) text += QLatin1Char('\n') + cause;  // as a failed save names it
+    ui::Ui().MessageBox(text, res::LoadString(res::ids::kError), ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 // The rows follow the album: row i is picture i.
@@ -117,7 +119,8 @@ void MoveOrCopyFiles(CommandContext& c, int command) {
             const bool done = fs::IsFile(picture.GetPath()) && (move ? fs::MoveFile(picture.GetPath(), target)
                                                             : fs::CopyFile(picture.GetPath(), target, true));
             if (!done) {
-                FileError(move ? res::ids::kErrorMoving : res::ids::kErrorCopying, picture.GetPath());
+                FileError(move ? res::ids::kErrorMoving : res::ids::kErrorCopying, picture.GetPath(),
+                          platform::LastErrorText());
             } else if (move) {
                 picture.SetLocation(picture.GetName(), folder);
                 c.album.SetModifiedFlag(true);
