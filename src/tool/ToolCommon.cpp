@@ -16,6 +16,7 @@
 #include "core/JPGImage.h"
 #include "core/TIFImage.h"
 #include "core/codec/ExtraFormats.h"
+#include "core/colour/ColourTransform.h"
 #include "platform/fs/DevicePaths.h"
 #include "tool/Json.h"
 
@@ -84,7 +85,7 @@ std::unique_ptr<Image> OpenPicture(const std::string& hostPath, std::string& err
 }
 
 int ParseFileAndLimit(const Args& args, const char* command, const char* usage, std::string& file,
-                      Limit& limit) {
+                      Limit& limit, bool* displayColours) {
     const std::string name = command;
     std::string error;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -100,6 +101,13 @@ int ParseFileAndLimit(const Args& args, const char* command, const char* usage, 
             case OptionResult::NotMine:
                 break;
         }
+        if (displayColours && args[i] == "--colour") {
+            const std::string value = i + 1 < args.size() ? args[++i] : std::string();
+            if (value != "display" && value != "file")
+                return Fail(2, name + ": --colour takes display or file (see " + name + " --help)");
+            *displayColours = value == "display";
+            continue;
+        }
         if (args[i].rfind("--", 0) == 0)
             return Fail(2, name + ": unknown option " + args[i] + " (see " + name + " --help)");
         if (!file.empty()) return Fail(2, name + ": one FILE only (see " + name + " --help)");
@@ -107,6 +115,15 @@ int ParseFileAndLimit(const Args& args, const char* command, const char* usage, 
     }
     if (file.empty()) return Fail(2, name + ": FILE missing (see " + name + " --help)");
     return -1;
+}
+
+bool ShowInDisplayColours(Image& image) {
+    PixelBuffer& px = *image.m_pixels;
+    if (!px.bitmap) return false;
+    auto transform = colour::ToSrgb(px.metadata.icc);
+    if (!transform) return false;
+    transform->Apply(*px.bitmap);
+    return true;
 }
 
 bool LoadThumbnailAndPicture(Image& image, const Limit& limit) {

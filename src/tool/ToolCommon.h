@@ -34,7 +34,10 @@ bool ParseSize(const std::string& text, int& width, int& height);
 // Reads "FILE [--limit WxH | --no-limit] [--help]", the arguments of `command`: -1 to go on, else the
 // exit status (0 after printing `usage` for --help, 2 for bad usage).
 int ParseFileAndLimit(const Args& args, const char* command, const char* usage, std::string& file,
-                      Limit& limit);
+                      Limit& limit, bool* displayColours = nullptr);
+// With --colour display: the held picture in the colours the viewer shows (its profile applied,
+// converted to sRGB, the tool's screen); false when it has no profile that changes anything.
+bool ShowInDisplayColours(Image& image);
 
 // A record for a picture file on the command line, as the album makes one when a picture is added:
 // class and type from the extension, marked present. Null with a one-line `error` when the file

@@ -16,12 +16,13 @@ namespace {
 const char kUsage[] =
     "usage: orvanel-tool convert IN OUT [--limit WxH | --no-limit] [--op OP]...\n"
     "                            [--quality low|normal|best] [--lzw on|off]\n"
-    "                            [--author TEXT] [--description TEXT]\n"
+    "                            [--author TEXT] [--description TEXT] [--to-srgb]\n"
     "\n"
     "Decodes IN whole as info does (only --limit WxH reduces it), applies the operations in order\n"
     "and saves the picture as OUT, whose extension picks the format: .jpg/.jpeg JPEG, .tif/.tiff TIFF, .bmp\n"
     "BMP. OUT is replaced only once it is completely written. Without --author/--description a\n"
-    "JPEG's own texts carry over. Prints the saved record as JSON.\n"
+    "JPEG's own texts carry over. --to-srgb converts a picture with a colour profile to sRGB (as the\n"
+    "viewer shows it) and writes it without the profile. Prints the saved record as JSON.\n"
     "\n"
     "OP: rotate-cw rotate-ccw rotate-180 flip-h flip-v crop=L,T,R,B resize-fast=WxH\n"
     "    resize-bicubic=WxH brightness=D contrast=A channels=R,G,B sharpen blur smooth\n"
@@ -36,6 +37,7 @@ struct Options {
     int quality = -1;
     int lzw = -1;
     bool hasAuthor = false, hasDescription = false;
+    bool toSrgb = false;
     QString author, description;
 };
 
@@ -84,6 +86,8 @@ bool Parse(const tool::Args& args, Options& options, std::string& error) {
         } else if (arg == "--description") {
             options.hasDescription = true;
             options.description = QString::fromLocal8Bit(args[++i].c_str());
+        } else if (arg == "--to-srgb") {
+            options.toSrgb = true;
         } else if (arg.rfind("--", 0) == 0) {
             error = "convert: unknown option " + arg + " (see convert --help)";
             return false;
@@ -158,6 +162,8 @@ int tool::RunConvert(const Args& args) {
     for (const std::string& op : options.ops) {
         if (!ApplyNamedOperation(*image, op, error)) return Fail(1, "--op " + error);
     }
+    // The profile goes with the conversion: the pixels are sRGB now. An sRGB or unusable profile stays.
+    if (options.toSrgb && ShowInDisplayColours(*image)) image->m_pixels->metadata.icc.clear();
     if (options.hasAuthor) image->SetAuthor(options.author);
     if (options.hasDescription) image->SetDescription(options.description);
     if (options.quality >= 0) g_jpegQuality = options.quality;

@@ -7,11 +7,12 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvanel-tool histogram FILE [--limit WxH | --no-limit]\n"
+    "usage: orvanel-tool histogram FILE [--limit WxH | --no-limit] [--colour display|file]\n"
     "\n"
     "Decodes the picture, reduced to fit the limit, and prints the mean and the median of its\n"
     "luminance, red, green and blue values as JSON. The default limit is the viewer's own, 800x600,\n"
     "so the figures are those of its histogram dialog; --no-limit measures the whole picture.\n"
+    "--colour display measures the colours the viewer shows (the picture's profile applied, to sRGB).\n"
     "Exit status: 0 success, 1 the file could not be decoded, 2 bad usage or a file that cannot be\n"
     "opened.\n";
 
@@ -20,13 +21,15 @@ const char kUsage[] =
 int tool::RunHistogram(const Args& args) {
     Limit limit = kViewerLimit;
     std::string file, error;
-    if (const int status = ParseFileAndLimit(args, "histogram", kUsage, file, limit); status >= 0)
+    bool display = false;
+    if (const int status = ParseFileAndLimit(args, "histogram", kUsage, file, limit, &display); status >= 0)
         return status;
     auto image = OpenPicture(file, error);
     if (!image) return Fail(2, error);
     Histogram h;
     if (!image->LoadPicture(limit.width, limit.height))
         return Fail(1, "cannot decode " + file + ": " + LoadFailureReason(*image, file));
+    if (display) ShowInDisplayColours(*image);
     if (!ComputeHistogram(*image, h)) return Fail(1, "cannot decode " + file + ": no picture was decoded");
 
     static const char* const kNames[4] = {"luminance", "red", "green", "blue"};

@@ -10,6 +10,7 @@
 #include "ProgramIdentity.h"
 #include "core/Image.h"
 #include "core/JPGImage.h"
+#include "core/colour/ColourProfiles.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/gdi/Bitmap.h"
 #include "support/TestSupport.h"
@@ -312,6 +313,57 @@ TEST(ToolHelpTest, SubcommandHelp) {
         EXPECT_EQ(run.status, 0);
         EXPECT_NE(run.out.find(std::string("usage: orvanel-tool ") + command), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+double MeanOf(const ToolRun& run, const char* channel) {
+    return run.json()[channel].toObject()["mean"].toDouble();
+}
+
+// A picture tagged with a wide-gamut profile: --colour display and convert --to-srgb apply it the same
+// way; the file's own numbers are what --colour file (the default) reports.
+TEST(ToolColourTest, DisplayColoursAndToSrgbGiveTheSameTransform) {
+    const QByteArray wide = colour::ProfileFromCodedColours(
+        0, 4, {0.6400f, 0.3300f, 0.2100f, 0.7100f, 0.1500f, 0.0600f, 0.3127f, 0.3290f});
+    if (wide.isEmpty()) GTEST_SKIP() << "no lcms2 in this build";
+    testsupport::TempDir dir;
+    const std::string tagged = dir.file("wide.jpg");
+    QString device;
+    ASSERT_TRUE(platform::fs::ToDevicePath(tagged, device));
+    JPGImage image;
+    image.SetLocation(platform::fs::NameOf(device), platform::fs::FolderOf(device));
+    image.SetType("jpg");
+    auto bitmap = platform::Bitmap::Create(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = bitmap->Row(y) + 3 * x;
+            p[0] = uint8_t(200 + y / 2), p[1] = uint8_t(60 + x), p[2] = 30;
+        }
+    image.m_pixels->SetPicture(std::move(bitmap));
+    image.m_pixels->metadata.icc = wide;
+    image.m_exists = image.m_loaded = true;
+    ASSERT_TRUE(image.SavePicture());
+
+    const ToolRun file = Tool({"histogram", Q(tagged)});
+    const ToolRun shown = Tool({"histogram", Q(tagged), "--colour", "display"});
+    ASSERT_EQ(file.status, 0) << file.err;
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    double moved = 0;
+    for (const char* channel : {"red", "green", "blue"}) moved += std::abs(MeanOf(shown, channel) - MeanOf(file, channel));
+    EXPECT_GT(moved, 8.0);
+    EXPECT_EQ(Tool({"histogram", Q(tagged), "--colour", "screen"}).status, 2);
+
+    const std::string out = dir.file("srgb.jpg");
+    ASSERT_EQ(Tool({"convert", Q(tagged), Q(out), "--to-srgb", "--quality", "best"}).status, 0);
+    const ToolRun converted = Tool({"histogram", Q(out)});
+    for (const char* channel : {"red", "green", "blue"})
+        EXPECT_NEAR(MeanOf(converted, channel), MeanOf(shown, channel), 2.0) << channel;
+    // No profile is left to apply a second time.
+    const ToolRun again = Tool({"histogram", Q(out), "--colour", "display"});
+    EXPECT_DOUBLE_EQ(MeanOf(again, "blue"), MeanOf(converted, "blue"));
 }
 
 }  // namespace
