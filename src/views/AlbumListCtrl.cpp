@@ -16,7 +16,7 @@ QString CAlbumListCtrl::ItemText(int row, int column) const {
     const Image& picture = *m_album->m_pictures[size_t(row)];
     switch (column) {
         case kNameColumn:
-            return picture.m_name;
+            return picture.HasUnsavedChanges() ? picture.m_name + QLatin1Char('*') : picture.m_name;
         case kPathColumn:
             return picture.m_folder;
         case kSelColumn:

@@ -1,3 +1,4 @@
+#include "views/EditedMark.h"
 #include "views/StripView.h"
 
 #include <QTimer>
@@ -258,6 +259,7 @@ void CStripView::DrawCells(DC& dc, int offset) {
         if (r.right > 0) {
             OutlineIn(dc, r.Inflate(1), kCellFrame);
             if (i == current) OutlineIn(dc, r.Inflate(2), kCurrentFrame);
+            if (picture.HasUnsavedChanges()) views::DrawEditedMark(dc, r);
         }
     }
 }

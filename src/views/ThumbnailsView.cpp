@@ -1,3 +1,4 @@
+#include "views/EditedMark.h"
 #include "views/ThumbnailsView.h"
 
 #include <QWheelEvent>
@@ -237,6 +238,7 @@ void CThumbnailsView::DrawCell(DC& dc, int index, int left, int top) {
     const int h = std::min<int>(px.thumbHeight, px.thumbBitmap->Height());
     const platform::Point at = grid::ThumbnailOrigin(left, top, w, h);
     dc.BitBlt(at.x, at.y, w, h, *px.thumbBitmap, 0, 0);
+    if (picture.HasUnsavedChanges()) views::DrawEditedMark(dc, {at.x, at.y, at.x + w, at.y + h});
     Pen(dc, kGreyPen);
     dc.MoveTo(at.x - 1, at.y + h);
     dc.LineTo(at.x - 1, at.y - 1);

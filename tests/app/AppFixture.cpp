@@ -12,7 +12,8 @@
 namespace apptest {
 
 namespace {
-const char* const kVars[4] = {"ORVANEL_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+const char* const kVars[] = {"ORVANEL_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
+                             "XDG_STATE_HOME"};
 }
 
 // The user's folders live in a hidden folder of the device root, out of the way of album listings.

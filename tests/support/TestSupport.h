@@ -31,7 +31,7 @@ public:
     const std::string& store() const { return store_; }
 
 private:
-    static constexpr int kVars = 4;
+    static constexpr int kVars = 5;
     std::string store_;
     std::string saved_[kVars];
     bool had_[kVars] = {};

@@ -30,6 +30,11 @@ public:
 
     QAction* Get(int command);
     bool Has(int command) const { return actions_.count(command) != 0; }
+    // The action made for the command; null before it was made.
+    const QAction* Find(int command) const {
+        auto it = actions_.find(command);
+        return it == actions_.end() ? nullptr : it->second;
+    }
     // Makes the command a check item, initially `checked`. A check button (`button`) changes its own
     // state when pressed; a check item keeps its mark until the program changes it.
     void MakeCheckable(int command, bool checked, bool button = false);

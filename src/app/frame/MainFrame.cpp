@@ -19,6 +19,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/CommandBar.h"
 #include "app/frame/DesktopInput.h"
+#include "app/frame/EditCommandState.h"
 #include "app/frame/FrameChrome.h"
 #include "app/frame/FrameViewHost.h"
 #include "app/frame/MenuButton.h"
@@ -77,6 +78,7 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
     setAttribute(Qt::WA_DeleteOnClose, false);
     const FrameChrome& chrome = CurrentFrameChrome();
     m_actions = new CommandActions(this, [this](int command) { ExecuteCommand(command); }, chrome.shortcuts());
+    m_editState = std::make_unique<EditCommandState>(album, *m_actions);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,7 @@ class CViewerApp;
 class CommandActions;
 class PictureViewMouse;
 class WindowTitleView;
+class EditCommandState;
 class CCommandBar;
 class CPlainToolBar;
 class CPopupButton;
@@ -95,6 +96,7 @@ public:
     // The desktop's status line; null in the device's presentation.
     StatusLine* Status() const { return m_status; }
     CommandActions& Actions() { return *m_actions; }
+    const CommandActions& Actions() const { return *m_actions; }
     const SlideShowControl& SlideShow() const { return *m_slideShow; }
     COvViewDoc& Album() { return m_album; }
 
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<FrameViewHost> m_viewHost;
     std::unique_ptr<SlideShowControl> m_slideShow;
     std::unique_ptr<WindowTitleView> m_titleView;
+    std::unique_ptr<EditCommandState> m_editState;
     CommandActions* m_actions = nullptr;
     ViewPane* m_pane = nullptr;
     CCommandBar* m_commandBar = nullptr;

@@ -10,8 +10,10 @@ namespace app {
 QString MainWindowTitle(const COvViewDoc& album, const QString& programName) {
     QStringList parts;
     const int current = album.m_current;
-    if (current >= 0 && current < album.GetPictureCount())
-        parts << album.GetPictures()[size_t(current)]->GetName();
+    if (current >= 0 && current < album.GetPictureCount()) {
+        const Image& picture = *album.GetPictures()[size_t(current)];
+        parts << (picture.HasUnsavedChanges() ? picture.GetName() + QLatin1Char('*') : picture.GetName());
+    }
     if (!album.m_title.isEmpty()) parts << album.m_title;
     parts << programName;
     return parts.join(QStringLiteral(" \u2013 "));

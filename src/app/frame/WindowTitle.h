@@ -9,7 +9,7 @@ class QWidget;
 
 namespace app {
 
-// "NAME – Orvanel": the current picture's name, then the album's title when it has one, then the
+// "NAME – Orvanel": the current picture's name ("NAME*" with unsaved changes), then the album's title when it has one, then the
 // program's name; only the program's name while the album is empty.
 QString MainWindowTitle(const COvViewDoc& album, const QString& programName);
 

@@ -1,9 +1,12 @@
 #include "app/script/StateJson.h"
 
+#include <QAction>
 #include <QJsonArray>
+#include <utility>
 
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
+#include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/script/StateJsonDialogs.h"
 #include "app/script/StateJsonFrame.h"
@@ -12,6 +15,7 @@
 #include "app/script/StateJsonShow.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
+#include "res/CommandIds.h"
 
 namespace app {
 
@@ -48,6 +52,14 @@ QJsonObject ProgramState(const CViewerApp& app) {
         if (const QWidget* bar = frame->VisibleModeToolbar()) toolbar = bar->objectName();
     }
     state[QStringLiteral("toolbar")] = toolbar;
+    state[QStringLiteral("windowTitle")] = frame ? frame->windowTitle() : QString();
+    // Undo and Redo as the Image menu shows them.
+    for (const auto& [key, command] : {std::pair{"undo", res::ID_EDIT_UNDO}, std::pair{"redo", res::ID_EDIT_REDO}}) {
+        const QAction* action = frame ? frame->Actions().Find(command) : nullptr;
+        state[QLatin1String(key)] = action ? QJsonValue(QJsonObject{{QStringLiteral("text"), action->text()},
+                                                                    {QStringLiteral("enabled"), action->isEnabled()}})
+                                           : QJsonValue(QJsonValue::Null);
+    }
     QJsonArray checked;
     if (frame) {
         for (int command : {32780, 32781, 32782, 32783, 32784, 32785, 32786, 32797, 32808, 32809, 32810,
@@ -74,6 +86,10 @@ QJsonObject ProgramState(const CViewerApp& app) {
         }
     }
     state[QStringLiteral("pictures")] = pictures;
+    QJsonArray edited;
+    if (album)
+        for (int index : album->EditedPictures()) edited.append(index);
+    state[QStringLiteral("edited")] = edited;
     AddDialogState(state);
     state[QStringLiteral("helpViewers")] = HelpViewersState();
     AddListViewState(state, frame);
