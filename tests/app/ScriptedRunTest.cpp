@@ -810,11 +810,10 @@ TEST_F(ScriptedRunTest, AddDirectoryAndCopyFilesThroughTheFolderTree) {
     EXPECT_EQ(testsupport::ReadFile(box.root() + "/Dest/p0.jpg"), testsupport::ReadFile(box.root() + "/Pics/p0.jpg"));
     QFile f(dump);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    for (const QJsonValue& c : QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray()) {
-        if (c.toObject()["id"].toInt() == 1002) {
-            EXPECT_FALSE(c.toObject()["visible"].toBool());
-        }
-    }
+    const QJsonObject hidden =
+        testsupport::DumpedControl(QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray(), 1002);
+    ASSERT_FALSE(hidden.isEmpty()) << "no control 1002 in the dump";
+    EXPECT_FALSE(hidden["visible"].toBool());
 }
 
 // Each way out of the welcome screen: OK and the first row make an album; Cancel and the second row
@@ -1014,11 +1013,9 @@ TEST_F(ScriptedRunTest, PictureDialogsThroughTheScript) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QJsonObject d = QJsonDocument::fromJson(f.readAll()).object();
     EXPECT_EQ(d["name"].toString(), "CResizeDlg");
-    for (const auto& c : d["controls"].toArray()) {
-        if (c.toObject()["id"].toInt() == 1029) {
-            EXPECT_EQ(c.toObject()["text"].toString(), "240");
-        }
-    }
+    const QJsonObject width = testsupport::DumpedControl(d["controls"].toArray(), 1029);
+    ASSERT_FALSE(width.isEmpty()) << "no control 1029 in the dump";
+    EXPECT_EQ(width["text"].toString(), "240");
     const QJsonObject resized = State("r");
     EXPECT_EQ(resized["pictures"].toArray()[0].toObject()["width"].toInt(), 320);
     EXPECT_EQ(resized["pictures"].toArray()[0].toObject()["height"].toInt(), 240);

@@ -34,9 +34,9 @@ protected:
     }
     // Every item's path, top to bottom, as a dump gives it.
     static QJsonArray Items(platform::CDialog& d) {
-        for (const QJsonValue& c : platform::dialogscript::Dump(d)["controls"].toArray())
-            if (c.toObject()["id"].toInt() == 1001) return c.toObject()["items"].toArray();
-        return {};
+        const QJsonObject tree = testsupport::DumpedControl(platform::dialogscript::Dump(d)["controls"].toArray(), 1001);
+        EXPECT_FALSE(tree.isEmpty()) << "no tree in the dump";
+        return tree["items"].toArray();
     }
 
     testsupport::TempDir dir;

@@ -14,6 +14,7 @@
 #include "platform/qt/dialog/DialogControls.h"
 #include "platform/qt/dialog/DialogScript.h"
 #include "platform/ui/ScriptedUi.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -123,20 +124,15 @@ TEST(Dialog, ScriptLinesChangeControlsAndOkReadsThemBack) {
         dlg.GetDlgItem(1007)->setEnabled(true);
         const QJsonObject dump = ds::Dump(dlg);
         const QJsonArray controls = dump["controls"].toArray();
-        for (const QJsonValue& v : controls) {
-            const QJsonObject c = v.toObject();
-            if (c["id"].toInt() == 1008) {
-                EXPECT_EQ(c["kind"].toString(), "tree");
-                EXPECT_EQ(c["value"].toString(), "Top\\Child");
-                EXPECT_EQ(c["items"].toArray(), (QJsonArray{"Top", "Top\\Child"}));
-            }
-            if (c["id"].toInt() == 1004) {
-                EXPECT_EQ(c["items"].toArray().size(), 2);
-            }
-            if (c["id"].toInt() == 1002) {
-                EXPECT_EQ(c["max"].toInt(), 30);
-            }
-        }
+        const QJsonObject tree = testsupport::DumpedControl(controls, 1008),
+                          combo = testsupport::DumpedControl(controls, 1004),
+                          spin = testsupport::DumpedControl(controls, 1002);
+        EXPECT_FALSE(tree.isEmpty() || combo.isEmpty() || spin.isEmpty()) << "a control is missing from the dump";
+        EXPECT_EQ(tree["kind"].toString(), "tree");
+        EXPECT_EQ(tree["value"].toString(), "Top\\Child");
+        EXPECT_EQ(tree["items"].toArray(), (QJsonArray{"Top", "Top\\Child"}));
+        EXPECT_EQ(combo["items"].toArray().size(), 2);
+        EXPECT_EQ(spin["max"].toInt(), 30);
         EXPECT_TRUE(ds::Press(dlg, 1000, error));  // a clicking static reaches OnCommand
         EXPECT_TRUE(ds::Press(dlg, 1, error));
     };

@@ -59,6 +59,12 @@ std::string TestImagesDir() {
     return {};
 }
 
+QJsonObject DumpedControl(const QJsonArray& controls, int id) {
+    for (const QJsonValue& c : controls)
+        if (c.toObject()[QStringLiteral("id")].toInt() == id) return c.toObject();
+    return {};
+}
+
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <string>
 
@@ -42,6 +44,9 @@ private:
 std::string TestImagesDir();
 inline constexpr char kTestImagesAbsent[] =
     "the real-world test pictures are absent: set ORVANEL_TESTIMAGES to their folder (see README)";
+
+// The control `id` among a dialog dump's "controls"; empty when there is none.
+QJsonObject DumpedControl(const QJsonArray& controls, int id);
 
 bool WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
