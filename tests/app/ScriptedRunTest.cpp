@@ -870,13 +870,10 @@ TEST_F(ScriptedRunTest, InformationAndOptionsDialogsThroughTheirCommands) {
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     QFile f(dump);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QString created, modified, count;
-    for (const QJsonValue& c : QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray()) {
-        const QJsonObject o = c.toObject();
-        if (o["id"].toInt() == 1048) created = o["text"].toString();
-        if (o["id"].toInt() == 1049) modified = o["text"].toString();
-        if (o["id"].toInt() == 1050) count = o["text"].toString();
-    }
+    const QJsonArray controls = QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray();
+    const QString created = testsupport::DumpedControl(controls, 1048)["text"].toString(),
+                  modified = testsupport::DumpedControl(controls, 1049)["text"].toString(),
+                  count = testsupport::DumpedControl(controls, 1050)["text"].toString();
     EXPECT_EQ(count, "1 pictures");
     EXPECT_FALSE(created.isEmpty());
     EXPECT_EQ(created, modified);
@@ -906,14 +903,10 @@ TEST_F(ScriptedRunTest, AlbumInfoOfAnUnsavedAlbum) {
     const QJsonObject info = QJsonDocument::fromJson(f.readAll()).object();
     EXPECT_EQ(info["name"].toString(), "CAlbumInfoDlg");
     EXPECT_EQ(info["width"].toInt(), 240);  // the main window's width
-    QString created, modified, count;
-    for (const QJsonValue& c : info["controls"].toArray()) {
-        const int id = c.toObject()["id"].toInt();
-        const QString text = c.toObject()["text"].toString();
-        if (id == 1048) created = text;
-        if (id == 1049) modified = text;
-        if (id == 1050) count = text;
-    }
+    const QJsonArray controls = info["controls"].toArray();
+    const QString created = testsupport::DumpedControl(controls, 1048)["text"].toString(),
+                  modified = testsupport::DumpedControl(controls, 1049)["text"].toString(),
+                  count = testsupport::DumpedControl(controls, 1050)["text"].toString();
     EXPECT_EQ(count, "0 pictures");
     EXPECT_FALSE(created.isEmpty());
     EXPECT_EQ(created, modified);
@@ -960,8 +953,10 @@ TEST_F(ScriptedRunTest, EnterPressesTheFocusedButtonReachedWithTab) {
     // The preset pressed with Enter left the dialog open at 320 x 240; Enter in the edit confirmed it.
     QFile f(dump);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    for (const QJsonValue& c : QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray())
-        if (c.toObject()["id"].toInt() == 1029) EXPECT_EQ(c.toObject()["text"].toString(), "240");
+    const QJsonObject width =
+        testsupport::DumpedControl(QJsonDocument::fromJson(f.readAll()).object()["controls"].toArray(), 1029);
+    ASSERT_FALSE(width.isEmpty()) << "no control 1029 in the dump";
+    EXPECT_EQ(width["text"].toString(), "240");
     const QJsonObject picture = e["pictures"].toArray()[0].toObject();
     EXPECT_EQ(picture["width"].toInt(), 320);
     EXPECT_EQ(picture["height"].toInt(), 240);
