@@ -283,7 +283,10 @@ protected:
         const QString script = bin + '/' + QLatin1String(program);
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"%1.args\"\n")
+        // The ".done" mark comes once the arguments are written whole (PATH holds only the stand-ins, so
+        // shell built-ins only).
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"%1.args\"\n"
+                               ": > \"%1.done\"\n")
                     .arg(script)
                     .toUtf8());
         f.close();
@@ -293,8 +296,8 @@ protected:
         const QString file = bin + '/' + QLatin1String(program) + QStringLiteral(".args");
         QElapsedTimer timer;
         timer.start();
-        while (!QFileInfo::exists(file) && timer.elapsed() < 10000) QThread::msleep(10);
-        QThread::msleep(50);  // the stand-in writes and ends
+        const QString done = bin + '/' + QLatin1String(program) + QStringLiteral(".done");
+        while (!QFileInfo::exists(done) && timer.elapsed() < 10000) QThread::msleep(10);
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) return {};
         QStringList args = QString::fromUtf8(f.readAll()).split(QChar(0));
@@ -326,8 +329,8 @@ TEST_F(SendCommands, TheProgramGetsACopyUnderASafeNameInAPrivateFolder) {
         viewer->OpenPicturePath(QStringLiteral("\\Pics\\") + c.name, false);
         ASSERT_EQ(Album().GetCurrentPicture()->GetName(), c.name);
         const std::string original = testsupport::ReadFile(box.Host(QStringLiteral("Pics/") + c.name).toStdString());
-        QFile::remove(bin + QStringLiteral("/xdg-email.args"));
-        QFile::remove(bin + QStringLiteral("/bluetooth-sendto.args"));
+        for (const char* left : {"xdg-email.args", "xdg-email.done", "bluetooth-sendto.args", "bluetooth-sendto.done"})
+            QFile::remove(bin + '/' + QLatin1String(left));
 
         Run(res::ID_SEND_EMAIL);
         const QStringList mail = ArgumentsOf("xdg-email");
