@@ -148,6 +148,7 @@ void CStripView::DrawPictureBuffered(DC& dc) {
         DrawOutlinedText(off, picture.m_name, 3, 2);
         DrawOutlinedText(off, PictureSizeText(*picture.m_pixels), 3, 15);
     }
+    KeepBackdrop(canvas);
     DrawStrip(canvas, picture.m_pixels->bitmap.get(), 0);
     if (m_offscreen) dc.BitBlt(0, 0, cw, ch, *m_offscreen, 0, 0);
 }
@@ -174,35 +175,29 @@ void CStripView::DrawStrip(Bitmap& target, const Bitmap* picture, int offset) {
         return;
     }
     Bitmap& band = *m_band;
-    std::memset(band.Bits(), 0, band.ByteSize());
     DC dc(band);
+    const bool backdrop = picture && m_backdrop && m_backdrop->Width() == cw && m_backdrop->Height() == bh &&
+                          m_backdrop->Scale() == band.Scale();
+    if (backdrop)
+        dc.BitBlt(0, 0, cw, bh, *m_backdrop, 0, 0);
+    else
+        std::memset(band.Bits(), 0, band.ByteSize());
+    LightenBand(band);
 
+    // Where the picture is not, the strip's own colour: the margins beside and below the picture as it
+    // was placed.
     const Image* current = Current();
     const int w = current ? current->m_pixels->width : 0;
     const int h = current ? current->m_pixels->height : 0;
     const float s = m_album ? m_album->m_zoomFactor : 1.0f;
-    const float sw = float(w) * s, sh = float(h) * s;
-
-    // The picture rows under the band, stretched as the picture is.
-    if (picture && s > 0.0f) {
-        const int x0 = std::max(0, TruncToInt((float(cw) - sw) * 0.5f));
-        const int y0 = std::max(0, TruncToInt((float(ch) - sh) * 0.5f));
-        m_scaled.Draw(dc, x0, 0, cw, bh, *picture, TruncToInt(float(m_album->m_panX) / s),
-                      TruncToInt(float(m_album->m_panY - y0 + ch - bh) / s), TruncToInt(float(cw) / s),
-                      TruncToInt(float(bh) / s), s);
-    }
-    LightenBand(band);
-    if (sh < float(ch)) {
-        const int f = TruncToInt((float(ch) - sh) * 0.5f);
-        dc.FillRect({0, bh - f, cw, bh}, kStripBackground);
-    }
-    if (sw < float(cw)) {
-        const int left = TruncToInt((float(cw) - sw) * 0.5f);
-        const int right = TruncToInt(sw + float(left));
-        dc.FillRect({0, 0, left, bh}, kStripBackground);
-        // To the view's edge: the picture's right margin can be a pixel wider than its left one.
-        dc.FillRect({right, 0, cw, bh}, kStripBackground);
-    }
+    const PicturePlacement pl =
+        PlacePicture(w, h, s, cw, ch, m_album ? m_album->m_panX : 0, m_album ? m_album->m_panY : 0);
+    const int left = backdrop ? pl.x.dstPos : cw, right = backdrop ? pl.x.dstPos + pl.x.dstLen : cw;
+    const int bottom = backdrop ? pl.y.dstPos + pl.y.dstLen - (ch - bh) : 0;
+    if (bottom < bh) dc.FillRect({0, std::max(0, bottom), cw, bh}, kStripBackground);
+    dc.FillRect({0, 0, left, bh}, kStripBackground);
+    // To the view's edge: the picture's right margin can be a pixel wider than its left one.
+    dc.FillRect({right, 0, cw, bh}, kStripBackground);
     dc.SetPen({platform::PenStyle::Solid, RGB(0, 0, 0)});
     dc.MoveTo(0, 0);
     dc.LineTo(cw, 0);
@@ -211,6 +206,13 @@ void CStripView::DrawStrip(Bitmap& target, const Bitmap* picture, int offset) {
 
     DC out(target);
     out.BitBlt(0, ch - bh, cw, bh, band, 0, 0);
+}
+
+// Copies the picture's rows under the band from the canvas the picture was just drawn on.
+void CStripView::KeepBackdrop(const Bitmap& canvas) {
+    const int cw = canvas.Width(), bh = m_params.bandHeight;
+    if (!platform::EnsureBitmap(m_backdrop, cw, bh, canvas.Scale())) return;
+    DC(*m_backdrop).BitBlt(0, 0, cw, bh, canvas, 0, canvas.Height() - bh);
 }
 
 void CStripView::DrawCells(DC& dc, int offset) {

@@ -42,7 +42,8 @@ public:
     bool EndGlide();
 
     // The band into `target`'s bottom rows; `picture` (may be null) is the current picture's full
-    // bitmap, the source of the frosted background; `offset` shifts the cells (the animation).
+    // bitmap: with it the band frosts the rows the last full repaint drew beneath it; `offset` shifts
+    // the cells (the animation).
     void DrawStrip(platform::Bitmap& target, const platform::Bitmap* picture, int offset);
     void DrawOutlinedText(platform::DC& dc, const QString& text, int x, int y);
     int CellOffset(int n);
@@ -84,6 +85,7 @@ private:
     // The picture placed, stretched and its margins filled; false for an empty album.
     void DrawPicture(platform::DC& dc, int panX, int panY);
     void DrawCells(platform::DC& band, int offset);
+    void KeepBackdrop(const platform::Bitmap& canvas);
     bool CurrentLarger() const;
     bool InPictureArea(int y, bool press) const;
     void ShowImageMenu(QPoint p);
@@ -111,5 +113,8 @@ private:
     bool m_reportingFailure = false;
     std::unique_ptr<platform::Bitmap> m_offscreen;
     std::unique_ptr<platform::Bitmap> m_band;
+    // The picture's rows under the band as the last full repaint drew them: the animation's ticks
+    // draw only the band and frost these again.
+    std::unique_ptr<platform::Bitmap> m_backdrop;
     platform::ScaledPictureCache m_scaled;  // the reduced picture, filtered, for the current zoom
 };

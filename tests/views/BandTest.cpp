@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "StripHarness.h"
 #include "platform/gdi/BitmapImage.h"
+#include "platform/gdi/DC.h"
 #include "platform/ui/ScriptedUi.h"
 #include "views/BandLightening.h"
 
@@ -91,6 +94,38 @@ TEST(StripBand, PictureThatCannotBeDecodedShowsTheBackgroundAndWhy) {
     for (int y = 0; y < h.BandTop(); ++y)
         for (int x = 0; x < 240; ++x) white += h.At(x, y) == RGB(255, 255, 255);
     EXPECT_GT(white, 50);
+}
+
+// A picture reduced to fit a wider view (400 x 400 at 0.75 in 400 x 300, drawn at x 50 to 350): the band
+// frosts the very pixels drawn beneath it, red left of x 200 and blue right of it, in a full repaint
+// and in the ticks of a glide alike.
+TEST(StripBand, FrostsExactlyThePixelsDrawnBeneathIt) {
+    StripHarness h(Kind::Film, 400, 300);
+    h.album.m_zoomMode = COvViewDoc::kZoomFitScreen;
+    auto& picture = viewtest::AddPicture(h.album, Shape::Decoded, 400, 400, 1, 50, 37);
+    auto pixels = viewtest::MakeSolid(400, 400, RGB(255, 0, 0));
+    platform::DC(*pixels).FillRect({200, 0, 400, 400}, RGB(0, 0, 255));
+    picture.m_pixels->SetPicture(std::move(pixels));
+    viewtest::AddPicture(h.album, Shape::Thumbnail, 160, 120, 2, 50, 37);
+    h.album.UpdateZoom();
+    ASSERT_EQ(h.album.m_zoomFactor, 0.75f);
+    h.Render();
+    // The repaint that follows draws from the filtered copy of the picture at that zoom.
+    QCoreApplication::processEvents();
+    h.Render();
+    const int y = h.BandTop() + 3;
+    auto probe = [&] {
+        EXPECT_EQ(h.At(190, y), RGB(255, 63, 63));
+        EXPECT_EQ(h.At(240, y), RGB(63, 63, 255));
+        EXPECT_EQ(h.At(340, y), RGB(63, 63, 255));
+        EXPECT_EQ(h.At(20, y), kStripBackground);
+        EXPECT_EQ(h.At(380, y), kStripBackground);
+    };
+    probe();
+    ASSERT_TRUE(h.view->ScrollToPicture(1, 5));
+    h.view->OnTimer(CStripView::kAnimationTimer);
+    h.view->OnTimer(CStripView::kAnimationTimer);
+    probe();
 }
 
 TEST(StripBand, InfoTextOnlyWhenTheFrameShowsIt) {
