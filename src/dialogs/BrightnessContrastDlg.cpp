@@ -44,15 +44,20 @@ void CBrightnessContrastDlg::SetPicture(Image* image) {
     m_picture = image;
     ReleasePreviews();
     if (!image) return;
-    m_originalPreview = MakePreview(*image->m_pixels);
-    m_modifiedPreview = MakePreview(*image->m_pixels);
+    const int side = int(float(kDevicePreviewSide) * DrawScale());
+    m_originalPreview = MakePreview(*image->m_pixels, side);
+    m_modifiedPreview = MakePreview(*image->m_pixels, side);
     if (!m_originalPreview || !m_modifiedPreview) ReleasePreviews();
+}
+
+int CBrightnessContrastDlg::PreviewColumn() const {
+    return int(float(kPreviewColumn) * DrawScale());
 }
 
 QPoint CBrightnessContrastDlg::PreviewOrigin(int clientHeight) const {
     const int pw = m_modifiedPreview ? m_modifiedPreview->Width() : 0;
     const int ph = m_modifiedPreview ? m_modifiedPreview->Height() : 0;
-    return {(kPreviewColumn - pw) / 2, (clientHeight / 2 - ph) / 2};
+    return {(PreviewColumn() - pw) / 2, (clientHeight / 2 - ph) / 2};
 }
 
 void CBrightnessContrastDlg::DoDataExchange(platform::DataExchange& dx) {
@@ -155,9 +160,10 @@ void CBrightnessContrastDlg::Layout(int width, int height) {
     if (QWidget* canvas = GetDlgItem(res::kDialogCanvasId)) canvas->setGeometry(0, 0, width, height);
     const int ph = m_modifiedPreview ? m_modifiedPreview->Height() : 0;
     const QPoint at = PreviewOrigin(height);
-    if (QWidget* c = GetDlgItem(kModifiedCaption)) c->setGeometry(0, at.y() + ph + 5, kPreviewColumn, 15);
+    const int captionHeight = int(15.0f * DrawScale());
+    if (QWidget* c = GetDlgItem(kModifiedCaption)) c->setGeometry(0, at.y() + ph + 5, PreviewColumn(), captionHeight);
     if (QWidget* c = GetDlgItem(kOriginalCaption))
-        c->setGeometry(0, height / 2 + at.y() + ph + 5, kPreviewColumn, 15);
+        c->setGeometry(0, height / 2 + at.y() + ph + 5, PreviewColumn(), captionHeight);
 }
 
 void CBrightnessContrastDlg::OnDrawItem(int id, QPainter& painter, const QRect& rect) {

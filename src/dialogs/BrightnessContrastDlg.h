@@ -34,6 +34,8 @@ public:
     // Where the modified preview sits in a client area of height `clientHeight`; the original one is
     // half the height lower.
     QPoint PreviewOrigin(int clientHeight) const;
+    // The left column the previews are centred in.
+    int PreviewColumn() const;
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;

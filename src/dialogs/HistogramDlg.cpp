@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kChannelList = 1040, kMeanText = 1041, kMedianText = 1042;
 constexpr int kBarsTop = 90, kBarsWidth = 204;
+constexpr int kTextBottom = 52;  // dialog units: the Median line's end
 
 void SetText(QLabel* label, const QString& text) {
     if (label && label->text() != text) label->setText(text);
@@ -69,7 +70,11 @@ void CHistogramDlg::OnSize(int width, int height) {
 void CHistogramDlg::OnDrawItem(int id, QPainter& painter, const QRect& rect) {
     if (id != res::kDialogCanvasId) return;
     const platform::Bitmap* bars = m_barBitmaps[size_t(m_channel)].get();
-    const int x = BarsLeft(rect.width());
+    // Larger at a desktop's natural size: every pixel of the bars becomes a square of pixels, so they
+    // stay sharp; they stand below the last line of text.
+    const float scale = DrawScale();
+    const int x = (rect.width() - int(float(kBarsWidth) * scale)) / 2;
+    const int top = scale > 1.0f ? Units().Y(kTextBottom) + 4 : kBarsTop;
     // The bars and their frames are drawn off screen and copied at once.
     auto strip = platform::Bitmap::Create(kBarsWidth + 4, kBarRows + 4);
     if (!strip || !bars) return;
@@ -88,7 +93,12 @@ void CHistogramDlg::OnDrawItem(int id, QPainter& painter, const QRect& rect) {
         p.setPen(QColor(195, 125, 3));
         p.drawRect(0, 0, r + 1, b + 1);
     }
-    painter.drawImage(x - 2, kBarsTop - 2, image);
+    painter.save();
+    painter.translate(x, top);
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(-2, -2, image);
+    painter.restore();
 }
 
 }  // namespace dialogs

@@ -11,33 +11,31 @@ namespace dialogs {
 
 namespace {
 
-constexpr int kPreviewSide = 80;
-
 uint8_t Clamp255(int v) {
     return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
 }  // namespace
 
-void PreviewSize(int width, int height, int& previewWidth, int& previewHeight) {
+void PreviewSize(int width, int height, int& previewWidth, int& previewHeight, int side) {
     previewWidth = previewHeight = 0;
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0 || side <= 0) return;
     if (width >= height) {
-        previewWidth = kPreviewSide;
-        previewHeight = int(int64_t(height) * kPreviewSide / width);
+        previewWidth = side;
+        previewHeight = int(int64_t(height) * side / width);
     } else {
-        previewHeight = kPreviewSide;
-        previewWidth = int(int64_t(width) * kPreviewSide / height);
+        previewHeight = side;
+        previewWidth = int(int64_t(width) * side / height);
     }
     previewWidth = std::max(previewWidth, 1);
     previewHeight = std::max(previewHeight, 1);
 }
 
-std::unique_ptr<platform::Bitmap> MakePreview(const PixelBuffer& picture) {
+std::unique_ptr<platform::Bitmap> MakePreview(const PixelBuffer& picture, int side) {
     if (!picture.bitmap || !picture.bits) return nullptr;
     const platform::Bitmap& source = *picture.bitmap;
     int pw = 0, ph = 0;
-    PreviewSize(source.Width(), source.Height(), pw, ph);
+    PreviewSize(source.Width(), source.Height(), pw, ph, side);
     auto preview = platform::Bitmap::Create(pw, ph);
     if (!preview) return nullptr;
     platform::StretchCopy(*preview, 0, 0, pw, ph, source, 0, 0, source.Width(), source.Height());

@@ -18,13 +18,14 @@ struct ToneSettings {
     int blue = 0;
 };
 
-// The longer side of the preview becomes 80 (small pictures are enlarged), the other keeps the
-// proportion, truncated but at least 1. Integer arithmetic, so the longer side is exactly 80.
-void PreviewSize(int width, int height, int& previewWidth, int& previewHeight);
+// The longer side of the preview becomes `side` (small pictures are enlarged), the other keeps the
+// proportion, truncated but at least 1. Integer arithmetic, so the longer side is exactly `side`.
+constexpr int kDevicePreviewSide = 80;
+void PreviewSize(int width, int height, int& previewWidth, int& previewHeight, int side = kDevicePreviewSide);
 
 // The whole full picture stretched into a preview bitmap of PreviewSize. Null when no full picture is
 // held or the bitmap cannot be made.
-std::unique_ptr<platform::Bitmap> MakePreview(const PixelBuffer& picture);
+std::unique_ptr<platform::Bitmap> MakePreview(const PixelBuffer& picture, int side = kDevicePreviewSide);
 
 // The modified preview from the original one, as fast as a slider moves: per byte, one clamp after
 // brightness and the channel's shift together, then contrast and a second clamp. Both bitmaps have

@@ -67,6 +67,9 @@ struct DialogTemplate {
     int pointSize = 8;
     unsigned style = 0;
     std::vector<ControlTemplate> controls;
+    // Where the pocket layout needs more room at a desktop's natural size (larger previews), its
+    // dialog units are this many times larger there.
+    float desktopScale = 1.0f;
 
     const ControlTemplate* Find(int id) const {
         for (const ControlTemplate& c : controls)

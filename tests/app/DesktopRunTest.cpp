@@ -129,6 +129,33 @@ TEST_F(DesktopRunTest, BeamShowsOnlyWithABeamProgram) {
     }
 }
 
+// Every dialog is a window of its own size centred on the main window, the full-screen ones too.
+TEST_F(DesktopRunTest, DialogsAreCentredAtTheirNaturalSize) {
+    SixPictures();
+    const int commands[] = {32796, 32794, 32790, 32884, 32791, 32896, 57664, 32805};
+    QString body = QStringLiteral("wait-idle\n");
+    for (int command : commands)
+        body += QStringLiteral("command %1\ndialog dump %2\ndialog press 2\n")
+                    .arg(command)
+                    .arg(StateFile(QString::number(command)));
+    const Result r = Run(Script(body), Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    for (int command : commands) {
+        SCOPED_TRACE(command);
+        const QJsonObject dump = State(QString::number(command));
+        const QJsonArray frame = dump["frame"].toArray(), main = dump["mainFrame"].toArray();
+        ASSERT_EQ(frame.size(), 4);
+        ASSERT_EQ(main.size(), 4);
+        EXPECT_LT(frame[2].toInt(), main[2].toInt() * 3 / 4);
+        EXPECT_LT(frame[3].toInt(), main[3].toInt() * 3 / 4);
+        EXPECT_NEAR(frame[0].toInt() + frame[2].toInt() / 2, main[0].toInt() + main[2].toInt() / 2, 3);
+        EXPECT_NEAR(frame[1].toInt() + frame[3].toInt() / 2, main[1].toInt() + main[3].toInt() / 2, 3);
+    }
+    // The pocket layouts that need room draw their previews and bars larger.
+    EXPECT_GE(State("32791")["width"].toInt(), 2 * 240);
+    EXPECT_GE(State("32896")["width"].toInt(), 2 * 204);
+}
+
 // A save tells of itself on the status line, with no box; a failure is still a box.
 TEST_F(DesktopRunTest, SavesAreStatusMessages) {
     SixPictures();

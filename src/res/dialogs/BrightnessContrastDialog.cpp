@@ -32,7 +32,8 @@ const DialogTemplate& BrightnessContrastDialogTemplate() {
                                       {1014, K::Static, 61658, 0, 0, 80, 10, kCenter},  // "Original"
                                       {1, K::Button, 61460, 82, 150, 36, 14, kDefault},
                                       {1003, K::Button, 61459, 122, 150, 36, 14},
-                                  }};
+                                  },
+                                  2.0f};
     return t;
 }
 

@@ -21,7 +21,8 @@ const DialogTemplate& HistogramDialogTemplate() {
                                       {1041, K::Static, 0, 50, 31, 60, 10},
                                       {1095, K::Static, 61668, 8, 42, 40, 10},  // "Median:"
                                       {1042, K::Static, 0, 50, 42, 60, 10},
-                                  }};
+                                  },
+                                  2.0f};
     return t;
 }
 

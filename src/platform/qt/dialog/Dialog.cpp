@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include "platform/Presentation.h"
 #include "platform/qt/dialog/DialogControls.h"
 #include "platform/qt/dialog/DialogWindow.h"
 #include "res/Strings.h"
@@ -77,18 +78,30 @@ void CDialog::SetDefaultMaxWidth(int pixels) {
 int CDialog::DoModal() {
     if (m_window) return -1;  // already running
     QWidget* owner = m_parent ? m_parent->window() : (OwnerFallback() ? OwnerFallback()() : nullptr);
-    const bool fullScreen = (m_template.style & res::kFullScreen) && owner;
-    const int maxWidth = owner ? qMax(owner->width(), 1) : DefaultMaxWidth();
+    // At its natural size a dialog never fills its owner, whatever its template says.
+    DialogSizing sizing;
+    sizing.natural = Presentation::Current().Rules().naturalSizeDialogs;
+    const bool fullScreen = !sizing.natural && (m_template.style & res::kFullScreen) && owner;
+    sizing.maxWidth = sizing.natural ? 0 : owner ? qMax(owner->width(), 1) : DefaultMaxWidth();
     DialogWindow window(*this, owner);
     m_window = &window;
     m_ended = false;
     m_endCode = 0;
     window.setObjectName(QString::number(m_template.resourceId));
     window.setWindowTitle(m_template.captionId ? res::LoadString(m_template.captionId) : res::ProgramName());
-    const BuiltDialog built = BuildDialog(m_template, window, maxWidth);
+    BuiltDialog built = BuildDialog(m_template, window, sizing);
+    if (sizing.natural && (m_template.style & res::kFullScreen)) {
+        const QSize units = NaturalTemplateSize(m_template);
+        built.size = QSize(built.units.X(units.width()), built.units.Y(units.height()));
+    }
     m_units = built.units;
     m_controls = built.controls;
     for (const auto& [id, w] : m_controls) Connect(id, w);
+    // At the natural size the title band grows with the title's text.
+    if (sizing.natural && m_look.bandHeight > 0)
+        for (const res::ControlTemplate& c : m_template.controls)
+            if (c.kind == res::ControlKind::Static && (c.style & res::kTitle))
+                m_look.bandHeight = qMax(m_look.bandHeight, built.units.Y(c.y + c.height + 2));
     ApplyLook();
     if (fullScreen) {
         window.setGeometry(owner->geometry());
@@ -114,6 +127,11 @@ int CDialog::DoModal() {
     m_window = nullptr;
     Runs().push_back({QString::fromUtf8(ClassName()), result});
     return result;
+}
+
+float CDialog::DrawScale() const {
+    if (!Presentation::Current().Rules().naturalSizeDialogs || m_template.desktopScale <= 0.0f) return 1.0f;
+    return m_template.desktopScale;
 }
 
 void CDialog::EndDialog(int result) {

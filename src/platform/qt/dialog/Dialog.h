@@ -94,6 +94,9 @@ public:
     QDialog* Window() const;
     const res::DialogTemplate& Template() const { return m_template; }
     const DialogUnits& Units() const { return m_units; }
+    // How much larger than on the device a dialog draws its own pictures (previews, bars): the
+    // template's desktop scale at the natural size, else 1. Known before the dialog runs.
+    float DrawScale() const;
     // Every control, in template order.
     std::vector<std::pair<int, QWidget*>> Controls() const;
     // The number of the control with the focus, 0 for none.

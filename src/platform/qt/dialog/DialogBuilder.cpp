@@ -1,5 +1,6 @@
 #include "platform/qt/dialog/DialogBuilder.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,11 +257,22 @@ const char* KindName(res::ControlKind kind) {
     return "other";
 }
 
-BuiltDialog BuildDialog(const res::DialogTemplate& tmpl, QWidget& dialog, int maxWidth) {
+QSize NaturalTemplateSize(const res::DialogTemplate& tmpl) {
+    int w = tmpl.width, h = tmpl.height;
+    for (const res::ControlTemplate& c : tmpl.controls) {
+        w = qMax(w, c.x + c.width);
+        h = qMax(h, c.y + c.height);
+    }
+    return QSize(w, h);
+}
+
+BuiltDialog BuildDialog(const res::DialogTemplate& tmpl, QWidget& dialog, const DialogSizing& sizing) {
     BuiltDialog built;
-    const QFont font = DialogFont(tmpl, maxWidth);
+    // The platform's dialog font grows with the desktop's font and scale factor.
+    const QFont font = sizing.natural ? QApplication::font("QDialog") : DialogFont(tmpl, sizing.maxWidth);
     dialog.setFont(font);
     built.units = UnitsOf(font);
+    if (sizing.natural) built.units.scale = tmpl.desktopScale > 0.0f ? tmpl.desktopScale : 1.0f;
     built.size = QSize(built.units.X(tmpl.width), built.units.Y(tmpl.height));
     QButtonGroup* radioGroup = nullptr;
     QWidget* previous = nullptr;

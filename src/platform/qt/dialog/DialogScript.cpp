@@ -240,6 +240,11 @@ QJsonObject Dump(const CDialog& dialog) {
     out[QStringLiteral("title")] = window ? window->windowTitle() : QString();
     out[QStringLiteral("width")] = window ? window->width() : 0;
     out[QStringLiteral("height")] = window ? window->height() : 0;
+    // Where the dialog stands on the screen, and the window it belongs to.
+    const auto rect = [](const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; };
+    const QWidget* owner = window && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    out[QStringLiteral("frame")] = window ? QJsonValue(rect(window->frameGeometry())) : QJsonValue();
+    out[QStringLiteral("mainFrame")] = owner ? QJsonValue(rect(owner->frameGeometry())) : QJsonValue();
     QJsonArray controls;
     for (const auto& [id, w] : dialog.Controls()) {
         QJsonObject c;
