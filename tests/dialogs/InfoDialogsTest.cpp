@@ -62,6 +62,7 @@ TEST(AlbumInfoDlg, OkGivesBackOnlyWhatTheUserChanged) {
         SCOPED_TRACE(c.given.toStdString());
         CAlbumInfoDlg dlg;
         dlg.m_description = c.given;
+        dlg.m_title = c.given;  // a one-line edit given the same text
         testsupport::DialogDriver driver;
         driver.Then([&](platform::CDialog& d) {
             if (c.typed) testsupport::DialogDriver::Do(d, QStringLiteral("set 1043 ") + c.typed);
@@ -70,6 +71,7 @@ TEST(AlbumInfoDlg, OkGivesBackOnlyWhatTheUserChanged) {
         });
         ASSERT_EQ(dlg.DoModal(), 1);
         EXPECT_EQ(dlg.m_description, c.expected);
+        EXPECT_EQ(dlg.m_title, c.given);
         EXPECT_EQ(dlg.m_author, "Ann");
     }
 }
