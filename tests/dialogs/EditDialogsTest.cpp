@@ -368,6 +368,25 @@ TEST_F(EditDialogsTest, ResizeCancelWithAnEmptiedEdit) {
     EXPECT_TRUE(ui.callsOf(ScriptedUi::Kind::MessageBox).empty());
 }
 
+// A tap on OK with an emptied edit: leaving the edit complains once and keeps the focus there, and
+// the tap goes no further.
+TEST_F(EditDialogsTest, ResizeOkWithAnEmptiedEditComplainsOnce) {
+    dialogs::CResizeDlg dlg;
+    dlg.SetOriginalSize(640, 480);
+    bool running = false;
+    int focused = 0;
+    RunModal(dlg, [&] {
+        ASSERT_TRUE(ds::Type(dlg, 1027, "", error));
+        ASSERT_TRUE(ds::Set(dlg, 1027, "", error));
+        ASSERT_TRUE(ds::Press(dlg, 1, error));
+        running = dlg.IsRunning();
+        focused = dlg.FocusedId();
+    });
+    EXPECT_TRUE(running);
+    EXPECT_EQ(focused, 1027);
+    EXPECT_EQ(ui.callsOf(ScriptedUi::Kind::MessageBox).size(), 1u);
+}
+
 TEST_F(EditDialogsTest, ResizeOpensAboveTheLimitsAndTinyPictures) {
     dialogs::CResizeDlg big;
     big.SetOriginalSize(3000, 2500);

@@ -191,7 +191,9 @@ bool Press(CDialog& dialog, int id, QString& error) {
         if (button->focusPolicy() & Qt::ClickFocus) {
             Activate(dialog);
             button->setFocus(Qt::MouseFocusReason);
-            if (!dialog.IsRunning() || !Usable(dialog, button)) return true;
+            // A handler that complained and took the focus back (or ended the dialog) swallowed the tap.
+            if (!dialog.IsRunning() || !Usable(dialog, button) || dialog.Window()->focusWidget() != button)
+                return true;
         }
         button->click();
     } else if (qobject_cast<ClickLabel*>(w)) {
