@@ -173,8 +173,8 @@ void CViewerApp::ShutDown() {
 
 bool CViewerApp::OpenPicturePath(const QString& path, bool routed) {
     const StartPathKind kind = ClassifyStartPath(path);
-    if (kind == StartPathKind::Missing) {
-        ShowStartPathMissing(path);
+    if (kind == StartPathKind::Missing || kind == StartPathKind::Denied) {
+        ShowStartPathMissing(path, kind);
         return false;
     }
     const bool made = routed ? OnCommand(res::ID_NEW_ALBUM) : NewDocument();

@@ -11,6 +11,7 @@
 #include "core/Reduction.h"
 #include "core/TIFImage.h"
 #include "core/TextArchive.h"
+#include "platform/fs/HostFiles.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -105,6 +106,44 @@ TEST(RecordTest, FailedPictureLoadMarksTheRecordMissing) {
     EXPECT_FALSE(image->LoadPicture(640, 480));
     EXPECT_FALSE(image->m_exists || image->m_loaded || image->m_modified);
     EXPECT_EQ(image->m_pixels->bits, nullptr);
+}
+
+// A decode that fails leaves its cause on the record (for the view to say) and in the log line; a file
+// that cannot be read is not called damaged.
+TEST(RecordTest, AFailedLoadKeepsItsCauseAndLogsIt) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile(dir.file("junk.jpg"), "not a picture"));
+    ASSERT_TRUE(fixtures::WriteJpeg(dir.file("locked.jpg"), *fixtures::Smooth(64, 48)));
+    ASSERT_TRUE(fixtures::WriteJpeg(dir.file("big.jpg"), *fixtures::Smooth(64, 48)));
+    struct Case {
+        const char* name;
+        platform::ErrorCode cause;
+        const char* logged;
+    } cases[] = {
+        {"junk.jpg", platform::ErrorCode::InvalidParameter, "cannot decode the picture of "},
+        {"gone.jpg", platform::ErrorCode::FileNotFound, "The system cannot find the file specified."},
+        {"locked.jpg", platform::ErrorCode::AccessDenied, "Access is denied. (EACCES: Permission denied)"},
+        {"big.jpg", platform::ErrorCode::NotEnoughMemory, "Not enough storage is available"},
+    };
+    static QStringList logged;
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged << m; });
+    const size_t limit = platform::Bitmap::AllocationLimit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        auto image = fixtures::RecordFor(dir.file(c.name));
+        platform::fs::host::detail::SetUnreadableForTesting({dir.file("locked.jpg")});
+        if (std::string(c.name) == "big.jpg") platform::Bitmap::SetAllocationLimit(1000);
+        EXPECT_FALSE(image->LoadPicture(640, 480));
+        platform::Bitmap::SetAllocationLimit(limit);
+        platform::fs::host::detail::SetUnreadableForTesting({});
+        EXPECT_EQ(image->m_loadError, c.cause);
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].contains(QString::fromStdString(dir.file(c.name))));
+        EXPECT_TRUE(logged[0].contains(QLatin1String(c.logged))) << logged[0].toStdString();
+    }
+    qInstallMessageHandler(before);
 }
 
 TEST(RecordTest, FitThumbnailSizes) {

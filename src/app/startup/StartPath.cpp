@@ -5,6 +5,7 @@
 
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
+#include "platform/LastError.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/UiServices.h"
@@ -17,7 +18,9 @@ namespace fs = platform::fs;
 
 StartPathKind ClassifyStartPath(const QString& devicePath) {
     const uint32_t attributes = fs::GetAttributes(devicePath);
-    if (attributes == fs::kInvalidAttributes) return StartPathKind::Missing;
+    if (attributes == fs::kInvalidAttributes)
+        return platform::LastError() == platform::ErrorCode::AccessDenied ? StartPathKind::Denied
+                                                                          : StartPathKind::Missing;
     return attributes & fs::kAttrDirectory ? StartPathKind::Folder : StartPathKind::Picture;
 }
 
@@ -37,11 +40,12 @@ int FillAlbumFromStartPath(COvViewDoc& album, const QString& devicePath, StartPa
     return int(album.GetPictures().size()) - 1;
 }
 
-void ShowStartPathMissing(const QString& devicePath) {
+void ShowStartPathMissing(const QString& devicePath, StartPathKind kind) {
     std::string host;
     const QString shown = fs::ToHostPath(devicePath, host) ? QString::fromStdString(host) : devicePath;
-    platform::ui::Ui().MessageBox(res::LoadString(res::ids::kPathMissing).arg(shown), QString(),
-                                  platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
+    const int text = kind == StartPathKind::Denied ? res::ids::kPathDenied : res::ids::kPathMissing;
+    platform::ui::Ui().MessageBox(res::LoadString(text).arg(shown), QString(), platform::ui::Buttons::Ok,
+                                  platform::ui::Icon::Warning);
 }
 
 }  // namespace app
