@@ -250,6 +250,9 @@ bool Image::SaveAs(Image& old, Image& target) {
     to.sourceWidth = from.sourceWidth;
     to.sourceHeight = from.sourceHeight;
     to.metadata = from.metadata;
+    // A new file is written as the settings say, whatever the old one held.
+    to.metadata.jpegQuality = 0;
+    to.metadata.jpegSampling = 0;
     to.SetPicture(std::move(from.bitmap));
     from.SetPicture(nullptr);
     target.m_history = std::move(old.m_history);

@@ -61,6 +61,8 @@ void KeepDensity(const jpegcodec::DecodeJob& job, PictureMetadata& meta) {
     meta.resolutionUnit = job.densityUnit;
     meta.xResolution = float(job.xDensity);
     meta.yResolution = float(job.yDensity);
+    meta.jpegQuality = uint8_t(job.quality);
+    meta.jpegSampling = uint8_t(job.lumaH * 16 + job.lumaV);
 }
 
 // The picture's size as shown, after the stored orientation.
@@ -107,6 +109,9 @@ void JpegDensity(const PictureMetadata& meta, jpegcodec::EncodeJob& job) {
     job.xDensity = unsigned(x);
     job.yDensity = unsigned(y);
 }
+
+// What the library writes when it is given no quality.
+constexpr int kLibraryQuality = 75;
 
 int QualityFor(int32_t index) {
     switch (index) {
@@ -199,7 +204,16 @@ bool JPGImage::EncodePicture() {
     job.width = px.width;
     job.height = px.height;
     job.stride = px.stride;
-    job.quality = QualityFor(g_jpegQuality);
+    // Saved over a JPEG, the picture is never coarser than the file was: at least its quality, and its
+    // chroma sampling where that is finer than 4:2:0.
+    const PictureMetadata& source = px.metadata;
+    const int setting = QualityFor(g_jpegQuality);
+    job.quality = std::max(setting < 0 ? kLibraryQuality : setting, int(source.jpegQuality));
+    const int lumaH = source.jpegSampling >> 4, lumaV = source.jpegSampling & 15;
+    if (lumaH >= 1 && lumaV >= 1 && lumaH * lumaV < 4) {
+        job.lumaH = lumaH;
+        job.lumaV = lumaV;
+    }
     job.description = reinterpret_cast<const uint8_t*>(description.constData());
     job.descriptionLength = unsigned(description.size());
     job.author = reinterpret_cast<const uint8_t*>(author.constData());

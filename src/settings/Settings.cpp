@@ -53,7 +53,8 @@ void Settings::SetDefaults() {
     showToolbar = 1;
     rescaleType = 0;
     slideShowDelay = 5;
-    jpegQuality = 1;
+    // "Best": a first save is not coarser than most cameras' files.
+    jpegQuality = 2;
     lzwCompression = 1;
     // A desktop monitor is not turned by hand: pictures are shown as they were taken unless asked.
     slideShowAutoRotate = 0;

@@ -214,6 +214,8 @@ TEST_F(SaveCommands, TheJpegQualityOfOptionsReachesTheWriter) {
         Run(res::ID_OPTIONS);
         EXPECT_EQ(g_jpegQuality, quality);
         RotateClockwise(*Album().GetCurrentPicture());
+        // As for a file whose own quality is unknown: the setting alone decides.
+        Album().GetCurrentPicture()->m_pixels->metadata.jpegQuality = 0;
         Run(res::ID_SAVE_IMAGE);
         EXPECT_EQ(LastText(), QStringLiteral("Picture Saved."));
         sizes[quality] = testsupport::ReadFile(box.root() + "/Pics/p0.jpg").size();

@@ -884,7 +884,8 @@ TEST_F(ScriptedRunTest, InformationAndOptionsDialogsThroughTheirCommands) {
     const int lowSize = low["pictures"].toArray()[0].toObject()["fileSize"].toInt();
     const int bestSize = best["pictures"].toArray()[0].toObject()["fileSize"].toInt();
     EXPECT_GT(lowSize, 0);
-    EXPECT_LT(lowSize * 2, bestSize);
+    // Saved over the file, Low still writes at the file's own quality (85); Best writes above it.
+    EXPECT_LT(lowSize, bestSize);
     QStringList saved;
     for (const auto& m : best["messages"].toArray()) saved << m.toObject()["text"].toString();
     EXPECT_EQ(saved.count("Picture Saved."), 2) << saved.join('|').toStdString();

@@ -35,7 +35,7 @@ TEST_F(SettingsTest, FirstRunOnACleanStoreWritesAndReadsBackTheDefaults) {
     EXPECT_TRUE(loaded.installPath.isEmpty());
     loaded.LoadSettings();
     // "Rescale Type" 0: no decode limit on a desktop.
-    EXPECT_EQ(InReadOrder(loaded), (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 5, 1, 1}));
+    EXPECT_EQ(InReadOrder(loaded), (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 5, 2, 1}));
     // Nothing wrote "InstallPath"; the store answers with the program's folder.
     EXPECT_TRUE(loaded.installPath.startsWith(QLatin1Char('\\'))) << loaded.installPath.toStdString();
     EXPECT_EQ(testsupport::ReadFile(store_).find("InstallPath"), std::string::npos);
@@ -81,7 +81,7 @@ TEST_F(SettingsTest, MissingValuesLeaveTheirFieldsAlone) {
     EXPECT_FALSE(later.IsFirstRun());
     later.LoadSettings();
     EXPECT_EQ(later.slideShowDelay, 0);
-    EXPECT_EQ(later.jpegQuality, 1);
+    EXPECT_EQ(later.jpegQuality, 2) << "a first run saves JPEG at Best";
 }
 
 TEST_F(SettingsTest, NumbersAreReadAsTheirFirstFourBytesWhateverTheType) {

@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include "core/Reduction.h"
+#include "core/codec/JpegQuality.h"
 #include "platform/Logging.h"
 
 namespace jpegcodec {
@@ -88,6 +89,12 @@ bool Decode(DecodeJob& job) {
     job.densityUnit = cinfo.density_unit;
     job.xDensity = cinfo.X_density;
     job.yDensity = cinfo.Y_density;
+    if (cinfo.quant_tbl_ptrs[0]) job.quality = EstimateQuality(cinfo.quant_tbl_ptrs[0]->quantval);
+    if (cinfo.num_components == 3 && cinfo.comp_info[1].h_samp_factor == 1 && cinfo.comp_info[1].v_samp_factor == 1 &&
+        cinfo.comp_info[2].h_samp_factor == 1 && cinfo.comp_info[2].v_samp_factor == 1) {
+        job.lumaH = cinfo.comp_info[0].h_samp_factor;
+        job.lumaV = cinfo.comp_info[0].v_samp_factor;
+    }
     bool exifSeen = false;
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
         if (job.thumbnail && job.marker && m->marker == JPEG_APP0 + 7)
@@ -173,6 +180,10 @@ bool Encode(const EncodeJob& job) {
     jpeg_set_defaults(&cinfo);
     cinfo.dct_method = JDCT_ISLOW;
     if (job.quality >= 0) jpeg_set_quality(&cinfo, job.quality, TRUE);
+    if (job.lumaH >= 1 && job.lumaH <= 2 && job.lumaV >= 1 && job.lumaV <= 2) {
+        cinfo.comp_info[0].h_samp_factor = job.lumaH;
+        cinfo.comp_info[0].v_samp_factor = job.lumaV;
+    }
     if (job.hasDensity) {
         cinfo.density_unit = UINT8(job.densityUnit);
         cinfo.X_density = UINT16(job.xDensity);

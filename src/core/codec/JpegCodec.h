@@ -47,6 +47,11 @@ struct DecodeJob {
     int densityUnit = 0;
     unsigned xDensity = 0;
     unsigned yDensity = 0;
+    // The quality the file was written at, estimated from its luminance table (0 when unknown), and
+    // its luminance sampling factors (2 x 2 for 4:2:0, 1 x 1 for 4:4:4) for three-component files.
+    int quality = 0;
+    int lumaH = 0;
+    int lumaV = 0;
 };
 
 // False on any library error or a failed allocation; everything libjpeg allocated is freed.
@@ -59,6 +64,9 @@ struct EncodeJob {
     unsigned height = 0;
     size_t stride = 0;
     int quality = -1;  // -1 keeps the library's default
+    // The luminance sampling factors, the chroma components taking 1 x 1; 0 keeps 4:2:0.
+    int lumaH = 0;
+    int lumaV = 0;
     // The two APP7 marker payloads, written right after the JFIF header.
     const uint8_t* description = nullptr;
     unsigned descriptionLength = 0;

@@ -15,6 +15,11 @@ struct PictureMetadata {
     float yResolution = 0;
     int16_t resolutionUnit = 0;
     bool hasResolution = false;
+    // A JPEG source's quality as estimated from its tables (0 unknown or another format) and its
+    // luminance sampling as 16 * horizontal + vertical factor (0x22 is 4:2:0, 0x11 4:4:4; 0 unknown):
+    // saving over the file keeps at least these.
+    uint8_t jpegQuality = 0;
+    uint8_t jpegSampling = 0;
     // A RAW file's sensor size, its preview being what is held; 0 for every other picture.
     uint16_t sensorWidth = 0;
     uint16_t sensorHeight = 0;
