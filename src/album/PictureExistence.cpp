@@ -114,15 +114,42 @@ private:
     std::unordered_map<std::string_view, unsigned char> m_types;
 };
 
+// Records that name the same file get one answer: an album of a million references to one picture
+// costs one look-up, not a million.
+class Answers {
+public:
+    // The answer given already for this name, or null.
+    const bool* Find(const QString& name) const {
+        const auto it = m_byName.constFind(name);
+        return it == m_byName.cend() ? nullptr : &*it;
+    }
+    void Keep(const QString& name, bool exists) { m_byName.insert(name, exists); }
+
+private:
+    QHash<QString, bool> m_byName;
+};
+
+void AskPlatformOnce(const std::vector<Image*>& pictures) {
+    Answers answers;
+    for (Image* p : pictures) {
+        if (const bool* known = answers.Find(p->m_name)) {
+            p->m_exists = *known;
+            continue;
+        }
+        p->m_exists = AskPlatform(*p);
+        answers.Keep(p->m_name, p->m_exists);
+    }
+}
+
 void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
     std::string host;
     if (!HasComponent(folder) || !fs::ToHostPath(folder, host)) {
-        for (Image* p : pictures) p->m_exists = AskPlatform(*p);
+        AskPlatformOnce(pictures);
         return;
     }
     const Descriptor dir(::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) {
-        for (Image* p : pictures) p->m_exists = AskPlatform(*p);
+        AskPlatformOnce(pictures);
         return;
     }
     // A listing answers for stat only where the folder may be searched too.
@@ -131,25 +158,25 @@ void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
     FolderListing listing;
     const bool listed = pictures.size() >= kListFrom && ::fstatat(dir.get(), ".", &st, 0) == 0 &&
                         listing.Read(dir.get(), pictures.size() * kListedPerPicture);
-    for (Image* p : pictures) {
-        if (!IsPlainName(p->m_name)) {
-            p->m_exists = AskPlatform(*p);
-            continue;
-        }
-        ToUtf8(p->m_name, name);
+    Answers answers;
+    auto answer = [&](const Image& p) {
+        if (!IsPlainName(p.m_name)) return AskPlatform(p);
+        ToUtf8(p.m_name, name);
         if (listed) {
             const int type = listing.TypeOf(name);
-            if (type < 0) {
-                p->m_exists = false;
-                continue;
-            }
+            if (type < 0) return false;
             // A link may dangle; only the lookup itself can tell.
-            if (type != DT_LNK && type != DT_UNKNOWN) {
-                p->m_exists = true;
-                continue;
-            }
+            if (type != DT_LNK && type != DT_UNKNOWN) return true;
         }
-        p->m_exists = ::fstatat(dir.get(), name.c_str(), &st, 0) == 0;
+        return ::fstatat(dir.get(), name.c_str(), &st, 0) == 0;
+    };
+    for (Image* p : pictures) {
+        if (const bool* known = answers.Find(p->m_name)) {
+            p->m_exists = *known;
+            continue;
+        }
+        p->m_exists = answer(*p);
+        answers.Keep(p->m_name, p->m_exists);
     }
 }
 

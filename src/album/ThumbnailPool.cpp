@@ -10,6 +10,14 @@ namespace {
 bool NeedsThumbnail(const Image& picture) {
     return picture.m_exists && !picture.m_thumbnailLoaded;
 }
+
+QString KeyOf(const Image& picture) {
+    return picture.GetPath() + QLatin1Char('\0') + picture.m_type;
+}
+
+// Pictures looked at in one Feed: an album of a million records of one file is shared out over many
+// idle rounds rather than in one.
+constexpr int kFeedBudget = 20000;
 }  // namespace
 
 ThumbnailPool::ThumbnailPool(ThumbnailCache cache, std::function<void()> wake, int threads)
@@ -31,6 +39,8 @@ ThumbnailPool::~ThumbnailPool() {
 void ThumbnailPool::Reset() {
     ++m_generation;
     m_underWay.clear();
+    m_keysUnderWay.clear();
+    m_made.clear();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_done.clear();
 }
@@ -41,8 +51,9 @@ bool ThumbnailPool::Busy() const {
     return !m_done.empty();
 }
 
-void ThumbnailPool::Start(const Image& record, int index) {
+void ThumbnailPool::Start(const Image& record, int index, const QString& key) {
     m_underWay.insert(&record);
+    m_keysUnderWay.insert(key);
     auto job = std::make_shared<Result>(
         Result{&record, index, record.GetPath(), record.m_type, nullptr, m_generation.load()});
     const QString name = record.m_name, folder = record.m_folder;
@@ -80,7 +91,12 @@ int ThumbnailPool::Install(COvViewDoc& album) {
     for (Result& r : done) {
         if (r.generation != m_generation.load()) continue;
         m_underWay.erase(r.record);
+        const QString key = r.path + QLatin1Char('\0') + r.type;
+        m_keysUnderWay.erase(key);
         if (!r.made) continue;
+        // Kept for the other records of the file, found as the album is walked.
+        if (m_made.size() >= kMaxMade) m_made.clear();
+        Image& made = *m_made.insert_or_assign(key, std::move(r.made)).first->second;
         int index = r.index;
         if (index < 0 || size_t(index) >= pictures.size() || pictures[size_t(index)].get() != r.record) {
             // The album was sorted or shortened meanwhile.
@@ -92,14 +108,22 @@ int ThumbnailPool::Install(COvViewDoc& album) {
         Image& record = *pictures[size_t(index)];
         // A record made anew at the same address holds another file; a thumbnail made meanwhile stays.
         if (record.GetPath() != r.path || record.m_type != r.type || !NeedsThumbnail(record)) continue;
-        record.AdoptThumbnail(*r.made);
+        record.ShareThumbnail(made);
         album.UpdateAllViews(nullptr, index);
         ++installed;
     }
     return installed;
 }
 
-int ThumbnailPool::NextMissing(const COvViewDoc& album) {
+bool ThumbnailPool::ShareMade(COvViewDoc& album, int index, const QString& key) {
+    const auto made = m_made.find(key);
+    if (made == m_made.end()) return false;
+    album.GetPictures()[size_t(index)]->ShareThumbnail(*made->second);
+    album.UpdateAllViews(nullptr, index);
+    return true;
+}
+
+int ThumbnailPool::NextMissing(const COvViewDoc& album, int& budget) {
     const COvViewDoc::Pictures& pictures = album.GetPictures();
     const int n = int(pictures.size());
     if (n == 0) return -1;
@@ -110,10 +134,15 @@ int ThumbnailPool::NextMissing(const COvViewDoc& album) {
         m_count = pictures.size();
         m_radius = 0;
     }
+    // A record whose file is being made for another one shares that result once it is in.
     auto wanted = [&](int i) {
-        return i >= 0 && i < n && NeedsThumbnail(*pictures[size_t(i)]) && !m_underWay.count(pictures[size_t(i)].get());
+        if (i < 0 || i >= n) return false;
+        const Image& picture = *pictures[size_t(i)];
+        return NeedsThumbnail(picture) && !m_underWay.count(&picture) &&
+               (m_keysUnderWay.empty() || !m_keysUnderWay.count(KeyOf(picture)));
     };
     for (; m_radius < n; ++m_radius) {
+        if (--budget < 0) return kOutOfBudget;
         if (wanted(centre + m_radius)) return centre + m_radius;
         if (m_radius > 0 && wanted(centre - m_radius)) return centre - m_radius;
     }
@@ -121,11 +150,20 @@ int ThumbnailPool::NextMissing(const COvViewDoc& album) {
 }
 
 bool ThumbnailPool::Feed(COvViewDoc& album) {
+    int budget = kFeedBudget;
     for (int pass = 0; pass < 2; ++pass) {
         while (int(m_underWay.size()) < m_capacity) {
-            const int index = NextMissing(album);
+            const int index = NextMissing(album, budget);
+            if (index == kOutOfBudget) {
+                // More to look at: the next idle round comes back for it, jobs or not.
+                QMetaObject::invokeMethod(this, [this] { if (m_wake) m_wake(); }, Qt::QueuedConnection);
+                return true;
+            }
             if (index < 0) break;
-            Start(*album.GetPictures()[size_t(index)], index);
+            const Image& record = *album.GetPictures()[size_t(index)];
+            const QString key = KeyOf(record);
+            if (ShareMade(album, index, key)) continue;
+            Start(record, index, key);
         }
         if (!m_underWay.empty()) return true;
         // Nothing under way: look once over the whole album for a thumbnail lost meanwhile (a job

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QThreadPool>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +20,9 @@ class Image;
 // file (or takes it from the cache); the album's own records are touched only on the user-interface
 // thread, where Install hands the finished thumbnails over. Work for a picture that left the album
 // meanwhile is dropped. The current picture and those next to it go first.
+//
+// Records that name the same file share one job and one thumbnail: an album costs what its distinct
+// files cost, however often each is in it.
 class ThumbnailPool : public QObject {
     Q_OBJECT
 public:
@@ -44,9 +49,13 @@ private:
         std::unique_ptr<Image> made;
         uint64_t generation;
     };
-    void Start(const Image& record, int index);
+    void Start(const Image& record, int index, const QString& key);
     void Finished(Result result);
-    int NextMissing(const COvViewDoc& album);
+    // The next picture to make a thumbnail for, or -1; kOutOfBudget once `budget` pictures were looked at.
+    int NextMissing(const COvViewDoc& album, int& budget);
+    static constexpr int kOutOfBudget = -2;
+    // Gives records of a file whose thumbnail was made already that thumbnail; true when it did.
+    bool ShareMade(COvViewDoc& album, int index, const QString& key);
 
     ThumbnailCache m_cache;
     std::function<void()> m_wake;
@@ -58,6 +67,11 @@ private:
     std::vector<Result> m_done;
 
     std::unordered_set<const Image*> m_underWay;
+    // The files (path and type) of the jobs under way, and the records made for files finished, whose
+    // thumbnails further records of the file share; at most kMaxMade are kept.
+    std::unordered_set<QString> m_keysUnderWay;
+    std::unordered_map<QString, std::unique_ptr<Image>> m_made;
+    static constexpr size_t kMaxMade = 65536;
     // Pictures within m_radius of m_centre have their thumbnail or a job; reset when the album moves.
     int m_radius = 0;
     int m_centre = -1;

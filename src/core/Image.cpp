@@ -118,6 +118,11 @@ bool Image::LoadThumbnail() {
 }
 
 void Image::AdoptThumbnail(Image& made) {
+    ShareThumbnail(made);
+    made.m_pixels->SetThumbnail(nullptr);
+}
+
+void Image::ShareThumbnail(const Image& made) {
     m_fileSize = made.m_fileSize;
     if (!made.m_thumbnailLoaded) {
         if (!made.m_exists) {
@@ -126,8 +131,7 @@ void Image::AdoptThumbnail(Image& made) {
         }
         return;
     }
-    m_pixels->SetThumbnail(std::move(made.m_pixels->thumbBitmap));
-    made.m_pixels->SetThumbnail(nullptr);
+    m_pixels->SetThumbnail(made.m_pixels->thumbBitmap);
     m_pixels->sourceWidth = made.m_pixels->sourceWidth;
     m_pixels->sourceHeight = made.m_pixels->sourceHeight;
     // As the decoder itself fills them: only texts the record does not have yet.

@@ -77,6 +77,8 @@ public:
     // cache's): the thumbnail, the source size, the file size, the file's texts where this record has
     // none, or the mark that the file cannot be decoded.
     void AdoptThumbnail(Image& made);
+    // The same, `made` keeping its thumbnail: both records then hold the one bitmap.
+    void ShareThumbnail(const Image& made);
     // The same for what LoadPicture made on `made`: the full picture with its size and metadata, and the
     // file's texts where this record has none. The record's thumbnail stays.
     void AdoptPicture(Image& made);

@@ -8,7 +8,7 @@ void PixelBuffer::SetPicture(std::unique_ptr<platform::Bitmap> picture) {
     stride = bitmap ? bitmap->Stride() : 0;
 }
 
-void PixelBuffer::SetThumbnail(std::unique_ptr<platform::Bitmap> thumbnail) {
+void PixelBuffer::SetThumbnail(std::shared_ptr<platform::Bitmap> thumbnail) {
     thumbBitmap = std::move(thumbnail);
     thumbBits = thumbBitmap ? thumbBitmap->Bits() : nullptr;
     thumbWidth = thumbBitmap ? thumbBitmap->Width() : 0;

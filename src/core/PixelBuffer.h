@@ -7,12 +7,14 @@
 #include "platform/gdi/Bitmap.h"
 
 // The decoded full picture and its thumbnail of one picture record: 24-bit blue-green-red, top row
-// first, rows padded to 4 bytes. `bits` and `thumbBits` point into the bitmaps that own them.
+// first, rows padded to 4 bytes. `bits` and `thumbBits` point into the bitmaps that own them. Records
+// of the same file share one thumbnail, so a thumbnail is never changed once it is set: a new one
+// takes its place.
 struct PixelBuffer {
     uint8_t* bits = nullptr;
     uint8_t* thumbBits = nullptr;
     std::unique_ptr<platform::Bitmap> bitmap;
-    std::unique_ptr<platform::Bitmap> thumbBitmap;
+    std::shared_ptr<platform::Bitmap> thumbBitmap;
     uint16_t sourceWidth = 0;
     uint16_t sourceHeight = 0;
     uint16_t width = 0;
@@ -26,5 +28,5 @@ struct PixelBuffer {
 
     // Takes a new full picture (null releases it) and keeps the size fields in step.
     void SetPicture(std::unique_ptr<platform::Bitmap> picture);
-    void SetThumbnail(std::unique_ptr<platform::Bitmap> thumbnail);
+    void SetThumbnail(std::shared_ptr<platform::Bitmap> thumbnail);
 };

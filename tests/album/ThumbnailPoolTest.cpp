@@ -133,4 +133,30 @@ TEST_F(ThumbnailPoolTest, WorkForPicturesThatLeftTheAlbumIsDropped) {
     EXPECT_FALSE(pool->Busy());
 }
 
+// Records that name the same file share one job and one thumbnail, wherever they are in the album,
+// so a file added a thousand times costs what it costs once.
+TEST_F(ThumbnailPoolTest, RecordsOfOneFileShareOneThumbnail) {
+    Picture("same.jpg", 120, 90, 1);
+    Picture("other.jpg", 90, 120, 2);
+    COvViewDoc album;
+    for (int i = 0; i < 3000; ++i) {
+        album.AddPicture(QStringLiteral("same.jpg"), Device("P"), "jpg");
+        if (i % 1000 == 500) album.AddPicture(QStringLiteral("other.jpg"), Device("P"), "jpg");
+    }
+    album.m_current = 1500;
+    auto pool = MakePool();
+    RunUntilDone(*pool, album);
+    const uint8_t* same = Named(album, "same.jpg").m_pixels->thumbBits;
+    const uint8_t* other = Named(album, "other.jpg").m_pixels->thumbBits;
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(same, other);
+    for (const auto& p : album.GetPictures()) {
+        ASSERT_TRUE(p->m_thumbnailLoaded);
+        EXPECT_EQ(p->m_pixels->thumbBits, p->m_name == QLatin1String("same.jpg") ? same : other);
+    }
+    EXPECT_EQ(Named(album, "other.jpg").m_pixels->sourceWidth, 90);
+    EXPECT_EQ(album.GetPictures().back()->m_pixels->sourceWidth, 120);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/ops/Orient.h"
 
+#include <cstring>
 #include <utility>
 
 #include "core/Image.h"
@@ -39,9 +40,13 @@ void OrientPicture(Image& image, int orientation) {
 void OrientThumbnail(Image& image, int orientation) {
     PixelBuffer& px = *image.m_pixels;
     if (!px.thumbBitmap || orientation < 2 || orientation > 8) return;
-    // The operations work on a record's full picture: the thumbnail takes that place in a scratch one.
+    // The operations work on a record's full picture: a copy of the thumbnail takes that place in a
+    // scratch one (a thumbnail may be shared, so it is replaced, never changed).
+    auto copy = platform::Bitmap::Create(px.thumbWidth, px.thumbHeight);
+    if (!copy) return;
+    std::memcpy(copy->Bits(), px.thumbBits, size_t(px.thumbStride) * px.thumbHeight);
     Image scratch;
-    scratch.m_pixels->SetPicture(std::move(px.thumbBitmap));
+    scratch.m_pixels->SetPicture(std::move(copy));
     OrientPicture(scratch, orientation);
     px.SetThumbnail(std::move(scratch.m_pixels->bitmap));
     scratch.m_pixels->SetPicture(nullptr);
