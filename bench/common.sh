@@ -23,3 +23,9 @@ start_headless() {
   export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/run
   mkdir -m 700 "$work/run"
 }
+
+# Notes a figure against its target for the table scripts/bench ends with: target LABEL VALUE OP LIMIT,
+# OP one of < <= >= >. Python parts append the same tab-separated line to $ORVANEL_BENCH_TARGETS.
+target() {
+  [ -z "${ORVANEL_BENCH_TARGETS:-}" ] || printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" >>"$ORVANEL_BENCH_TARGETS"
+}

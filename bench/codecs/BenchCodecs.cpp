@@ -196,15 +196,22 @@ bool MakeFiles(const std::string& folder) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--make-files") == 0) return MakeFiles(argv[2]) ? 0 : 1;
-    const std::string folder = (std::filesystem::temp_directory_path() / "orvanel-bench-codecs").string();
-    std::filesystem::create_directories(folder);
-    if (!MakeFiles(folder)) {
+    // A folder of this run's own, removed at the end: the pictures are 19 MB.
+    std::string folder = (std::filesystem::temp_directory_path() / "orvanel-bench-codecs.XXXXXX").string();
+    if (!::mkdtemp(folder.data()) || !MakeFiles(folder)) {
         std::fprintf(stderr, "cannot write the benchmark pictures to %s\n", folder.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    int status = 0;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        status = 1;
+    else
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return status;
 }

@@ -7,6 +7,7 @@
 # Run by scripts/bench after the benchmarks; needs `scripts/deps --bench`.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. bench/common.sh
 bench=build/bench/bench/codecs/bench_codecs
 [ -x "$bench" ] || { echo "compare.sh: build $bench first (scripts/bench)" >&2; exit 1; }
 # ImageMagick's own program, not another "convert" earlier on PATH.
@@ -104,6 +105,7 @@ printf '  %-44s %11s  %11s  %6s\n' "" "ours" "other" "ratio"
 echo "JPEG 4000x3000 thumbnail (1/8, IFAST):"
 printf '  %-44s %8s ms  %8s ms  %6s\n' "ours / bare libjpeg (target <= 1.10)" "${t[ours_jthumb]}" "${t[lib_j8]}" \
   "$(ratio "${t[ours_jthumb]}" "${t[lib_j8]}")"
+target "JPEG thumbnail: ours / bare libjpeg" "$(ratio "${t[ours_jthumb]}" "${t[lib_j8]}")" "<=" 1.10
 row "vipsthumbnail, VIPS_CONCURRENCY=1" ours_jthumb vips1_jthumb
 row "vipsthumbnail, default concurrency" ours_jthumb vips_jthumb
 row "ImageMagick without jpeg:size" ours_jthumb im_jthumb
@@ -112,6 +114,7 @@ row "djpeg -scale 1/8 -dct fast -nosmooth" ours_jthumb djpeg_j8
 echo "JPEG 4000x3000 full picture, 800x600 limit (1/4, ISLOW):"
 printf '  %-44s %8s ms  %8s ms  %6s\n' "ours / bare libjpeg (target <= 1.10)" "${t[ours_j800]}" "${t[lib_j4]}" \
   "$(ratio "${t[ours_j800]}" "${t[lib_j4]}")"
+target "JPEG 800x600: ours / bare libjpeg" "$(ratio "${t[ours_j800]}" "${t[lib_j4]}")" "<=" 1.10
 printf '  %-44s %8s ms  %8s ms  %6s\n' "ours 1024x768 / bare libjpeg" "${t[ours_j1024]}" "${t[lib_j4]}" \
   "$(ratio "${t[ours_j1024]}" "${t[lib_j4]}")"
 row "vipsthumbnail -s 800x600, VIPS_CONCURRENCY=1" ours_j800 vips1_j800
@@ -122,6 +125,7 @@ row "djpeg -scale 1/4 -nosmooth" ours_j800 djpeg_j4
 echo "TIFF 3000x2000 LZW thumbnail (RGBA strips, 1/8 box):"
 printf '  %-44s %8s ms  %8s ms  %6s\n' "ours / RGBA strips written plainly (<= 1.2)" "${t[ours_tthumb]}" "${t[plain_t]}" \
   "$(ratio "${t[ours_tthumb]}" "${t[plain_t]}")"
+target "TIFF thumbnail: ours / plain RGBA strips" "$(ratio "${t[ours_tthumb]}" "${t[plain_t]}")" "<=" 1.2
 printf '  %-44s %8s ms  %8s ms  %6s\n' "ours / TIFFReadEncodedStrip alone" "${t[ours_tthumb]}" "${t[lib_t]}" \
   "$(ratio "${t[ours_tthumb]}" "${t[lib_t]}")"
 row "vipsthumbnail, VIPS_CONCURRENCY=1" ours_tthumb vips1_tthumb

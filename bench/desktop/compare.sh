@@ -27,18 +27,25 @@ echo "In process (median of 5): ours against the library and Qt."
 "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json \
   --benchmark_out="$work/ours.json" --benchmark_out_format=json >/dev/null
 python3 - "$work/ours.json" <<'PY'
-import json, sys
+import json, os, sys
 t = {}
+targets = []
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b["name"].endswith("_median"):
         scale = {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
         t[b["name"].split("/")[0].replace("_median", "")] = b["real_time"] * scale
 def line(label, ours, other, target):
     print("  %-58s %7.1f ms %7.1f ms  %5.2f  (target %s)" % (label, t[ours], t[other], t[ours] / t[other], target))
+    targets.append((label, "%.2f" % (t[ours] / t[other]), *target.split()))
 line("next picture, not decoded ahead / bare libjpeg", "BM_NextPictureDecodedNoLimit", "BM_LibjpegFullSize", "<= 1.2")
 print("  %-58s %7.1f ms %7s     %5.2f  (target <= 1 frame, 16.7 ms)" % (
     "next picture decoded ahead: first repaint, 1920x1080 strip", t["BM_ShowPredecodedNeighbour"], "", t["BM_ShowPredecodedNeighbour"] / 16.7))
 line("filtered reduction to the view / Qt smooth QImage::scaled", "BM_AreaScaled", "BM_QtSmoothScaled", "<= 1.5")
+targets.append(("next picture decoded ahead: first repaint, ms", "%.1f" % t["BM_ShowPredecodedNeighbour"], "<=", "16.7"))
+if os.environ.get("ORVANEL_BENCH_TARGETS"):
+    with open(os.environ["ORVANEL_BENCH_TARGETS"], "a") as f:
+        for row in targets:
+            f.write("\t".join(row) + "\n")
 PY
 
 for tool in Xvfb xdotool; do

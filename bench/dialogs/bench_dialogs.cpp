@@ -3,6 +3,8 @@
 // sibling folders (made once in a temporary folder).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -73,13 +75,18 @@ void BM_FolderTreeWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_FolderTreeWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// This run's own folder of 2000 siblings, removed when the benchmarks end.
+const std::filesystem::path& SiblingsFolder() {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvanel-bench-siblings." + std::to_string(::getpid()));
+    return dir;
+}
+
 void BM_FolderTree2000Siblings(benchmark::State& state) {
     namespace stdfs = std::filesystem;
     static const std::string root = [] {
-        const stdfs::path dir = stdfs::temp_directory_path() / "orvanel-bench-siblings";
-        if (!stdfs::exists(dir / "many" / "f11999"))
-            for (int i = 0; i < 2000; ++i)
-                stdfs::create_directories(dir / "many" / ("f" + std::to_string(10000 + i)));
+        const stdfs::path dir = SiblingsFolder();
+        for (int i = 0; i < 2000; ++i) stdfs::create_directories(dir / "many" / ("f" + std::to_string(10000 + i)));
         return dir.string();
     }();
     UseRoot(root);
@@ -100,5 +107,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(SiblingsFolder(), ignored);
     return 0;
 }

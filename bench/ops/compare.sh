@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+. bench/common.sh
 bench=${BENCH_OPS:-build/bench/bench/ops/bench_ops}
 runs=${RUNS:-5}
 if [ ! -x "$bench" ]; then
@@ -68,6 +69,7 @@ printf '%-24s %10s %12s %8s\n' "tone operation" "ours ms" "memcpy ms" "ratio"
 for op in AddBrightness AdjustContrast SubtractChannels; do
   t=$(get "$op")
   awk -v o="$op" -v t="$t" -v m="$memcpy" 'BEGIN { printf "%-24s %10.1f %12.1f %7.2fx  (target <= 3x)\n", o, t, m, t / m }'
+  target "$op / memcpy" "$(awk -v t="$t" -v m="$memcpy" 'BEGIN { printf "%.2f", t / m }')" "<=" 3
 done
 echo
 printf '%-24s %10s %12s %8s\n' "operation" "ours ms" "vips ms" "ratio"
@@ -75,6 +77,7 @@ row() {  # our name, vips total time, vips description
   local t; t=$(get "$1")
   awk -v o="$1" -v t="$t" -v v="$2" -v c="$copy" -v d="$3" \
     'BEGIN { net = v - c; printf "%-24s %10.1f %12.1f %7.2fx  (vips %s; target < 1x)\n", o, t, net, t / net, d }'
+  target "$1 / vips" "$(awk -v t="$t" -v v="$2" -v c="$copy" 'BEGIN { printf "%.2f", t / (v - c) }')" "<" 1
 }
 row Blur "$vips_blur" "conv 3x3 box, integer"
 row Sharpen "$vips_sharpen" "conv 3x3 sharpen, integer"

@@ -44,6 +44,8 @@ for n in orvanel bare feh nsxiv; do
   awk -v n="$n" -v m="$m" -v o="$o" -v p="$p" -v c="$c" 'BEGIN { printf "  %-8s %8s ms  orvanel / this = %s   processor %5s ms   peak %6.1f MiB\n", n, m, (m > 0 ? sprintf("%.2f", o / m) : "-"), c, p / 1024 }'
 done
 echo "  (target: orvanel / bare <= 1.10)"
+bare_ms=$(median "${times[bare]:-}")
+target "first paint: orvanel / bare window" "$(awk -v o="$o" -v m="$bare_ms" 'BEGIN { printf "%.2f", m > 0 ? o / m : 99 }')" "<=" 1.10
 
 # Memory at the first paint with a 10 000-picture album (links of the photo) against the bare window.
 if [ "${ALBUM_PICTURES:-10000}" -gt 0 ]; then
@@ -58,4 +60,5 @@ if [ "${ALBUM_PICTURES:-10000}" -gt 0 ]; then
   done
   a=$(median "$album_peaks") b=$(median "$bare_peaks")
   awk -v a="$a" -v b="$b" -v n="${ALBUM_PICTURES:-10000}" 'BEGIN { printf "Peak memory at the first paint, album of %d pictures: %.1f MiB; bare window %.1f MiB; ratio %.2f (target <= 1.2)\n", n, a / 1024, b / 1024, a / b }'
+  target "first paint memory, big album: orvanel / bare" "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')" "<=" 1.2
 fi

@@ -56,4 +56,8 @@ cold = b["BM_PoolCold"]["real_time"]; cached = b["BM_PoolFromCache"]["real_time"
 floor = n * bare / cores
 print(f"In process: pool cold {cold:.0f} ms; floor {n:.0f} x {bare:.1f} ms / {cores:.0f} cores = {floor:.0f} ms; ratio {cold / floor:.2f} (target <= 1.3)")
 print(f"From the cache: {cached:.1f} ms, {cached / n:.3f} ms a photo (target < 1 ms)")
+if os.environ.get("ORVANEL_BENCH_TARGETS"):
+    with open(os.environ["ORVANEL_BENCH_TARGETS"], "a") as f:
+        f.write(f"thumbnails cold: pool / decoding floor\t{cold / floor:.2f}\t<=\t1.3\n")
+        f.write(f"thumbnail from the cache, ms a photo\t{cached / n:.3f}\t<\t1\n")
 '
