@@ -5,9 +5,11 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include "ProgramIdentity.h"
 #include "app/startup/ProgramOptions.h"
+#include "res/CommandIds.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -141,9 +143,9 @@ TEST(ProgramOptionsTest, VersionAndHelpWithoutAScreen) {
     EXPECT_EQ(help.status, 0) << help.err.toStdString();
     for (const char* text :
          {"--device-root <DIR>", "--storage-card <DIR>", "--script <FILE>", "--version", "--register-desktop",
-          "ORVANEL_DEVICE_ROOT", "ORVANEL_STORAGE_CARDS", "ORVANEL_REGISTRY", "ORVANEL_LANG",
-          "ORVANEL_PRESENTATION", "--presentation <device|desktop>", "--window <WxH>", "menu TEXT>TEXT",
-          "resize W H", "QT_LOGGING_RULES", "state FILE.json", "answer ok/cancel"})
+          "--help-commands", "ORVANEL_DEVICE_ROOT", "ORVANEL_STORAGE_CARDS", "ORVANEL_REGISTRY",
+          "ORVANEL_LANG", "ORVANEL_PRESENTATION", "--presentation <device|desktop>", "--window <WxH>",
+          "menu TEXT>TEXT", "resize W H", "QT_LOGGING_RULES", "state FILE.json", "answer ok/cancel"})
         EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
 
     // Qt's own options are Qt's: taken before ours are read, and listed by --help-all.
@@ -158,6 +160,19 @@ TEST(ProgramOptionsTest, VersionAndHelpWithoutAScreen) {
         EXPECT_FALSE(french.out.contains(QLatin1String("Displays version information.")))
             << french.out.toStdString();
     }
+    // Every command a script line can send, by number, name and menu item.
+    const ProgramRun commands = Program({"--help-commands"});
+    EXPECT_EQ(commands.status, 0) << commands.err.toStdString();
+    const QStringList lines = commands.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), qsizetype(std::size(res::kCommandNames)));
+    for (const res::CommandName& c : res::kCommandNames)
+        EXPECT_TRUE(
+            commands.out.contains(QStringLiteral("%1  %2 ").arg(c.command).arg(QLatin1String(c.name))))
+            << c.name;
+    EXPECT_TRUE(
+        commands.out.contains(QRegularExpression(QStringLiteral("\n32809  ID_VIEW_FILM_STRIP +View > Film Strip\n"))))
+        << commands.out.toStdString();
+
     const ProgramRun all = Program({"--help-all"});
     EXPECT_EQ(all.status, 0);
     EXPECT_TRUE(all.out.contains(QLatin1String("--platform"))) << all.out.toStdString();

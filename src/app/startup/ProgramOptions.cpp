@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/startup/CommandList.h"
 #include "platform/Logging.h"
 #include "res/Strings.h"
 
@@ -32,6 +33,7 @@ constexpr int kWindowHelp = 62601;
 constexpr int kBadPresentation = 62602;  // "%1 takes device or desktop, not \"%2\""
 constexpr int kBadWindow = 62603;        // "--window takes WIDTHxHEIGHT, not \"%1\""
 constexpr int kRegisterDesktopHelp = 62380;
+constexpr int kHelpCommandsHelp = 62381;
 
 QString Text(int id) {
     return res::LoadString(id);
@@ -49,7 +51,8 @@ bool AsksOnlyForText(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--") return false;
-        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version")
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "--help-commands" ||
+            arg == "-v" || arg == "--version")
             return true;
     }
     return false;
@@ -75,7 +78,8 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
                                           QStringLiteral("device|desktop"));
     const QCommandLineOption window(QStringLiteral("window"), Text(kWindowHelp), QStringLiteral("WxH"));
     const QCommandLineOption registerDesktop(QStringLiteral("register-desktop"), Text(kRegisterDesktopHelp));
-    parser.addOptions({deviceRoot, storageCard, presentation, window, script, registerDesktop});
+    const QCommandLineOption helpCommands(QStringLiteral("help-commands"), Text(kHelpCommandsHelp));
+    parser.addOptions({deviceRoot, storageCard, presentation, window, script, registerDesktop, helpCommands});
     parser.addPositionalArgument(QStringLiteral("PATH"), Text(kPathHelp), QStringLiteral("[PATH...]"));
 
     if (!parser.parse(arguments)) return BadUsage(parser.errorText());
@@ -84,6 +88,10 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
         std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
         std::fputs("\n", stdout);
         std::fputs(HelpEpilogue().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(helpCommands)) {
+        std::fputs(CommandListText().toLocal8Bit().constData(), stdout);
         return 0;
     }
     if (parser.isSet(version)) {
@@ -113,11 +121,14 @@ int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options) {
     if (const QString env = qEnvironmentVariable("ORVANEL_PRESENTATION"); !env.isEmpty()) {
         // A wrong variable is named but does not stop the program: it may be set for every start.
         if (!platform::Presentation::Parse(env, options.presentation))
-            qCWarning(lcApp, "%s", qUtf8Printable(Text(kBadPresentation).arg(QStringLiteral("ORVANEL_PRESENTATION"), env)));
+            qCWarning(
+                lcApp, "%s",
+                qUtf8Printable(Text(kBadPresentation).arg(QStringLiteral("ORVANEL_PRESENTATION"), env)));
     }
     if (parser.isSet(presentation) &&
         !platform::Presentation::Parse(parser.value(presentation), options.presentation))
-        return BadUsage(Text(kBadPresentation).arg(QStringLiteral("--presentation"), parser.value(presentation)));
+        return BadUsage(
+            Text(kBadPresentation).arg(QStringLiteral("--presentation"), parser.value(presentation)));
     if (parser.isSet(window) && !platform::ParseWindowSize(parser.value(window), options.window))
         return BadUsage(Text(kBadWindow).arg(parser.value(window)));
     options.registerDesktop = parser.isSet(registerDesktop);

@@ -26,11 +26,11 @@ struct ProgramOptions {
 
 // Reads the environment's device settings and then `arguments` (the program's name first). Returns -1 to go
 // on with `options`; otherwise the process's exit status after printing what was asked: 0 for --help,
-// --help-all and --version (on standard output), 2 for bad usage (a message and the usage line on standard
-// error).
+// --help-all, --help-commands and --version (on standard output), 2 for bad usage (a message and the
+// usage line on standard error).
 int ReadProgramOptions(const QStringList& arguments, ProgramOptions& options);
 
-// True when the command line asks only for text (--help, --help-all, --version): that must work
+// True when the command line asks only for text (--help, --help-all, --help-commands, --version): that must work
 // without a screen, from a terminal or a package check.
 bool AsksOnlyForText(int argc, const char* const* argv);
 
