@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "res/CommandIds.h"
+#include "res/DesktopMenus.h"
 #include "res/Menus.h"
 #include "res/Strings.h"
 
@@ -39,6 +40,7 @@ QString CommandListText() {
     for (const res::Menu* menu :
          {&res::MainMenu(), &res::ActionMenu(), &res::SortMenu(), &res::ChooserMenu()})
         CollectPaths(menu->popups, QString(), paths);
+    CollectPaths(res::DesktopMenuBar(), QString(), paths);
     std::vector<res::CommandName> commands(std::begin(res::kCommandNames), std::end(res::kCommandNames));
     std::sort(commands.begin(), commands.end(),
               [](const res::CommandName& a, const res::CommandName& b) { return a.command < b.command; });
