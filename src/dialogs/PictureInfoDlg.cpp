@@ -3,6 +3,7 @@
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 #include "dialogs/LocalDates.h"
+#include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
 #include "res/Strings.h"
 #include "res/dialogs/DialogTemplates.h"
@@ -16,7 +17,7 @@ CPictureInfoDlg::CPictureInfoDlg(QWidget* parent)
     : CInfoDialogBase(res::PictureInfoDialogTemplate(), parent) {}
 
 void CPictureInfoDlg::FillFrom(const Image& picture) {
-    m_name = picture.GetName();
+    m_name = platform::fs::ShownFile(picture.GetFolder(), picture.GetName());
     m_description = picture.GetDescription();
     m_author = picture.GetAuthor();
     m_type = picture.m_type;

@@ -4,6 +4,7 @@
 
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
+#include "platform/fs/DevicePaths.h"
 #include "views/TypeIcons.h"
 
 CAlbumListCtrl::CAlbumListCtrl(COvViewDoc* album, QWidget* parent) : ListCtrl(parent), m_album(album) {
@@ -18,7 +19,7 @@ QString CAlbumListCtrl::ItemText(int row, int column) const {
         case kNameColumn:
             return picture.HasUnsavedChanges() ? picture.m_name + QLatin1Char('*') : picture.m_name;
         case kPathColumn:
-            return picture.m_folder;
+            return platform::fs::ShownFolder(picture.m_folder);
         case kSelColumn:
             return IsItemSelected(row) ? QStringLiteral("-") : QStringLiteral("+");
         default:

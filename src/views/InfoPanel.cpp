@@ -6,6 +6,7 @@
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
+#include "platform/fs/DevicePaths.h"
 #include "platform/gdi/DC.h"
 #include "res/Strings.h"
 
@@ -50,7 +51,7 @@ InfoPanelLines InfoPanelFor(const COvViewDoc& album, const AlbumSelection& selec
     if (!current) return lines;
     lines.shown = true;
     lines.name = current->m_name;
-    lines.folder = current->m_folder;
+    lines.folder = platform::fs::ShownFolder(current->m_folder);
     lines.size = InfoSizeLine(current->m_pixels->sourceWidth, current->m_pixels->sourceHeight,
                               current->m_fileSize);
     // Rows and pictures can differ for a moment (between a change and the list's update); only rows

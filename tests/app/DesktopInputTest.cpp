@@ -182,6 +182,25 @@ TEST(WindowPlacement, FirstStartTakesAboutSixtyPercentOfTheScreenCentred) {
     EXPECT_EQ(FirstStartGeometry(QRect(0, 0, 300, 300)).size(), QSize(240, 294));
 }
 
+// A maximized window comes back maximized, over the normal place it had before.
+TEST_F(DesktopInputTest, AMaximizedWindowIsRestoredMaximized) {
+    SetDesktopPlacement(true);
+    QWidget window;
+    window.resize(500, 400);
+    window.move(100, 80);
+    window.show();
+    window.setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.isMaximized());
+    RememberMainWindow(window);
+    QWidget next;
+    PlaceMainWindow(next);
+    EXPECT_EQ(next.size(), QSize(500, 400));
+    EXPECT_EQ(next.pos(), QPoint(100, 80));
+    EXPECT_TRUE(next.windowState() & Qt::WindowMaximized);
+    SetDesktopPlacement(false);
+}
+
 }  // namespace
 
 namespace {

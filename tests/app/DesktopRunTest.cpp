@@ -156,6 +156,23 @@ TEST_F(DesktopRunTest, DialogsAreCentredAtTheirNaturalSize) {
     EXPECT_GE(State("32896")["width"].toInt(), 2 * 204);
 }
 
+// Folders read as the host's paths; the album keeps the device's form.
+TEST_F(DesktopRunTest, FoldersShowAsHostPaths) {
+    SixPictures();
+    const QString script = QStringLiteral("wait-idle\nmenu View>Organizer\n%1\ncommand 32790\ndialog dump %2\n"
+                                          "dialog press 2\n")
+                               .arg(StateLine("paths"), StateFile("info"));
+    const Result r = Run(Script(script), Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("paths");
+    EXPECT_EQ(s["panel"].toObject()["folder"].toString(), box.Host("Six"));
+    EXPECT_EQ(s["pictures"].toArray()[0].toObject()["folder"].toString(), "\\Six");
+    QString shownName;
+    for (const auto& c : State("info")["controls"].toArray())
+        if (c.toObject()["id"].toInt() == 1053) shownName = c.toObject()["text"].toString();
+    EXPECT_EQ(shownName, box.Host("Six/p0.jpg"));
+}
+
 // A save tells of itself on the status line, with no box; a failure is still a box.
 TEST_F(DesktopRunTest, SavesAreStatusMessages) {
     SixPictures();

@@ -31,9 +31,10 @@ std::vector<Shortcut> DesktopShortcuts() {
 // The desktop tool bar's pictures are at the platform's tool-bar icon size.
 constexpr int kDesktopIconSide = 24;
 
-const FrameChrome kDevice{false, false, false, false, 0, kModeToolbarHeight, DevicePopups, DeviceShortcuts};
-const FrameChrome kDesktop{true, true, true, true, kDesktopIconSide, kDesktopIconSide + 10, res::DesktopMenuBar,
-                           DesktopShortcuts};
+const FrameChrome kDevice{false, false, false, false, 0, kModeToolbarHeight, true, DevicePopups, DeviceShortcuts};
+// The tool bar row stays while an album is replaced, so the picture does not jump under a question.
+const FrameChrome kDesktop{true, true, true, true, kDesktopIconSide, kDesktopIconSide + 10, false,
+                           res::DesktopMenuBar, DesktopShortcuts};
 
 }  // namespace
 

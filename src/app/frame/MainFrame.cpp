@@ -318,6 +318,7 @@ void CMainFrame::ShowStripToolbar() {
 }
 
 void CMainFrame::HideToolbars() {
+    if (!CurrentFrameChrome().hidesToolbarsBetweenAlbums) return;
     m_stripBar->hide();
     m_editBar->hide();
     m_organizerBar->hide();

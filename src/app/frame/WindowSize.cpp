@@ -108,19 +108,21 @@ void PlaceMainWindow(QWidget& window) {
     platform::registry::Key key;
     uint32_t left = 0, top = 0, maximized = 0;
     const bool opened = key.Open(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath);
-    if (opened && key.QueryNumber(kMaximized, maximized) && maximized == 1)
-        window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    if (!opened || !key.QueryNumber(kLeft, left) || !key.QueryNumber(kTop, top))
-        return CentreOn(window, size, screen);
-    // Only where a screen still shows the window's corner (a screen may have gone since).
-    const QPoint corner(static_cast<int32_t>(left), static_cast<int32_t>(top));
-    for (QScreen* s : QGuiApplication::screens()) {
-        if (s->availableGeometry().contains(corner)) {
-            window.move(corner);
-            return;
+    bool placed = false;
+    if (opened && key.QueryNumber(kLeft, left) && key.QueryNumber(kTop, top)) {
+        // Only where a screen still shows the window's corner (a screen may have gone since).
+        const QPoint corner(static_cast<int32_t>(left), static_cast<int32_t>(top));
+        for (QScreen* s : QGuiApplication::screens()) {
+            if (!placed && s->availableGeometry().contains(corner)) {
+                window.move(corner);
+                placed = true;
+            }
         }
     }
-    CentreOn(window, size, screen);
+    if (!placed) CentreOn(window, size, screen);
+    // Last: moving a window takes it out of the maximized state.
+    if (opened && key.QueryNumber(kMaximized, maximized) && maximized == 1)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
 void RememberMainWindow(const QWidget& window) {
@@ -133,7 +135,9 @@ void RememberMainWindow(const QWidget& window) {
     // maximized; only a minimized one says nothing.
     if (window.isMinimized()) return;
     const bool normal = !window.isFullScreen() && !window.isMaximized();
-    const QRect place = normal ? QRect(window.pos(), window.size()) : window.normalGeometry();
+    // The normal geometry is the client's; the position kept is the frame's, as move() takes it.
+    const QPoint frameOffset = window.geometry().topLeft() - window.pos();
+    const QRect place = normal ? QRect(window.pos(), window.size()) : window.normalGeometry().translated(-frameOffset);
     if (!place.isValid()) return;
     RememberWindowSize(place.size());
     platform::registry::Key key;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/Presentation.h"
+
 namespace platform::fs {
 
 namespace {
@@ -247,6 +249,20 @@ bool ToDevicePath(const std::string& hostPath, QString& devicePath) {
     std::error_code ec;
     const std::string canonical = std::filesystem::weakly_canonical(absolute, ec).string();
     return !ec && MapHost(Normalized(canonical), devicePath, true);
+}
+
+QString ShownFolder(const QString& deviceFolder) {
+    if (!Presentation::Current().Rules().hostPaths) return deviceFolder;
+    std::string host;
+    if (!ToHostPath(deviceFolder, host)) return deviceFolder;
+    return QString::fromStdString(host);
+}
+
+QString ShownFile(const QString& deviceFolder, const QString& name) {
+    if (!Presentation::Current().Rules().hostPaths) return name;
+    std::string host;
+    if (!ToHostPath(JoinPath(deviceFolder, name), host)) return name;
+    return QString::fromStdString(host);
 }
 
 QString CommandLineFromArgument(const QString& hostArgument) {
