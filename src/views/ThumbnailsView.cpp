@@ -25,7 +25,6 @@ constexpr Color kSelectedCell = RGB(10, 37, 109);
 constexpr Color kGreyPen = RGB(128, 128, 128);
 constexpr Color kWhitePen = RGB(255, 255, 255);
 constexpr Color kDarkPen = RGB(64, 64, 64);
-constexpr int kWheelLines = 3;
 
 void Pen(DC& dc, Color color) {
     dc.SetPen({platform::PenStyle::Solid, color});
@@ -172,9 +171,8 @@ void CThumbnailsView::OnVScroll(ScrollCode code, int trackPos) {
 }
 
 void CThumbnailsView::wheelEvent(QWheelEvent* event) {
-    const int notches = event->angleDelta().y() / 120;
-    for (int i = 0; i < std::abs(notches) * kWheelLines; ++i)
-        OnVScroll(notches > 0 ? ScrollCode::LineUp : ScrollCode::LineDown, 0);
+    const int lines = m_wheel.Take(*event, kLineStep);
+    for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines > 0 ? ScrollCode::LineUp : ScrollCode::LineDown, 0);
     event->accept();
 }
 

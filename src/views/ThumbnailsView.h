@@ -7,6 +7,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/qt/DeviceScrollBar.h"
 #include "platform/qt/ViewWidget.h"
+#include "platform/qt/WheelSteps.h"
 
 class COvViewDoc;
 class ViewHost;
@@ -58,4 +59,6 @@ private:
     bool m_activating = false;  // shown, not painted yet
     int m_followed = 0;         // the current picture the scroll position was last made for
     std::unique_ptr<platform::Bitmap> m_offscreen;
+    // A notch scrolls three lines; a touch pad scrolls a line for every line's height of pixels.
+    platform::WheelSteps m_wheel{3};
 };

@@ -14,6 +14,8 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/WindowSize.h"
 #include "core/Image.h"
+#include "views/AlbumListCtrl.h"
+#include "views/ThumbnailsView.h"
 #include "platform/qt/ViewWidget.h"
 #include "platform/ui/ScriptedUi.h"
 #include "res/CommandIds.h"
@@ -229,6 +231,38 @@ TEST_F(DesktopInputTest, DroppedFolderOrPictureOpensAsOnTheCommandLine) {
     // Nothing local: refused, and nothing changes.
     EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/x.jpg"))}));
     EXPECT_EQ(Album().GetPictureCount(), 3);
+}
+
+// Fine wheels and touch pads add up to whole steps in the grid and the organizer: a third of a notch
+// at a time, and pixels where the device gives them (a line of the grid is 10 pixels, a row 17).
+TEST_F(DesktopInputTest, TheGridAndTheOrganizerAddUpFineWheelSteps) {
+    frame->ExecuteCommand(res::ID_REMOVE_ALL);
+    for (int i = 0; i < 40; ++i) box.WriteJpeg(QStringLiteral("Many/p%1.jpg").arg(i), 16, 12);
+    Album().AddFolder(QStringLiteral("\\Many"), false);
+    Album().UpdateAllViews();
+    auto wheel = [](QWidget* target, int angle, int pixels) {
+        QWheelEvent event(QPointF(10, 30), target->mapToGlobal(QPointF(10, 30)), QPoint(0, pixels), QPoint(0, angle),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    frame->SwitchViewMode(res::ID_VIEW_THUMBNAILS);
+    auto* grid = static_cast<CThumbnailsView*>(frame->ShownView());
+    ASSERT_GT(grid->MaxScrollY(), 60);
+    for (int i = 0; i < 3; ++i) wheel(grid, -40, 0);
+    EXPECT_EQ(grid->ScrollY(), 3 * CThumbnailsView::kLineStep);
+    for (int i = 0; i < 4; ++i) wheel(grid, -10, -5);
+    EXPECT_EQ(grid->ScrollY(), 5 * CThumbnailsView::kLineStep);
+    wheel(grid, 120, 0);
+    EXPECT_EQ(grid->ScrollY(), 2 * CThumbnailsView::kLineStep);
+
+    frame->SwitchViewMode(res::ID_VIEW_ORGANIZER);
+    auto* list = frame->ShownView()->findChild<CAlbumListCtrl*>();
+    ASSERT_TRUE(list);
+    list->SetTopIndex(0);
+    for (int i = 0; i < 3; ++i) wheel(list, -40, 0);
+    EXPECT_EQ(list->GetTopIndex(), 3);
+    for (int i = 0; i < 4; ++i) wheel(list, -10, -9);
+    EXPECT_EQ(list->GetTopIndex(), 5);
 }
 
 }  // namespace

@@ -53,12 +53,25 @@ TEST(ScriptParser, ReadsTheStepsOfAStylusActionEscapeAndAWaitForHandOvers) {
     EXPECT_EQ(c[4].number, 3);
 }
 
+TEST(ScriptParser, ReadsWheelLinesInEighthsOfADegree) {
+    std::vector<ScriptCommand> c;
+    QString error;
+    ASSERT_TRUE(ParseScript("wheel 3 4 -0.25\nwheel 5 6 2 ctrl\n", c, error)) << error.toStdString();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Wheel);
+    EXPECT_EQ(c[0].x1, 3);
+    EXPECT_EQ(c[0].y1, 4);
+    EXPECT_EQ(c[0].number, -30);
+    EXPECT_EQ(c[1].number, 240);
+    EXPECT_EQ(c[1].text, QStringLiteral("ctrl"));
+}
+
 TEST(ScriptParser, RejectsBadLinesNamingThem) {
     const char* bad[] = {"jump 1",        "command",    "command 0",      "command 70000", "tap 1",
                          "tap a b",       "drag 1 2 3", "drag 1 2 3 4 0", "key space",     "wait -1",
                          "wait-idle now", "shot",       "answer",         "quit now",      "tap 1 2 3",
                          "help me",       "press 1",    "move a b",       "release 1 2 3", "wait-handovers",
-                         "wait-handovers 0"};
+                         "wait-handovers 0", "wheel 1 2",  "wheel 1 2 x",    "wheel 1 2 1 alt", "wheel -1 2 1"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::vector<ScriptCommand> c;

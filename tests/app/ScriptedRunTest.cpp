@@ -197,6 +197,19 @@ TEST_F(ScriptedRunTest, AFitModeRefitsATurnedPicture) {
     EXPECT_NEAR(State("fixed")["zoomFactor"].toDouble(), 0.5, 1e-6);
 }
 
+// Quarter notches, as a touch pad sends them, add up in the grid and the organizer: four make one
+// notch, three lines of the grid or three rows of the list.
+TEST_F(ScriptedRunTest, TouchPadStepsScrollTheGridAndTheOrganizer) {
+    for (int i = 0; i < 40; ++i) box.WriteJpeg(QStringLiteral("A/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 16, 12);
+    const QString quarters = QStringLiteral("wheel 100 100 -0.25\n").repeated(4);
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32811\nwait-idle\n%1%2\ncommand 32812\n%1%3")
+                                    .arg(quarters, StateLine("grid"), StateLine("list"))),
+                         {box.Host("A/p00.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("grid")["thumbScroll"].toInt(), 30);
+    EXPECT_EQ(State("list")["listTop"].toInt(), 3);
+}
+
 // The Delete key takes what the view shows: the current picture in a picture view, whatever the
 // selection; the selection in the organizer. The question says which, and a cancelled one leaves
 // the album unmarked.

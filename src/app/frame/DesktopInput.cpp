@@ -14,7 +14,6 @@ namespace app {
 
 namespace {
 
-constexpr int kWheelStep = 120;  // one notch, in eighths of a degree
 
 // The picture coordinate (unscaled) under `p` along one axis.
 float PictureCoordinate(int size, float s, int client, int pan, int p) {
@@ -92,9 +91,7 @@ bool PictureViewMouse::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::Wheel) return false;
     auto* wheel = static_cast<QWheelEvent*>(event);
-    m_wheelRest += wheel->angleDelta().y();
-    const int steps = m_wheelRest / kWheelStep;
-    m_wheelRest -= steps * kWheelStep;
+    const int steps = m_wheel.Take(*wheel);
     const bool zoom = wheel->modifiers() & Qt::ControlModifier;
     for (int i = 0; i < std::abs(steps); ++i) {
         if (zoom)

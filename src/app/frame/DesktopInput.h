@@ -5,6 +5,8 @@
 #include <QSize>
 #include <functional>
 
+#include "platform/qt/WheelSteps.h"
+
 class COvViewDoc;
 
 namespace app {
@@ -32,7 +34,7 @@ public:
 private:
     Command m_command;
     Zoom m_zoom;
-    int m_wheelRest = 0;  // eighths of a degree not yet a whole step (fine-grained wheels, touchpads)
+    platform::WheelSteps m_wheel{1};  // a picture a notch, by the angle alone
 };
 
 }  // namespace app

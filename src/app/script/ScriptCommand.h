@@ -10,7 +10,7 @@ struct ScriptCommand {
     enum class Kind {
         Command, Tap, Drag, Hold, Key, Answer, AnswerFile, WaitIdle, WaitHandOvers, Wait, Shot, State, Quit, Dialog,
         Help,
-        Select, Scroll, Press, Move, Release,  // ScriptViewLine.h
+        Select, Scroll, Press, Move, Release, Wheel,  // ScriptViewLine.h
         Resize, Menu                            // ScriptFrameLine.h
     };
     // What a `dialog` line does to the open dialog (ScriptDialogLine.h).

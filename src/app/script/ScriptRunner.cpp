@@ -299,6 +299,10 @@ void ScriptRunner::Next() {
             if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
             Mouse(view, QEvent::MouseButtonPress, p);
             break;
+        case Kind::Wheel:
+            if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
+            SendWheel(view, c);
+            break;
         case Kind::Move:
         case Kind::Release:
             // The stylus may leave the view while it is down; the window that took the press follows it.

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <cmath>
 
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
@@ -59,6 +61,19 @@ bool ParseViewLine(const QStringList& w, ScriptCommand& c, bool& ok) {
     const std::pair<const char*, ScriptCommand::Kind> steps[] = {{"press", ScriptCommand::Kind::Press},
                                                                  {"move", ScriptCommand::Kind::Move},
                                                                  {"release", ScriptCommand::Kind::Release}};
+    if (verb == QLatin1String("wheel")) {
+        // NOTCHES in notches of 15 degrees, fractions as a touch pad sends them; kept in eighths of a
+        // degree.
+        c.kind = ScriptCommand::Kind::Wheel;
+        bool number = false;
+        const double notches = w.size() >= 4 ? w[3].toDouble(&number) : 0.0;
+        ok = (w.size() == 4 || (w.size() == 5 && (w[4] == QLatin1String("ctrl") || w[4] == QLatin1String("shift")))) &&
+             ScriptNumber(w[1], c.x1, 0, 1 << 20) && ScriptNumber(w[2], c.y1, 0, 1 << 20) && number &&
+             std::abs(notches) <= 1000.0;
+        if (ok) c.number = int(std::lround(notches * 120.0));
+        if (w.size() == 5) c.text = w[4];
+        return true;
+    }
     for (const auto& [word, kind] : steps) {
         if (verb != QLatin1String(word)) continue;
         c.kind = kind;
@@ -99,6 +114,20 @@ bool RunViewLine(const ScriptCommand& c, CViewerApp& app, QString& error) {
     }
     bar->Deliver(ScrollCode(c.number), c.x1);
     return true;
+}
+
+void SendWheel(QWidget* view, const ScriptCommand& c) {
+    const QPoint p(c.x1, c.y1);
+    QWidget* target = view->childAt(p);
+    if (!target) target = view;
+    const QPoint local = target->mapFrom(view, p);
+    const Qt::KeyboardModifiers modifiers = c.text == QLatin1String("ctrl")    ? Qt::ControlModifier
+                                            : c.text == QLatin1String("shift") ? Qt::ShiftModifier
+                                                                               : Qt::NoModifier;
+    // Positive notches turn the wheel away from the user: up.
+    QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, c.number), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
 }
 
 void SendStylus(QWidget* view, int type, QPoint p) {

@@ -19,7 +19,6 @@ constexpr Color kHeaderLight = RGB(255, 255, 255);
 constexpr Color kHeaderShadow = RGB(128, 128, 128);
 constexpr int kTextMargin = 6;
 constexpr int kIconMargin = 2;
-constexpr int kWheelRows = 3;
 
 }  // namespace
 
@@ -268,8 +267,8 @@ void ListCtrl::OnScroll(ScrollCode code, int trackPos) {
 }
 
 void ListCtrl::wheelEvent(QWheelEvent* event) {
-    const int notches = event->angleDelta().y() / 120;
-    if (notches != 0) SetTopIndex(top_ - notches * kWheelRows);
+    const int rows = wheel_.Take(*event, rowHeight_);
+    if (rows != 0) SetTopIndex(top_ - rows);
     event->accept();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gdi/Geometry.h"
 #include "platform/qt/DeviceScrollBar.h"
 #include "platform/qt/ViewWidget.h"
+#include "platform/qt/WheelSteps.h"
 
 namespace platform {
 
@@ -115,6 +116,8 @@ private:
     int rowHeight_ = 17;
     int headerHeight_ = 18;
     ListHeader* header_ = nullptr;
+    // A notch scrolls three rows; a touch pad a row for every row's height of pixels.
+    WheelSteps wheel_{3};
 };
 
 }  // namespace platform
