@@ -20,6 +20,7 @@ public:
 // Hints of UpdateAllViews.
 constexpr int kUpdateAll = -1;       // anything may have changed
 constexpr int kUpdatePictures = -2;  // the flags of several pictures changed
+constexpr int kUpdateFrame = -3;     // the current picture shows its animation's next frame
 
 // The document side of the framework: the file path, the modified flag, the views to redraw, and the
 // new, open, save and close steps. Files are read whole through Serialize, which must leave the

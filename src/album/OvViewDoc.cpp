@@ -81,6 +81,7 @@ COvViewDoc::~COvViewDoc() = default;
 
 void COvViewDoc::DeleteContents() {
     if (m_thumbnailPool) m_thumbnailPool->Reset();
+    m_animation.Stop();  // its record may go
     m_pictures.clear();
     m_list->SetItemCount(0);
     ++m_contentsGeneration;
@@ -177,6 +178,7 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
     m_title = title;
     m_albumDescription = description;
     m_albumAuthor = author;
+    m_animation.Stop();  // its record may go
     m_pictures = std::move(pictures);
     RefreshExists();
     return true;
@@ -327,6 +329,7 @@ void COvViewDoc::RemoveSelected() {
             kept.push_back(std::move(m_pictures[size_t(j)]));
         }
     }
+    m_animation.Stop();  // its record may go
     m_pictures = std::move(kept);  // the removed records go with the old array
     m_list->SetItemCount(n - removed);
     const int last = n - removed - 1;
@@ -336,6 +339,7 @@ void COvViewDoc::RemoveSelected() {
 }
 
 void COvViewDoc::RemoveAll() {
+    m_animation.Stop();  // its record may go
     m_pictures.clear();
     m_list->SetItemCount(0);
     SetModifiedFlag(true);
@@ -457,6 +461,7 @@ size_t COvViewDoc::DefaultEditMemoryBound() {
 
 void COvViewDoc::SetCurrent(int index, bool resetSelection) {
     const int n = GetPictureCount();
+    if (index != m_current) m_animation.Stop();
     if (index < 0 || index >= n) {
         m_current = 0;
     } else {
@@ -513,6 +518,8 @@ bool COvViewDoc::EnsurePictureLoaded(int index) {
             UpdateAllViews(nullptr, index);
         }
     }
+    if (index == m_current && picture.m_loaded)
+        m_animation.Play(picture, [this] { UpdateAllViews(nullptr, kUpdateFrame); });
     UpdateZoom();
     return true;
 }

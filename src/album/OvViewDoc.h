@@ -7,6 +7,7 @@
 
 #include "album/AlbumFrame.h"
 #include "album/AlbumSelection.h"
+#include "album/AnimationPlayer.h"
 #include "album/DocumentBase.h"
 
 class Image;
@@ -144,6 +145,8 @@ private:
     uint32_t m_contentsGeneration = 0;
     ThumbnailPool* m_thumbnailPool = nullptr;
     PicturePrefetch* m_prefetch = nullptr;
+    // The current picture's animation, while it has one and is not edited.
+    AnimationPlayer m_animation;
     EditedPictureGuard* m_editGuard = nullptr;
     size_t m_editBound = DefaultEditMemoryBound();
 };

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -319,7 +320,9 @@ bool Image::DecodePicture(int limitWidth, int limitHeight) {
     extraformats::Kind kind = ExtraKind(false);
     std::unique_ptr<platform::Bitmap> loaded;
     if (kind == extraformats::Kind::None) {
-        loaded = platform::shell::LoadImageFile(GetPath(), &m_pixels->metadata.icc);
+        int frames = 1;
+        loaded = platform::shell::LoadImageFile(GetPath(), &m_pixels->metadata.icc, &frames);
+        m_pixels->metadata.frameCount = uint16_t(std::clamp(frames, 1, 65535));
         // A HEIF or JPEG XL file under another name is still what its first bytes say.
         if (!loaded && platform::LastError() != platform::ErrorCode::NotEnoughMemory) kind = ExtraKind(true);
     }

@@ -109,6 +109,11 @@ void CImageEditView::OnUpdate(CDocumentView*) {
     Invalidate();
 }
 
+// An animation's next frame keeps a band being drawn: only the pixels under it changed.
+void CImageEditView::OnPictureUpdate(CDocumentView*, int index) {
+    if (index == kUpdateFrame) Invalidate();
+}
+
 void CImageEditView::PerformCrop() {
     Image* picture = Current();
     if (picture) {

@@ -41,6 +41,7 @@ public:
 
     // CDocumentView
     void OnUpdate(CDocumentView* sender) override;
+    void OnPictureUpdate(CDocumentView* sender, int index) override;
 
     // Input and timers, public so that tests can deliver them as the window system does.
     void OnStylusDown(QPoint p) override;

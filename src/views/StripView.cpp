@@ -77,6 +77,8 @@ void CStripView::OnPictureUpdate(CDocumentView*, int index) {
     if (index == kUpdatePictures) {
         m_cells.Invalidate();
         Invalidate();
+    } else if (index == kUpdateFrame) {
+        Invalidate();
     } else if (m_cells.PictureChanged(m_album->m_pictures, index)) {
         Invalidate();
     }

@@ -64,6 +64,8 @@ void AddPictureDetails(QJsonObject& o, const Image& p) {
     o[QStringLiteral("author")] = p.m_author;
     o[QStringLiteral("description")] = p.m_description;
     o[QStringLiteral("loadFailure")] = LoadFailureText(p);
+    o[QStringLiteral("frameCount")] = p.m_pixels ? int(p.m_pixels->metadata.frameCount) : 1;
+    o[QStringLiteral("frame")] = p.m_pixels ? int(p.m_pixels->metadata.frame) : 0;
 }
 
 }  // namespace app

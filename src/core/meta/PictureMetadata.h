@@ -23,6 +23,9 @@ struct PictureMetadata {
     // A RAW file's sensor size, its preview being what is held; 0 for every other picture.
     uint16_t sensorWidth = 0;
     uint16_t sensorHeight = 0;
+    // An animation's frames (1 for a still picture) and the one held now.
+    uint16_t frameCount = 1;
+    uint16_t frame = 0;
 
     // The picture's size as decoded (after the orientation); 0 when unknown.
     int heldWidth = 0;

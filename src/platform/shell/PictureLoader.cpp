@@ -36,7 +36,7 @@ int QtAllocationLimitMb() {
 }
 
 // One attempt with one reader: by content when `format` is empty. Null with the reason in LastError.
-QImage Read(QFile& file, const QByteArray& format) {
+QImage Read(QFile& file, const QByteArray& format, int* frameCount) {
     QImageReader reader(&file, format);
     // Shown as the file says it should be: turned and mirrored by its orientation.
     reader.setAutoTransform(true);
@@ -47,6 +47,7 @@ QImage Read(QFile& file, const QByteArray& format) {
         return QImage();
     }
     QImage image = reader.read();
+    if (frameCount) *frameCount = reader.supportsAnimation() ? std::max(1, reader.imageCount()) : 1;
     if (image.isNull()) {
         SetLastError(ErrorCode::InvalidParameter);
         return QImage();
@@ -60,8 +61,9 @@ QImage Read(QFile& file, const QByteArray& format) {
 
 }  // namespace
 
-std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath, QByteArray* icc) {
+std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath, QByteArray* icc, int* frameCount) {
     if (icc) icc->clear();
+    if (frameCount) *frameCount = 1;
     std::string host;
     if (!fs::ToHostPath(devicePath, host)) {
         SetLastError(ErrorCode::PathNotFound);
@@ -75,11 +77,11 @@ std::unique_ptr<Bitmap> LoadImageFile(const QString& devicePath, QByteArray* icc
         SetLastError(ErrorCode::AccessDenied);
         return nullptr;
     }
-    QImage image = Read(file, QByteArray());
+    QImage image = Read(file, QByteArray(), frameCount);
     // A format without a signature (TGA) may be taken for another one; its extension then decides.
     const QByteArray suffix = QFileInfo(fs::NameOf(devicePath)).suffix().toLower().toLatin1();
     if (image.isNull() && LastError() != ErrorCode::NotEnoughMemory && !suffix.isEmpty() && file.seek(0))
-        image = Read(file, suffix);
+        image = Read(file, suffix, frameCount);
     if (image.isNull()) return nullptr;
     if (icc && image.colorSpace().isValid()) *icc = image.colorSpace().iccProfile();
     image = image.convertToFormat(QImage::Format_BGR888);
