@@ -33,6 +33,7 @@ struct COvViewDoc::TreeWalk {
     FolderListings& listings;
     FolderWalkWatch* watch = nullptr;
     std::set<std::pair<uint64_t, uint64_t>> visited;  // (device, inode) of every folder listed
+    Pictures found;
     int folders = 0;
     bool started = false;
     bool namedRead = false;
@@ -239,10 +240,18 @@ bool COvViewDoc::AddFolder(const QString& folder, bool recursive, FolderWalkWatc
         TreeWalk walk{listings, watch};
         AddFolderTree(folder, listings.Request(folder), walk);
         read = walk.namedRead;
+        // The album takes the walk's pictures at its end: a watch that lets windows repaint meanwhile
+        // finds it as it was.
+        if (m_pictures.empty()) {
+            m_pictures.swap(walk.found);
+        } else {
+            m_pictures.reserve(m_pictures.size() + walk.found.size());
+            for (auto& picture : walk.found) m_pictures.push_back(std::move(picture));
+        }
     } else {
         const FolderListings::Listing listing = FolderListings::List(folder);
         if (listing.listed) {
-            AddListedPictures(folder, listing.entries);
+            AddListedPictures(folder, listing.entries, m_pictures);
             read = true;
         } else if (watch && !listing.skipped) {
             watch->Unreadable(folder, listing.cause, true);
@@ -254,7 +263,8 @@ bool COvViewDoc::AddFolder(const QString& folder, bool recursive, FolderWalkWatc
 
 // One listing of the folder serves all types: filtering it by extension gives the same entries in the
 // same order as listing each pattern on its own.
-void COvViewDoc::AddListedPictures(const QString& folder, const std::vector<fs::FindEntry>& entries) {
+void COvViewDoc::AddListedPictures(const QString& folder, const std::vector<fs::FindEntry>& entries,
+                                   Pictures& into) {
     const std::vector<const char*>& types = ScanTypes();
     std::vector<std::vector<const fs::FindEntry*>> byType(types.size());
     for (const fs::FindEntry& entry : entries) {
@@ -269,7 +279,7 @@ void COvViewDoc::AddListedPictures(const QString& folder, const std::vector<fs::
     for (size_t t = 0; t < types.size(); ++t) {
         const QString type = QLatin1String(types[t]);
         for (const fs::FindEntry* entry : byType[t])
-            m_pictures.push_back(Image::CreateForFile(entry->name, folder, type));
+            into.push_back(Image::CreateForFile(entry->name, folder, type));
     }
 }
 
@@ -297,9 +307,9 @@ void COvViewDoc::AddFolderTree(const QString& folder, size_t ticket, TreeWalk& w
         subfolders.emplace_back(
             path, walk.listings.Request(path, card ? FolderListings::Entry::Named : FolderListings::Entry::Found));
     }
-    AddListedPictures(folder, listing.entries);
+    AddListedPictures(folder, listing.entries, walk.found);
     ++walk.folders;
-    if (walk.watch && !walk.watch->Continue(walk.folders, m_pictures.size())) {
+    if (walk.watch && !walk.watch->Continue(walk.folders, walk.found.size())) {
         walk.stopped = true;
         return;
     }

@@ -130,7 +130,8 @@ protected:
 private:
     struct TreeWalk;
     void AddFolderTree(const QString& folder, size_t ticket, TreeWalk& walk);
-    void AddListedPictures(const QString& folder, const std::vector<platform::fs::FindEntry>& entries);
+    void AddListedPictures(const QString& folder, const std::vector<platform::fs::FindEntry>& entries,
+                           Pictures& into);
     void RefreshExists();
     std::vector<bool> ExistenceFlags() const;
     // Tells the views of the pictures whose flag differs from `before`.

@@ -2,6 +2,8 @@
 
 #include "AlbumTestSupport.h"
 #include "JpegFixture.h"
+#include "album/FolderWalkWatch.h"
+#include "platform/fs/HostFiles.h"
 
 using namespace albumtest;
 
@@ -97,6 +99,39 @@ TEST_F(AlbumPopulationTest, LinksToFoldersAreNotEntered) {
     COvViewDoc viaLink;
     viaLink.AddFolder(QStringLiteral("\\F\\side"), true);
     EXPECT_EQ(Names(viaLink), (std::vector<std::string>{"b.jpg"}));
+}
+
+// A watch hears of every folder that cannot be read (the one named apart) and can stop a walk; what
+// was found before the stop stays.
+TEST_F(AlbumPopulationTest, AWatchHearsOfUnreadableFoldersAndCanStopTheWalk) {
+    struct Watch : FolderWalkWatch {
+        void Unreadable(const QString& folder, platform::ErrorCode cause, bool named) override {
+            told.push_back(folder.toStdString() + (named ? " named" : "") +
+                           (cause == platform::ErrorCode::AccessDenied ? " denied" : ""));
+        }
+        bool Continue(int folders, size_t) override { return folders < stopAfter; }
+        std::vector<std::string> told;
+        int stopAfter = 1000;
+    };
+    MakeFile("F/a.jpg");
+    MakeFile("F/b/b.jpg");
+    MakeFile("F/c/c.jpg");
+    MakeFile("F/locked/x.jpg");
+    MakeFile("G/g.jpg");
+    platform::fs::host::detail::SetUnreadableForTesting({Host("F/locked"), Host("G")});
+    Watch watch;
+    COvViewDoc album;
+    EXPECT_TRUE(album.AddFolder(QStringLiteral("\\F"), true, &watch));
+    EXPECT_FALSE(album.AddFolder(QStringLiteral("\\G"), true, &watch));
+    EXPECT_FALSE(album.AddFolder(QStringLiteral("\\G"), false, &watch));
+    EXPECT_EQ(watch.told, (std::vector<std::string>{"\\F\\locked denied", "\\G named denied", "\\G named denied"}));
+    EXPECT_EQ(Names(album), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+    platform::fs::host::detail::SetUnreadableForTesting({});
+    Watch stopping;
+    stopping.stopAfter = 2;
+    COvViewDoc stopped;
+    stopped.AddFolder(QStringLiteral("\\F"), true, &stopping);
+    EXPECT_EQ(Names(stopped), (std::vector<std::string>{"a.jpg", "b.jpg"}));
 }
 
 // A folder reached twice (here a storage card that is a folder below the root) is walked once.

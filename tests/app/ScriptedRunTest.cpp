@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <filesystem>
 
 #include "AppFixture.h"
 #include "ScriptedRun.h"
@@ -1108,4 +1109,25 @@ TEST_F(ScriptedRunTest, APictureThatDoesNotDecodeIsToldOnceAndItsViewSaysWhy) {
     for (int y = 0; y < view.height() / 2; ++y)
         for (int x = 0; x < view.width(); ++x) white += view.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_GT(white, 50);
+}
+
+// Add Directory on the whole device with Recursive on: links to folders (back to the root, or two to
+// each next folder of a chain) are not entered, so every picture joins once.
+TEST_F(ScriptedRunTest, RecursiveAddDirectoryEntersNoLinkToAFolder) {
+    box.WriteJpeg(QStringLiteral("Pics/p0.jpg"), 20, 20);
+    std::string chain = box.root() + "/Chain";
+    for (int i = 0; i < 15; ++i) {
+        std::filesystem::create_directories(chain + "/n");
+        std::filesystem::create_directory_symlink(chain + "/n", chain + "/a");
+        std::filesystem::create_directory_symlink(chain + "/n", chain + "/b");
+        chain += "/n";
+    }
+    box.WriteJpeg(QString::fromStdString(chain.substr(box.root().size() + 1) + "/deep.jpg"), 20, 20);
+    std::filesystem::create_directory_symlink(box.root(), box.root() + "/Pics/root");
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32805\ndialog set 1001 \ndialog set 1002 1\n"
+                                               "dialog press 1\nwait-idle\n%1")
+                                    .arg(StateLine("w"))),
+                         {box.Host("Pics/p0.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(Names(State("w")), (QStringList{"p0.jpg", "deep.jpg", "p0.jpg"}));
 }

@@ -7,6 +7,7 @@
 #include "app/commands/CommandDialogs.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/CommandTexts.h"
+#include "app/commands/WalkProgress.h"
 #include "app/startup/KeepSettings.h"
 #include "app/frame/MainFrame.h"
 #include "core/CodecSettings.h"
@@ -48,7 +49,8 @@ void AddDirectory(CommandContext& c, int) {
     const int before = c.album.GetPictureCount();
     if (Dialogs().BrowseFolder(c.frame.ShownView(), res::LoadString(kBrowseFolderCaption), true, choice)) {
         // "\" is the root, whose folder text is empty.
-        c.album.AddFolder(fs::IsRoot(choice.path) ? QString() : choice.path, choice.recursive);
+        WalkProgress progress(&c.frame);
+        c.album.AddFolder(fs::IsRoot(choice.path) ? QString() : choice.path, choice.recursive, &progress);
         if (c.album.GetPictureCount() > before) c.album.SetCurrent(before, true);
         c.album.SetModifiedFlag(true);
     }

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "app/ViewerApp.h"
+#include "app/commands/WalkProgress.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "app/script/ScriptDialogLine.h"
@@ -215,6 +216,9 @@ void ScriptRunner::Next() {
                 break;
             }
             QWidget* target = SlideShowWindow(frame);
+            // A long folder walk's window takes the keys while it is up (Escape stops the walk).
+            if (const WalkProgress* walk = WalkProgress::Current(); walk && walk->Window() && walk->Window()->isVisible())
+                target = walk->Window();
             if (!target && (!frame || !frame->isVisible()))
                 return Fail(c, QStringLiteral("there is no main window"));
             if (!target) target = frame->ShownView() ? frame->ShownView() : frame;

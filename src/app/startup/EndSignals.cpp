@@ -12,11 +12,13 @@ namespace app {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_arrived = 0;
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Only async-signal-safe calls here: one byte down the pipe.
 void OnSignal(int) {
     const int saved = errno;
+    g_arrived = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
@@ -26,6 +28,7 @@ void OnSignal(int) {
 
 EndSignals::EndSignals(std::function<void()> onEnd) : m_onEnd(std::move(onEnd)) {
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    g_arrived = 0;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
@@ -40,6 +43,10 @@ EndSignals::EndSignals(std::function<void()> onEnd) : m_onEnd(std::move(onEnd)) 
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int s : kSignals) ::sigaction(s, &action, nullptr);
+}
+
+bool EndSignals::Arrived() {
+    return g_arrived != 0;
 }
 
 EndSignals::~EndSignals() {

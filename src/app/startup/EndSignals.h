@@ -15,6 +15,9 @@ public:
     ~EndSignals() override;
     // Whether one of the signals came.
     bool Received() const { return m_received; }
+    // Whether one came, already in the handler: long work on the interface thread that does not return
+    // to the event loop polls this to stop, so the ending does not wait for it.
+    static bool Arrived();
 
 private:
     std::function<void()> m_onEnd;

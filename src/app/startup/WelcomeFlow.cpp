@@ -2,6 +2,8 @@
 
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
+#include "app/commands/WalkProgress.h"
+#include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
 #include "dialogs/BrowseFolderDlg.h"
 #include "dialogs/WelcomeDlg.h"
@@ -58,7 +60,8 @@ void RunWelcomeFlow(CViewerApp& app) {
             app.CloseAlbumChooser();
             if (!app.NewDocument()) break;
             if (chosen && app.Album()) {
-                app.Album()->AddFolder(browse.FolderText(), browse.m_recursive);
+                WalkProgress progress(app.MainFrame());
+                app.Album()->AddFolder(browse.FolderText(), browse.m_recursive, &progress);
                 ShowFirstPicture(app);
             }
             break;
