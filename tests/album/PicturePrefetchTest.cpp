@@ -26,17 +26,21 @@ protected:
         int MaxPictureWidth() const override { return 65535; }
         int MaxPictureHeight() const override { return 65535; }
     } limits;
+    // The album of P/a.jpg, with the picture being decoded ahead at the limits above.
+    void AlbumDecodedAhead(PicturePrefetch& prefetch, COvViewDoc& album) {
+        prefetch.Start(Device("P/a.jpg"), 65535, 65535);
+        album.SetPictureLimits(&limits);
+        album.SetPicturePrefetch(&prefetch);
+        album.AddPicture(QStringLiteral("a.jpg"), Device("P"), "jpg");
+    }
 };
 
 // The picture decoded ahead is the one the album shows: gone from the disk by then, it still shows.
 TEST_F(PicturePrefetchTest, TheAlbumTakesThePictureDecodedAhead) {
     Picture("P/a.jpg");
     PicturePrefetch prefetch;
-    prefetch.Start(Device("P/a.jpg"), 65535, 65535);
     COvViewDoc album;
-    album.SetPictureLimits(&limits);
-    album.SetPicturePrefetch(&prefetch);
-    album.AddPicture(QStringLiteral("a.jpg"), Device("P"), "jpg");
+    AlbumDecodedAhead(prefetch, album);
     album.AddPicture(QStringLiteral("a.jpg"), Device("P"), "jpg");
     ASSERT_TRUE(album.EnsurePictureLoaded(0));  // waits for the worker, then the file may go
     std::filesystem::remove(Host("P/a.jpg"));
@@ -73,11 +77,8 @@ TEST_F(PicturePrefetchTest, AFailureOnTheWorkerIsTheRecordsAndToldOnce) {
     const size_t limit = platform::Bitmap::AllocationLimit();
     platform::Bitmap::SetAllocationLimit(1024);
     PicturePrefetch prefetch;
-    prefetch.Start(Device("P/a.jpg"), 65535, 65535);
     COvViewDoc album;
-    album.SetPictureLimits(&limits);
-    album.SetPicturePrefetch(&prefetch);
-    album.AddPicture(QStringLiteral("a.jpg"), Device("P"), "jpg");
+    AlbumDecodedAhead(prefetch, album);
     album.EnsurePictureLoaded(0);
     platform::Bitmap::SetAllocationLimit(limit);
     platform::ui::SetUi(nullptr);
