@@ -13,6 +13,7 @@
 #include "album/ThumbnailPool.h"
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
+#include "app/startup/EditRecovery.h"
 #include "app/startup/HandOver.h"
 #include "app/startup/KeepSettings.h"
 #include "app/startup/SaveLeftovers.h"
@@ -139,10 +140,14 @@ bool CViewerApp::StartUp() {
     bool taken = false;
     const StartArgument argument = ReadCommandLine(m_commandLine);
     SweepSaveLeftovers(argument.path);
+    // Pictures edited when the program was last ended from outside come first: restored, they bring
+    // their album back instead of the argument's.
+    taken = OfferRecovery(*this);
     // The named picture decodes while the window is built; the album takes it at the first paint.
-    if (!argument.path.isEmpty() && !argument.album && ClassifyStartPath(argument.path) == StartPathKind::Picture)
+    if (!taken && !argument.path.isEmpty() && !argument.album &&
+        ClassifyStartPath(argument.path) == StartPathKind::Picture)
         m_prefetch.Start(argument.path, MaxPictureWidth(), MaxPictureHeight());
-    if (!argument.path.isEmpty()) {
+    if (!taken && !argument.path.isEmpty()) {
         if (argument.album) {
             taken = OpenDocument(argument.path);
         } else {

@@ -21,7 +21,7 @@ bool Replay(Image& image, const EditHistory::Step& step) {
     return true;
 }
 
-constexpr size_t kNoPosition = size_t(-1);
+constexpr size_t kNoPosition = EditHistory::kNone;
 
 }  // namespace
 

@@ -45,6 +45,9 @@ public:
     // any other position.
     void MarkSaved() { m_savedPosition = m_position; }
     bool AtSaved() const { return m_savedPosition == m_position; }
+    // The position the file holds; kNone when it can no longer be reached by undo or redo.
+    static constexpr size_t kNone = size_t(-1);
+    size_t SavedPosition() const { return m_savedPosition; }
 
     const std::vector<Step>& Steps() const { return m_steps; }
     size_t Position() const { return m_position; }

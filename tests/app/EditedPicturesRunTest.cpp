@@ -2,8 +2,11 @@
 // about before they go.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QThread>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,28 @@ protected:
         return state["pictures"].toArray()[index].toObject();
     }
     QJsonObject LastMessage(const QJsonObject& state) const { return state["messages"].toArray().last().toObject(); }
+    // Pixels of a BMP against a record's: the number that differ.
+    static int Differing(const QString& bmp, const Image& expected) {
+        const QImage saved = QImage(bmp).convertToFormat(QImage::Format_RGB888);
+        const PixelBuffer& px = *expected.m_pixels;
+        if (saved.size() != QSize(px.width, px.height)) return -1;
+        int differing = 0;
+        for (int y = 0; y < px.height; ++y)
+            for (int x = 0; x < px.width; ++x) {
+                const uint8_t* e = px.bits + size_t(y) * px.stride + 3 * size_t(x);
+                const uchar* s = saved.constScanLine(y) + 3 * x;
+                differing += s[0] != e[2] || s[1] != e[1] || s[2] != e[0];
+            }
+        return differing;
+    }
+    // The picture file decoded as the program decodes it, with `ops` applied.
+    static std::unique_ptr<Image> Expected(const char* name, std::initializer_list<const char*> ops) {
+        std::unique_ptr<Image> expected = Image::CreateForFile(name, "\\P", "jpg");
+        EXPECT_TRUE(expected->LoadPicture(800, 600));
+        std::string error;
+        for (const char* op : ops) EXPECT_TRUE(ApplyNamedOperation(*expected, op, error)) << error;
+        return expected;
+    }
 };
 
 TEST_F(EditedPicturesRun, AnEditStaysWhenLeftAndIsMarked) {
@@ -141,28 +166,56 @@ TEST_F(EditedPicturesRun, UndoAndRedoGiveThePixelsOfTheShorterSequence) {
     EXPECT_EQ(steps["undo"].toObject()["text"].toString(), "Undo FLIP");
     EXPECT_EQ(steps["redo"].toObject(), (QJsonObject{{"text", "Redo SHARPEN"}, {"enabled", true}}));
 
-    std::unique_ptr<Image> expected = Image::CreateForFile("a.jpg", "\\P", "jpg");
-    ASSERT_TRUE(expected->LoadPicture(800, 600));
-    std::string error;
-    for (const char* op : {"rotate-cw", "brightness=30", "flip-v"})
-        ASSERT_TRUE(ApplyNamedOperation(*expected, op, error)) << error;
-    const QImage saved = QImage(box.Host("P/out.bmp")).convertToFormat(QImage::Format_RGB888);
-    const PixelBuffer& px = *expected->m_pixels;
-    ASSERT_EQ(saved.size(), QSize(px.width, px.height));
-    int differing = 0;
-    for (int y = 0; y < px.height; ++y)
-        for (int x = 0; x < px.width; ++x) {
-            const uint8_t* e = px.bits + size_t(y) * px.stride + 3 * size_t(x);
-            const uchar* s = saved.constScanLine(y) + 3 * x;
-            differing += s[0] != e[2] || s[1] != e[1] || s[2] != e[0];
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(box.Host("P/out.bmp"), *Expected("a.jpg", {"rotate-cw", "brightness=30", "flip-v"})), 0);
 
     // The saved picture keeps its steps: undone to the decoded file, it is edited again, with nothing left.
     const QJsonObject start = State("start");
     EXPECT_EQ(Picture(start, 0)["width"].toInt(), 40);
     EXPECT_EQ(start["edited"].toArray(), QJsonArray{0});
     EXPECT_EQ(start["undo"].toObject(), (QJsonObject{{"text", "Undo"}, {"enabled", false}}));
+}
+
+// Ended from outside with edited pictures, the program writes them aside; the next start offers them
+// back, and restores them exactly, undoable, or deletes them.
+TEST_F(EditedPicturesRun, AnEndSignalWritesEditsAsideAndTheNextStartOffersThem) {
+    ThreePictures();
+    const QString folder = box.Host(".user/state/orvanel/recovery");
+    for (const char* answer : {"yes", "no"}) {
+        SCOPED_TRACE(answer);
+        const std::string a = Bytes("P/a.jpg");
+        const QString name = QStringLiteral("ended-%1").arg(answer);
+        QProcess* process = Start(Script(QStringLiteral("wait-idle\n") + kRotate + kNext + kBrighten + "command 32816\n" +
+                                         StateLine(name) + "\nwait 30000\n"),
+                                  {box.Host("P/a.jpg")}, name);
+        for (int i = 0; i < 600 && !QFile::exists(StateFile(name)); ++i) QThread::msleep(50);
+        ASSERT_TRUE(QFile::exists(StateFile(name)));
+        ::kill(pid_t(process->processId()), SIGTERM);
+        const Result ended = Finish(process);
+        EXPECT_EQ(ended.exitCode, 0) << ended.errors.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+        EXPECT_EQ(Bytes("P/a.jpg"), a) << "nothing is written over the pictures";
+
+        const QString body = QStringLiteral("answer %1\n").arg(answer) + StateLine("next") + "\nanswer-file 3 " +
+                             box.Host("P/back.bmp") + "\ncommand 32895\n" + StateLine("saved") + "\nanswer discard\n";
+        const Result next = Run(body + "quit\n", {box.Host("P/c.jpg")});
+        ASSERT_EQ(next.exitCode, 0) << next.errors.toStdString();
+        EXPECT_TRUE(next.errors.contains("Orvanel was closed with 2 edited pictures. Restore them?"))
+            << next.errors.toStdString();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+        const QJsonObject s = State("next");
+        if (QLatin1String(answer) == QLatin1String("yes")) {
+            EXPECT_EQ(s["edited"].toArray(), (QJsonArray{0, 1}));
+            EXPECT_EQ(s["current"].toInt(), 0);
+            EXPECT_EQ(Picture(s, 0)["width"].toInt(), 30);
+            EXPECT_EQ(Differing(box.Host("P/back.bmp"), *Expected("a.jpg", {"rotate-cw"})), 0);
+            const QJsonObject saved = State("saved");
+            EXPECT_EQ(saved["edited"].toArray(), QJsonArray{1});
+            EXPECT_EQ(saved["undo"].toObject()["text"].toString(), "Undo ROTATE") << "the steps came back too";
+        } else {
+            EXPECT_EQ(s["edited"].toArray(), QJsonArray{});
+            EXPECT_EQ(Names(s).value(s["current"].toInt()), "c.jpg") << "the argument opens as usual";
+        }
+    }
 }
 
 }  // namespace

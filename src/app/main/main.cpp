@@ -11,6 +11,7 @@
 #include "app/script/ScriptRunner.h"
 #include "app/script/ScriptUi.h"
 #include "app/startup/ChooserScreen.h"
+#include "app/startup/EditRecovery.h"
 #include "app/startup/EndSignals.h"
 #include "app/startup/Identity.h"
 #include "app/startup/ProgramOptions.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
     // Ended from outside: the window's size is kept and the settings are written below as at Exit; a
     // modified album is left as it is on disk, as nobody can be asked.
     app::EndSignals endSignals([&viewer] {
+        // Nobody can be asked: edited pictures are written aside, offered again at the next start.
+        if (const COvViewDoc* album = viewer.Album()) app::WriteRecovery(*album);
         if (viewer.MainFrame() && viewer.MainFrame()->isVisible())
             app::RememberMainWindow(*viewer.MainFrame());
         QApplication::exit(0);

@@ -37,6 +37,10 @@ std::string CacheHome() {
     return BaseFolder("XDG_CACHE_HOME", ".cache");
 }
 
+std::string StateHome() {
+    return BaseFolder("XDG_STATE_HOME", ".local/state");
+}
+
 std::string RuntimeDir() {
     const char* value = AbsoluteVariable("XDG_RUNTIME_DIR");
     return value ? value : std::string();
