@@ -7,6 +7,7 @@
 
 #include "album/OvViewDoc.h"
 #include "app/commands/AboutBox.h"
+#include "app/commands/CommandDialogs.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/EditedPictureQuestion.h"
 #include "app/commands/PictureSaving.h"
@@ -230,6 +231,9 @@ bool CViewerApp::OnCommand(int command) {
             return true;
         case res::ID_ABOUT:
             ShowAboutBox(m_frame && m_frame->isVisible() ? m_frame.get() : nullptr);
+            return true;
+        case res::ID_OPTIONS:  // the main window takes it first; this is the album chooser's
+            RunOptions(*this);
             return true;
         case res::ID_QUIT:
         case res::ID_EXIT:

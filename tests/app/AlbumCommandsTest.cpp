@@ -154,6 +154,9 @@ TEST_F(AlbumCommands, AlbumInfoShowsCountAndDatesAndStoresTheTexts) {
     EXPECT_FALSE(Album().IsModified());
     Run(res::ID_OPTIONS);
     EXPECT_EQ(dialogs.optionsShown, 1);
+    // The album chooser sends its Tools > Options to the application, before any main window.
+    EXPECT_TRUE(viewer->OnCommand(res::ID_OPTIONS));
+    EXPECT_EQ(dialogs.optionsShown, 2);
 }
 
 // An option that cannot be kept (here a pipe where the settings file should be) is said once a run,

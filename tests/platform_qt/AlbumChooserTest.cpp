@@ -5,7 +5,9 @@
 #include <utime.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
@@ -55,4 +57,27 @@ TEST(AlbumChooser, ScanningRunsInSlicesFromTheEventLoop) {
     EXPECT_EQ(chooser.AlbumCount(false), 0) << "nothing is listed before the event loop runs";
     ASSERT_TRUE(QTest::qWaitFor([&] { return chooser.AlbumCount(false) >= 50; })) << chooser.AlbumCount(false);
     EXPECT_EQ(chooser.AlbumCount(false), 50);
+}
+
+// Never a dead end: an empty list says so beside New Album and Browse..., and Escape closes it.
+TEST(AlbumChooser, AnEmptyListOffersTheWayOnAndEscapeCloses) {
+    testsupport::TempDir home;
+    platform::AlbumChooser chooser({"Open Album", "All Folders", "Tools", "New Album", "Browse...", "No albums yet"}, {});
+    QSignalSpy newAlbum(&chooser, &platform::AlbumChooser::newAlbumAsked);
+    QSignalSpy browse(&chooser, &platform::AlbumChooser::browseAsked);
+    chooser.Scan({QString::fromStdString(home.path())});
+    chooser.show();
+    ASSERT_EQ(chooser.AlbumCount(), 0);
+    QLabel* empty = nullptr;
+    for (QLabel* label : chooser.findChildren<QLabel*>())
+        if (label->text() == "No albums yet") empty = label;
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    for (QToolButton* button : chooser.findChildren<QToolButton*>()) {
+        if (button->text() == "New Album" || button->text() == "Browse...") button->click();
+    }
+    EXPECT_EQ(newAlbum.count(), 1);
+    EXPECT_EQ(browse.count(), 1);
+    QTest::keyClick(&chooser, Qt::Key_Escape);
+    EXPECT_FALSE(chooser.isVisible());
 }

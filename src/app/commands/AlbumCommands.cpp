@@ -116,11 +116,7 @@ void AlbumInfo(CommandContext& c, int) {
 
 // The writers read their choices from the process-wide copies; they follow the settings at once.
 void Options(CommandContext& c, int) {
-    if (!Dialogs().EditOptions(c.app.m_settings)) return;
-    g_jpegQuality = c.app.m_settings.jpegQuality;
-    g_lzwCompression = c.app.m_settings.lzwCompression;
-    // Kept at once, so a store that cannot take them is said while the user still sees the options.
-    KeepSettings(c.app.m_settings, c.app.m_settingsFailureTold);
+    RunOptions(c.app);
 }
 
 // A close request, handled once this command has returned; the save question may still keep the
@@ -145,6 +141,14 @@ const CommandEntry kAlbumCommands[] = {
 };
 
 }  // namespace
+
+void RunOptions(CViewerApp& app) {
+    if (!Dialogs().EditOptions(app.m_settings)) return;
+    g_jpegQuality = app.m_settings.jpegQuality;
+    g_lzwCompression = app.m_settings.lzwCompression;
+    // Kept at once, so a store that cannot take them is said while the user still sees the options.
+    KeepSettings(app.m_settings, app.m_settingsFailureTold);
+}
 
 void RegisterAlbumCommands(CommandTable& table) {
     table.Register(kAlbumCommands);

@@ -36,6 +36,11 @@ public:
     virtual bool EditOptions(Settings& settings) = 0;
 };
 
+class CViewerApp;
+// The options dialog and what its OK changes: the writers' choices, the settings kept at once. From the
+// main window and from the album chooser alike.
+void RunOptions(CViewerApp& app);
+
 // The dialogs in use; SetCommandDialogs(nullptr) returns to the program's own.
 CommandDialogs& Dialogs();
 void SetCommandDialogs(CommandDialogs* dialogs);

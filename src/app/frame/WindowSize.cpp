@@ -125,6 +125,16 @@ void PlaceMainWindow(QWidget& window) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
+void PlaceChooserWindow(QWidget& window) {
+    if (!g_desktopPlacement || !platform::Presentation::Current().IsDesktop()) {
+        window.resize(DefaultWindowSize());
+        return;
+    }
+    QScreen* screen = ScreenUnderPointer();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1280, 800);
+    CentreOn(window, QSize(std::min(640, room.width()), std::min(480, room.height())), screen);
+}
+
 void RememberMainWindow(const QWidget& window) {
     if (!g_desktopPlacement) {
         if (window.isFullScreen() || window.isMaximized() || window.isMinimized()) return;

@@ -25,6 +25,9 @@ void SetRequestedClientSize(QSize size);
 QSize RequestedClientSize();
 // Sizes (and on a desktop places) a new main window as the settings say.
 void PlaceMainWindow(QWidget& window);
+// The album chooser's window: the device's size at its corner, or on a desktop a window of its own
+// centred on the screen under the pointer.
+void PlaceChooserWindow(QWidget& window);
 // Keeps the normal (not full-screen) window's size, and on a desktop its position and whether it was
 // maximized.
 void RememberMainWindow(const QWidget& window);

@@ -6,14 +6,21 @@
 #include "app/ViewerApp.h"
 #include "app/frame/WindowSize.h"
 #include "dialogs/HelpLink.h"
+#include "platform/Presentation.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/FileDrops.h"
 #include "platform/qt/AlbumChooser.h"
 #include "platform/qt/AlbumScanner.h"
+#include "platform/ui/UiServices.h"
+#include "res/CommandIds.h"
 #include "res/Menus.h"
 #include "res/Strings.h"
 
 namespace app {
+
+namespace {
+constexpr int kNewAlbumText = 61011, kBrowseText = 62642, kNoAlbumsText = 62643, kOpenAlbumTitle = 62644;
+}  // namespace
 
 QStringList AlbumSearchRoots() {
     const std::string& root = platform::fs::CurrentConfig().deviceRoot;
@@ -44,12 +51,16 @@ void ChooserScreen::Show() {
         texts.title = res::LoadString(res::ids::kAlbumChooserFilter).section(QLatin1Char('|'), 0, 0);
         texts.allFolders = res::LoadString(res::ids::kAllFolders);
         texts.toolsButton = res::LoadString(103);
+        texts.newAlbum = res::LoadString(kNewAlbumText);
+        texts.browse = res::LoadString(kBrowseText);
+        texts.empty = res::LoadString(kNoAlbumsText);
+        if (platform::Presentation::Current().IsDesktop()) texts.title = res::LoadString(kOpenAlbumTitle);
         const res::Menu& menu = res::ChooserMenu();
         std::vector<platform::ui::PopupItem> tools;
         if (menu.popups.size() > 0) tools = res::ToPopupItems(menu.popups[0]);
         m_chooser = new platform::AlbumChooser(texts, tools);
         m_chooser->setAttribute(Qt::WA_DeleteOnClose, true);
-        m_chooser->resize(DefaultWindowSize());
+        PlaceChooserWindow(*m_chooser);
         platform::FileDrops::Install(*m_chooser, [this](const QString& host) {
             m_app.OnOpenRequest(platform::fs::CommandLineFromArgument(host));
         });
@@ -60,6 +71,13 @@ void ChooserScreen::Show() {
         });
         connect(m_chooser, &platform::AlbumChooser::commandChosen, this,
                 [this](int command) { m_app.OnCommand(command); });
+        connect(m_chooser, &platform::AlbumChooser::newAlbumAsked, this, [this] {
+            if (m_app.OnCommand(res::ID_NEW_ALBUM) && m_app.HasAlbum()) Close();
+        });
+        connect(m_chooser, &platform::AlbumChooser::browseAsked, this, [this] { Browse(); });
+        // Ctrl+O shows the list anew from the list itself too.
+        auto* again = new QShortcut(QKeySequence::Open, m_chooser);
+        connect(again, &QShortcut::activated, this, [this] { m_chooser->Scan(AlbumSearchRoots()); });
         // Before any album the program's window is this list: its help is the contents.
         auto* help = new QShortcut(QKeySequence::HelpContents, m_chooser);
         connect(help, &QShortcut::activated, this,
@@ -69,6 +87,18 @@ void ChooserScreen::Show() {
     m_chooser->show();
     m_chooser->raise();
     m_chooser->activateWindow();
+}
+
+// Any album file, wherever it is.
+void ChooserScreen::Browse() {
+    platform::ui::FileDialogOptions options;
+    options.filter = res::LoadString(res::ids::kAlbumChooserFilter);
+    options.defaultExtension = QStringLiteral("alb");
+    options.initialName = QStringLiteral("*.alb");
+    options.mustExist = true;
+    QString path;
+    int filterIndex = 1;
+    if (platform::ui::Ui().OpenFileDialog(options, path, filterIndex) && m_app.OpenDocument(path)) Close();
 }
 
 void ChooserScreen::Hide() {

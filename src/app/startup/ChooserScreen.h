@@ -30,6 +30,8 @@ public:
     int AlbumCount();
 
 private:
+    void Browse();
+
     CViewerApp& m_app;
     QPointer<platform::AlbumChooser> m_chooser;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -27,11 +28,27 @@ AlbumChooser::AlbumChooser(const Texts& texts, std::vector<ui::PopupItem> toolsM
     list_ = new QListWidget(this);
     list_->setUniformItemSizes(true);
     layout->addWidget(list_, 1);
+    // Never a dead end: an empty list says what to do, beside the buttons that do it.
+    emptyLabel_ = new QLabel(texts.empty, this);
+    emptyLabel_->setTextFormat(Qt::PlainText);
+    emptyLabel_->setWordWrap(true);
+    emptyLabel_->setContentsMargins(6, 4, 6, 4);
+    layout->addWidget(emptyLabel_);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(2, 2, 2, 2);
     tools_ = new QToolButton(this);
     tools_->setText(texts.toolsButton);
     bar->addWidget(tools_);
+    const auto button = [&](const QString& text, void (AlbumChooser::*asked)()) {
+        if (text.isEmpty()) return;
+        auto* b = new QToolButton(this);
+        b->setText(text);
+        b->setObjectName(text);
+        bar->addWidget(b);
+        connect(b, &QToolButton::clicked, this, asked);
+    };
+    button(texts.newAlbum, &AlbumChooser::newAlbumAsked);
+    button(texts.browse, &AlbumChooser::browseAsked);
     bar->addStretch(1);
     layout->addLayout(bar);
 
@@ -41,9 +58,18 @@ AlbumChooser::AlbumChooser(const Texts& texts, std::vector<ui::PopupItem> toolsM
     connect(&scanner_, &AlbumScanner::found, this, &AlbumChooser::Add);
 }
 
+void AlbumChooser::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void AlbumChooser::Scan(const QStringList& roots) {
     list_->clear();
     albums_.clear();
+    emptyLabel_->setVisible(!emptyLabel_->text().isEmpty());
     scanner_.Start(roots);
 }
 
@@ -70,6 +96,7 @@ void AlbumChooser::Add(const AlbumScanner::Found& album) {
     auto* item = new QListWidgetItem(text);
     item->setToolTip(PlainToolTip(album.hostPath));
     list_->insertItem(row, item);
+    emptyLabel_->hide();
 }
 
 void AlbumChooser::OnActivated(QListWidgetItem* item) {

@@ -6,6 +6,7 @@
 #include "platform/qt/AlbumScanner.h"
 #include "platform/ui/UiServices.h"
 
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -23,6 +24,9 @@ public:
         QString title;        // "Album Files"
         QString allFolders;   // "All Folders"
         QString toolsButton;  // "Tools"
+        QString newAlbum;     // "New Album"; no button when empty
+        QString browse;       // "Browse..."; no button when empty
+        QString empty;        // what an empty list says
     };
 
     AlbumChooser(const Texts& texts, std::vector<ui::PopupItem> toolsMenu, QWidget* parent = nullptr);
@@ -36,6 +40,12 @@ public:
 signals:
     void albumChosen(const QString& hostPath);
     void commandChosen(int command);
+    void newAlbumAsked();
+    void browseAsked();
+
+protected:
+    // Escape closes the list, as the close box does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Add(const AlbumScanner::Found& album);
@@ -45,6 +55,7 @@ private:
     AlbumScanner scanner_;
     QListWidget* list_;
     QLabel* folderLabel_;
+    QLabel* emptyLabel_;
     QToolButton* tools_;
     std::vector<ui::PopupItem> toolsMenu_;
     std::vector<AlbumScanner::Found> albums_;  // in list order, newest first
