@@ -70,8 +70,9 @@ bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeV
         return progressed;
     }
     picture.LoadPicture(host->Limits().MaxPictureWidth(), host->Limits().MaxPictureHeight());
-    // A picture that fails to decode turns into a "Can't load" cell.
+    // A picture that fails to decode turns into a "Can't load" cell, which must be seen to change.
     album->UpdateAllViews(nullptr, task.index);
+    if (!picture.m_exists) Repaint(activeView);
     // Nothing is repainted for a neighbour, so no input would wake the idle work for the other one: ask
     // for the next round now. A decode that neither loaded nor marked the file bad is not retried.
     return picture.m_loaded || !picture.m_exists;

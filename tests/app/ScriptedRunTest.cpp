@@ -1109,6 +1109,14 @@ TEST_F(ScriptedRunTest, APictureThatDoesNotDecodeIsToldOnceAndItsViewSaysWhy) {
     for (int y = 0; y < view.height() / 2; ++y)
         for (int x = 0; x < view.width(); ++x) white += view.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_GT(white, 50);
+    // The neighbour that failed while decoded ahead shows its "Can't load" cell at the strip's left.
+    int cantLoad = 0;
+    for (int y = view.height() / 2; y < view.height(); ++y)
+        for (int x = 0; x < 64; ++x) {
+            const QColor c = view.pixelColor(x, y);
+            cantLoad += c.red() > 200 && c.green() < 170 && c.blue() < 170;  // the cell's pink text
+        }
+    EXPECT_GT(cantLoad, 10);
 }
 
 // Add Directory on the whole device with Recursive on: links to folders (back to the root, or two to
