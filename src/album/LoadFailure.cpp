@@ -3,6 +3,7 @@
 #include "album/AlbumTexts.h"
 #include "core/Image.h"
 #include "platform/LastError.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/ui/UiServices.h"
 
 using platform::ErrorCode;
@@ -34,4 +35,11 @@ void ShowLoadFailure(const Image& picture) {
     platform::SetLastError(ErrorCode::NotEnoughMemory);
     platform::ui::Ui().MessageBox(platform::LastErrorText(), QStringLiteral("Error"), platform::ui::Buttons::Ok,
                                   platform::ui::Icon::Information);
+}
+
+void NoteWhyMissing(Image& picture) {
+    if (picture.m_exists || picture.m_loadError != ErrorCode::None) return;
+    if (platform::fs::GetAttributes(picture.GetPath()) != platform::fs::kInvalidAttributes) return;
+    const ErrorCode cause = platform::LastError();
+    picture.m_loadError = cause == ErrorCode::AccessDenied ? cause : ErrorCode::FileNotFound;
 }

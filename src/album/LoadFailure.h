@@ -13,3 +13,7 @@ QString LoadFailureText(const Image& picture);
 // The message box that tells a picture too large to be held, the one failure a box has always told.
 // Nothing for any other cause: the view says why.
 void ShowLoadFailure(const Image& picture);
+
+// For a picture marked missing by a look at its folder (no decode said why): whether its file is gone
+// or cannot be read, asked of the file once, so the view does not call a refused file missing.
+void NoteWhyMissing(Image& picture);

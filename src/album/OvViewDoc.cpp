@@ -517,6 +517,7 @@ bool COvViewDoc::EnsurePictureLoaded(int index) {
         const int maxWidth = m_limits ? m_limits->MaxPictureWidth() : kDefaultMaxWidth;
         const int maxHeight = m_limits ? m_limits->MaxPictureHeight() : kDefaultMaxHeight;
         const bool tried = picture.m_exists;
+        if (!tried) NoteWhyMissing(picture);
         platform::ui::Ui().BeginWaitCursor();
         if (!m_prefetch || !m_prefetch->TakeInto(picture, maxWidth, maxHeight))
             picture.LoadPicture(maxWidth, maxHeight);

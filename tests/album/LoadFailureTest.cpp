@@ -1,0 +1,38 @@
+#include "album/LoadFailure.h"
+
+#include <gtest/gtest.h>
+
+#include "AlbumTestSupport.h"
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+#include "platform/fs/HostFiles.h"
+
+using namespace albumtest;
+
+namespace {
+
+class LoadFailureTest : public DeviceRootTest {
+protected:
+    void TearDown() override {
+        platform::fs::host::detail::SetUnreadableForTesting({});
+        DeviceRootTest::TearDown();
+    }
+};
+
+// A picture the folder check marked missing is asked why once it is to be shown: a file in a folder
+// that cannot be read is not called missing.
+TEST_F(LoadFailureTest, APictureMarkedMissingSaysWhetherItIsGoneOrRefused) {
+    MakeFile("Locked/a.jpg", "x");
+    platform::fs::host::detail::SetUnreadableForTesting({Host("Locked")});
+    COvViewDoc album;
+    album.AddPicture(QStringLiteral("a.jpg"), Device("Locked"), "jpg");
+    album.AddPicture(QStringLiteral("gone.jpg"), Device("Open"), "jpg");
+    for (const auto& picture : album.GetPictures()) picture->m_exists = false;  // as the folder check found
+    EXPECT_EQ(LoadFailureText(*album.GetPictures()[1]), QStringLiteral("The file does not exist."));
+    album.EnsurePictureLoaded(0);
+    album.EnsurePictureLoaded(1);
+    EXPECT_EQ(LoadFailureText(*album.GetPictures()[0]), QStringLiteral("Permission denied: the file cannot be read."));
+    EXPECT_EQ(LoadFailureText(*album.GetPictures()[1]), QStringLiteral("The file does not exist."));
+}
+
+}  // namespace
