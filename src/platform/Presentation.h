@@ -14,7 +14,7 @@ struct PresentationRules {
     const char* name;          // "device" or "desktop", as the command line and `state` spell it
     QSize scriptedClient;      // the main window's client in scripted runs unless --window is given
     bool noticesInStatusLine;  // "Picture Saved." and the like as status messages, not boxes
-    bool hostPaths;            // folders a user reads are host paths with "/"
+    bool hostPaths;            // folders a user reads are host paths with "/", chosen in a folder window
     bool naturalSizeDialogs;   // dialogs centred at their own size, not filling the main window
     bool desktopWords;         // "Quit", "Preferences...", "Move to Trash"
 };

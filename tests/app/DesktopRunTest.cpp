@@ -132,7 +132,7 @@ TEST_F(DesktopRunTest, BeamShowsOnlyWithABeamProgram) {
 // Every dialog is a window of its own size centred on the main window, the full-screen ones too.
 TEST_F(DesktopRunTest, DialogsAreCentredAtTheirNaturalSize) {
     SixPictures();
-    const int commands[] = {32796, 32794, 32790, 32884, 32791, 32896, 57664, 32805};
+    const int commands[] = {32796, 32794, 32790, 32884, 32791, 32896, 57664};
     QString body = QStringLiteral("wait-idle\n");
     for (int command : commands)
         body += QStringLiteral("command %1\ndialog dump %2\ndialog press 2\n")
@@ -171,6 +171,26 @@ TEST_F(DesktopRunTest, FoldersShowAsHostPaths) {
     for (const auto& c : State("info")["controls"].toArray())
         if (c.toObject()["id"].toInt() == 1053) shownName = c.toObject()["text"].toString();
     EXPECT_EQ(shownName, box.Host("Six/p0.jpg"));
+}
+
+// Folders are chosen in a folder window that starts at the current picture's folder; the script's
+// answer picks one, the Recursive box as it starts or as answer-file sets it.
+TEST_F(DesktopRunTest, FolderWindowsStartAtThePicturesFolder) {
+    SixPictures();
+    box.WriteJpeg(QStringLiteral("More/m0.jpg"), 16, 16);
+    box.WriteJpeg(QStringLiteral("More/Deep/d0.jpg"), 16, 16);
+    box.WriteJpeg(QStringLiteral("Other/o0.jpg"), 16, 16);
+    const QString script = QStringLiteral("wait-idle\nanswer-file 1 %1\nmenu Edit>Add Folder...\nwait-idle\n%3\n"
+                                          "answer %2\nmenu Edit>Add Folder...\nwait-idle\n%4\n")
+                               .arg(box.Host("More"), box.Host("Other"), StateLine("f1"), StateLine("f2"));
+    const Result r = Run(Script(script), Desktop({box.Host("Six/p2.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject first = State("f1")["fileDialogs"].toArray().last().toObject();
+    EXPECT_EQ(first["kind"].toString(), "folder");
+    EXPECT_EQ(first["initialFolder"].toString(), "\\Six");
+    EXPECT_EQ(State("f1")["pictureCount"].toInt(), 7);  // Recursive cleared: More alone
+    EXPECT_EQ(State("f2")["fileDialogs"].toArray().last().toObject()["initialFolder"].toString(), "\\More");
+    EXPECT_EQ(State("f2")["pictureCount"].toInt(), 8);
 }
 
 // A save tells of itself on the status line, with no box; a failure is still a box.

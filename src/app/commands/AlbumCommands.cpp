@@ -45,7 +45,7 @@ void AddPicture(CommandContext& c, int) {
 }
 
 void AddDirectory(CommandContext& c, int) {
-    CommandDialogs::FolderChoice choice;
+    CommandDialogs::FolderChoice choice = StartingFolder(c.album);
     const int before = c.album.GetPictureCount();
     if (Dialogs().BrowseFolder(c.frame.ShownView(), res::LoadString(kBrowseFolderCaption), true, choice)) {
         // "\" is the root, whose folder text is empty.

@@ -1,20 +1,36 @@
 #include "app/commands/CommandDialogs.h"
 
+#include "album/OvViewDoc.h"
+#include "core/Image.h"
+
 #include "dialogs/AlbumInfoDlg.h"
 #include "dialogs/BrowseFolderDlg.h"
 #include "dialogs/OptionsDlg.h"
 #include "dialogs/PictureInfoDlg.h"
+#include "platform/Presentation.h"
+#include "platform/ui/UiServices.h"
+#include "res/Strings.h"
 
 namespace app {
 
 namespace {
 
 constexpr int kOk = 1;
+constexpr int kRecursiveText = 61458;  // "Recursive"
 
 // The program's dialog classes.
 class ProgramDialogs : public CommandDialogs {
 public:
     bool BrowseFolder(QWidget* owner, const QString& caption, bool showRecursive, FolderChoice& choice) override {
+        // Where folders read as host paths they are chosen in a folder window of the host's.
+        if (platform::Presentation::Current().Rules().hostPaths) {
+            platform::ui::FolderDialogOptions options;
+            options.caption = caption;
+            options.initialFolder = choice.path;
+            options.showRecursive = showRecursive;
+            options.recursiveText = res::LoadString(kRecursiveText);
+            return platform::ui::Ui().ChooseFolder(options, choice.path, choice.recursive);
+        }
         CBrowseFolderDlg dialog(owner);
         dialog.SetCaption(caption, showRecursive);
         if (dialog.DoModal() != kOk) return false;
@@ -57,6 +73,12 @@ public:
 CommandDialogs* g_dialogs = nullptr;
 
 }  // namespace
+
+CommandDialogs::FolderChoice StartingFolder(const COvViewDoc& album) {
+    CommandDialogs::FolderChoice choice;
+    if (const Image* current = album.GetCurrentPicture()) choice.path = current->GetFolder();
+    return choice;
+}
 
 CommandDialogs& Dialogs() {
     static ProgramDialogs program;

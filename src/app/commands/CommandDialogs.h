@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class COvViewDoc;
 class Image;
 class QWidget;
 class Settings;
@@ -16,7 +17,7 @@ public:
 
     // The folder chooser: `m_path` and `m_recursive` of the dialog on OK.
     struct FolderChoice {
-        QString path;  // device path; "\" for the root
+        QString path;  // device path; "\" for the root. In: where a folder window starts (empty: its own choice)
         bool recursive = false;
     };
     virtual bool BrowseFolder(QWidget* owner, const QString& caption, bool showRecursive,
@@ -40,6 +41,9 @@ class CViewerApp;
 // The options dialog and what its OK changes: the writers' choices, the settings kept at once. From the
 // main window and from the album chooser alike.
 void RunOptions(CViewerApp& app);
+
+// A folder choice that starts at the current picture's folder (none: the window's own choice).
+CommandDialogs::FolderChoice StartingFolder(const COvViewDoc& album);
 
 // The dialogs in use; SetCommandDialogs(nullptr) returns to the program's own.
 CommandDialogs& Dialogs();

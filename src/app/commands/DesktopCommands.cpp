@@ -22,7 +22,7 @@ const QString kKeysAnchor = QStringLiteral("Mouse_and_Keys");
 
 // As `orvanel FOLDER` does: a new album of the folder's pictures, after the save question.
 void OpenFolder(CommandContext& c, int) {
-    CommandDialogs::FolderChoice choice;
+    CommandDialogs::FolderChoice choice = StartingFolder(c.album);
     QString caption = res::LoadString(kOpenFolderCaption);
     caption.remove(QStringLiteral("..."));
     if (!Dialogs().BrowseFolder(c.frame.ShownView(), caption, false, choice)) return;

@@ -108,7 +108,7 @@ void DeleteFiles(CommandContext& c, int) {
 void MoveOrCopyFiles(CommandContext& c, int command) {
     const bool move = command == res::ID_MOVE_FILES;
     const std::vector<const Image*> chosen = PicturesActedOn(c);
-    CommandDialogs::FolderChoice choice;
+    CommandDialogs::FolderChoice choice = StartingFolder(c.album);
     if (Dialogs().BrowseFolder(c.frame.ShownView(), res::LoadString(move ? kMoveFilesCaption : kCopyFilesCaption),
                                false, choice)) {
         const QString folder = fs::IsRoot(choice.path) ? QString() : choice.path;

@@ -149,4 +149,21 @@ bool ScriptUi::ChooseAlbum(QString& albumPath) {
     return chosen;
 }
 
+bool ScriptUi::ChooseFolder(const ui::FolderDialogOptions& options, QString& folderPath, bool& recursive) {
+    FileDialogRecord record;
+    record.folder = true;
+    record.options.initialFolder = options.initialFolder;
+    int box = 0;
+    record.chosen = TakePath(folderPath, &box) && box <= 2;
+    if (record.chosen) {
+        recursive = options.showRecursive && (box == 0 ? options.recursive : box == 2);
+        record.path = folderPath;
+        record.filterIndex = box;
+    }
+    m_fileDialogs.push_back(record);
+    Log(record.chosen ? QStringLiteral("folder window: %1%2").arg(folderPath, recursive ? QStringLiteral(" (recursive)") : QString())
+                      : QStringLiteral("folder window: cancelled"));
+    return record.chosen;
+}
+
 }  // namespace app

@@ -23,6 +23,7 @@ public:
     };
     struct FileDialogRecord {
         bool save = false;
+        bool folder = false;  // a folder window: `options.initialFolder` is where it started
         platform::ui::FileDialogOptions options;
         bool chosen = false;
         QString path;  // device path of the answer
@@ -49,6 +50,10 @@ public:
                        platform::ui::PopupAlign align) override;
     int CountAlbums() override;
     bool ChooseAlbum(QString& albumPath) override;
+    // A path answer picks the folder with the Recursive box as it starts; `answer-file 1 PATH` clears
+    // the box, `answer-file 2 PATH` checks it.
+    bool ChooseFolder(const platform::ui::FolderDialogOptions& options, QString& folderPath,
+                      bool& recursive) override;
 
 private:
     struct Queued {

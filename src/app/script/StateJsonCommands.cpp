@@ -65,7 +65,9 @@ QJsonArray Messages(const ScriptUi& ui) {
 QJsonArray FileDialogs(const ScriptUi& ui) {
     QJsonArray dialogs;
     for (const ScriptUi::FileDialogRecord& d : ui.FileDialogs()) {
-        QJsonObject o{{QStringLiteral("kind"), d.save ? QStringLiteral("save") : QStringLiteral("open")},
+        QJsonObject o{{QStringLiteral("kind"), d.folder ? QStringLiteral("folder")
+                                               : d.save ? QStringLiteral("save")
+                                                        : QStringLiteral("open")},
                       {QStringLiteral("filter"), d.options.filter},
                       {QStringLiteral("filterIndex"), d.options.filterIndex},
                       {QStringLiteral("defaultExt"), d.options.defaultExtension},

@@ -2,10 +2,11 @@
 
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
+#include "app/commands/CommandDialogs.h"
+#include "app/commands/CommandTexts.h"
 #include "app/commands/WalkProgress.h"
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
-#include "dialogs/BrowseFolderDlg.h"
 #include "dialogs/WelcomeDlg.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/ui/UiServices.h"
@@ -38,7 +39,6 @@ void RunWelcomeFlow(CViewerApp& app) {
         app.ShowAlbumChooser();
         app.HideAlbumChooser();
     }
-    CBrowseFolderDlg browse;
     CWelcomeDlg welcome;
     switch (welcome.DoModal()) {
         case CWelcomeDlg::kNewAlbum:
@@ -56,12 +56,14 @@ void RunWelcomeFlow(CViewerApp& app) {
             }
             break;
         case CWelcomeDlg::kBrowseFolder: {
-            const bool chosen = browse.DoModal() == 1;
+            CommandDialogs::FolderChoice choice;
+            const bool chosen = Dialogs().BrowseFolder(nullptr, res::LoadString(kBrowseFolderCaption), true, choice);
             app.CloseAlbumChooser();
             if (!app.NewDocument()) break;
             if (chosen && app.Album()) {
                 WalkProgress progress(app.MainFrame());
-                app.Album()->AddFolder(browse.FolderText(), browse.m_recursive, &progress);
+                app.Album()->AddFolder(platform::fs::IsRoot(choice.path) ? QString() : choice.path, choice.recursive,
+                                       &progress);
                 ShowFirstPicture(app);
             }
             break;

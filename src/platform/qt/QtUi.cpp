@@ -1,9 +1,14 @@
 #include "platform/qt/QtUi.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include "platform/fs/DevicePaths.h"
 #include "platform/ui/FileFilter.h"
@@ -139,6 +144,36 @@ bool QtUi::RunFileDialog(bool save, const ui::FileDialogOptions& options, QStrin
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     filterIndex = int(names.indexOf(dialog.selectedNameFilter())) + 1;
     return fs::ToDevicePath(dialog.selectedFiles().first().toStdString(), path);
+}
+
+bool QtUi::ChooseFolder(const ui::FolderDialogOptions& options, QString& folderPath, bool& recursive) {
+    QFileDialog dialog(owner_ ? owner_() : nullptr, options.caption);
+    // Qt's own window: it takes a typed or pasted path, makes new folders and can carry the box.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    const QString home = QDir::homePath();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QList<QUrl> places{QUrl::fromLocalFile(home)};
+    for (const QString& place : QStringList{pictures, desktop} + fs::StorageCardHostPaths())
+        if (!place.isEmpty() && QDir(place).exists()) places << QUrl::fromLocalFile(place);
+    dialog.setSidebarUrls(places);
+    std::string host;
+    QString start = !options.initialFolder.isEmpty() && fs::ToHostPath(options.initialFolder, host)
+                        ? QString::fromStdString(host)
+                        : QString();
+    if (start.isEmpty() || !QDir(start).exists()) start = QDir(pictures).exists() ? pictures : home;
+    dialog.setDirectory(start);
+    QCheckBox* box = nullptr;
+    if (options.showRecursive) {
+        box = new QCheckBox(options.recursiveText, &dialog);
+        box->setChecked(options.recursive);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    recursive = box ? box->isChecked() : false;
+    return fs::ToDevicePath(dialog.selectedFiles().first().toStdString(), folderPath);
 }
 
 int QtUi::TrackPopupMenu(const std::vector<ui::PopupItem>& items, int x, int y, ui::PopupAlign align) {

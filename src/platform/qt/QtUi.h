@@ -29,6 +29,7 @@ public:
     bool OpenFileDialog(const ui::FileDialogOptions& options, QString& path, int& filterIndex) override;
     bool SaveFileDialog(const ui::FileDialogOptions& options, QString& path, int& filterIndex) override;
     int TrackPopupMenu(const std::vector<ui::PopupItem>& items, int x, int y, ui::PopupAlign align) override;
+    bool ChooseFolder(const ui::FolderDialogOptions& options, QString& folderPath, bool& recursive) override;
     int CountAlbums() override { return countAlbums_ ? countAlbums_() : 0; }
     bool ChooseAlbum(QString& albumPath) override { return chooseAlbum_ && chooseAlbum_(albumPath); }
 

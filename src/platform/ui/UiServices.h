@@ -44,6 +44,17 @@ struct FileDialogOptions {
     bool promptOverwrite = true;  // save: asks before replacing an existing file
 };
 
+// A folder window: starts in `initialFolder` (a device path; empty: the Pictures folder, else home),
+// shows host paths, takes a typed path, offers the usual places and New Folder, and with
+// `showRecursive` the Recursive box, set to `recursive` at the start.
+struct FolderDialogOptions {
+    QString caption;
+    QString initialFolder;
+    bool showRecursive = false;
+    bool recursive = true;
+    QString recursiveText;  // the box's text
+};
+
 // What the program asks of the user through the platform. One implementation shows real windows; the
 // scripted one answers from a queue and records every call, so commands are testable without a person.
 class UiServices {
@@ -75,6 +86,15 @@ public:
     // and gives the chosen album's device path, or false when it is closed without a choice.
     virtual int CountAlbums() = 0;
     virtual bool ChooseAlbum(QString& albumPath) = 0;
+
+    // The chosen folder's device path and the Recursive box; false when the window is closed without
+    // a choice. Services without such a window dismiss it.
+    virtual bool ChooseFolder(const FolderDialogOptions& options, QString& folderPath, bool& recursive) {
+        (void)options;
+        (void)folderPath;
+        (void)recursive;
+        return false;
+    }
 };
 
 // Shows the busy cursor for the lifetime of the object.
