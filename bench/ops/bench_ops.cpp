@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EditHistory.h"
 #include "core/Image.h"
 #include "core/ops/PixelOps.h"
 
@@ -148,6 +149,43 @@ bool WritePpm(const char* path) {
 }  // namespace
 
 BENCHMARK(BM_ComputeHistogram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// One undo on the photograph with ten steps of every kind in its history (the slow filters among
+// them), from position N to N - 1: a copy of the nearest kept state and the replay of the steps after
+// it. The picture is moved back to N between rounds, untimed.
+void BM_UndoOneStep(benchmark::State& state) {
+    static std::unique_ptr<Image> image = [] {
+        auto record = FreshRecord();
+        const std::vector<std::vector<std::string>> steps = {
+            {"rotate-cw"}, {"brightness=20"}, {"sharpen"},         {"flip-h"}, {"contrast=15"},
+            {"blur"},      {"rotate-ccw"},    {"channels=5,0,-5"}, {"smooth"}, {"crop=200,200,3800,2800"}};
+        for (const auto& step : steps)
+            if (!EditHistory::Apply(*record, 1, step)) return std::unique_ptr<Image>();
+        return record;
+    }();
+    if (!image) {
+        state.SkipWithError("an edit failed");
+        return;
+    }
+    EditHistory& history = *image->m_history;
+    const size_t from = size_t(state.range(0));
+    while (history.Position() > from) history.Undo(*image);
+    while (history.Position() < from) history.Redo(*image);
+    for (auto _ : state) {
+        if (!history.Undo(*image)) state.SkipWithError("undo failed");
+        benchmark::DoNotOptimize(image->m_pixels->bits);
+        state.PauseTiming();
+        history.Redo(*image);
+        state.ResumeTiming();
+    }
+    state.counters["keptMB"] = double(history.Bytes()) / (1 << 20);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UndoOneStep)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-ppm") == 0) {

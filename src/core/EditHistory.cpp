@@ -1,5 +1,6 @@
 #include "core/EditHistory.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "core/Image.h"
@@ -22,8 +23,13 @@ bool Replay(Image& image, const EditHistory::Step& step) {
 }
 
 constexpr size_t kNoPosition = EditHistory::kNone;
+double g_replayBudgetMs = 80;
 
 }  // namespace
+
+void EditHistory::SetReplayBudget(double ms) {
+    g_replayBudgetMs = ms;
+}
 
 EditHistory::EditHistory() = default;
 EditHistory::~EditHistory() = default;
@@ -54,30 +60,37 @@ bool EditHistory::Apply(Image& image, int label, const std::vector<std::string>&
         h.m_snapshots[p] = std::move(before);
     }
     const bool wasModified = image.m_modified;
+    const auto start = std::chrono::steady_clock::now();
     if (!Replay(image, Step{label, ops})) {
         if (auto restored = CopyOf(*h.m_snapshots[p])) px.SetPicture(std::move(restored));
         image.m_modified = wasModified;
         return false;
     }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     h.m_steps.resize(p);
-    h.m_steps.push_back(Step{label, ops});
+    h.m_steps.push_back(Step{label, ops, ms});
     h.DropSnapshotsAbove(p);
     if (h.m_savedPosition != kNoPosition && h.m_savedPosition > p) h.m_savedPosition = kNoPosition;
     h.m_position = p + 1;
-    h.KeepOnly(p);
+    h.Settle(p);
     image.m_modified = !h.AtSaved();
     return true;
 }
 
-// The original, every kSnapshotEvery-th state, and the one before the last step stay.
-void EditHistory::KeepOnly(size_t previous) {
-    for (auto it = m_snapshots.begin(); it != m_snapshots.end();) {
-        const size_t k = it->first;
-        if (k == 0 || k % kSnapshotEvery == 0 || k == previous)
-            ++it;
-        else
-            it = m_snapshots.erase(it);
-    }
+// The copy before the last step (`previous`) stays; the one before it, `previous` - 1's nearest, only
+// when the replay from the copy below it would take longer than the budget. So no state lies further
+// than the budget from a copy.
+void EditHistory::Settle(size_t previous) {
+    if (previous == 0) return;
+    auto before = m_snapshots.lower_bound(previous);
+    if (before == m_snapshots.begin()) return;
+    --before;  // the copy nearest below the state before the last step
+    if (before->first == 0) return;
+    auto base = before;
+    --base;
+    double ms = 0;
+    for (size_t k = base->first; k < previous; ++k) ms += m_steps[k].ms;
+    if (ms <= g_replayBudgetMs) m_snapshots.erase(before);
 }
 
 void EditHistory::DropSnapshotsAbove(size_t count) {

@@ -14,17 +14,20 @@ class Bitmap;
 
 // The edits of one decoded picture, step by step, so that each can be undone and redone. Every step is
 // a list of named operations (as orvanel-tool spells them), all deterministic: a state is the decoded
-// original with the first k steps replayed. Copies of a few states (the original, every few steps, the
-// state before the last step) keep an undo to a short replay.
+// original with the first k steps replayed. Copies of a few states keep every undo to a short replay:
+// the original, the state before the last step, and a state wherever the steps since the last copy
+// kept took longer than the replay budget (so cheap turns share a copy, costly filters get one each).
 class EditHistory {
 public:
     struct Step {
         int label = 0;  // string number of the step's name ("ROTATE", ...)
         std::vector<std::string> ops;
+        double ms = 0;  // how long the step took when it was made
     };
 
-    // How often a state is kept whatever the position: an undo replays at most this many steps less one.
-    static constexpr size_t kSnapshotEvery = 3;
+    // The most an undo replays, in milliseconds of the steps' own time (default 80). Tests set 0 to
+    // keep every state.
+    static void SetReplayBudget(double ms);
 
     // Runs `ops` on the picture as one step labelled `label` and records it, dropping any steps undone
     // before. On failure the picture is as it was and nothing is recorded. The record's history is made
@@ -65,7 +68,9 @@ private:
     // Puts the state after `count` steps into the picture.
     bool MoveTo(Image& image, size_t count);
     void DropSnapshotsAbove(size_t count);
-    void KeepOnly(size_t previous);
+    // Drops the copy of the state before the step at `previous` - 1 unless replaying to it would
+    // take longer than the budget.
+    void Settle(size_t previous);
 
     std::vector<Step> m_steps;
     size_t m_position = 0;

@@ -32,8 +32,16 @@ std::string Straight(int w, int h, const std::vector<std::string>& ops, size_t c
 }  // namespace
 
 // Every state reached by undo and redo is the state the shorter sequence gives from the original,
-// whichever kept copy the replay starts from; turns, cuts and resizes change the size on the way.
-TEST(EditHistory, UndoAndRedoGiveTheStatesOfTheShorterSequences) {
+// whichever kept copy the replay starts from (every state kept, or only the original and the last);
+// turns, cuts and resizes change the size on the way.
+class EditHistoryBudget : public testing::TestWithParam<double> {
+protected:
+    void SetUp() override { EditHistory::SetReplayBudget(GetParam()); }
+    void TearDown() override { EditHistory::SetReplayBudget(80); }
+};
+INSTANTIATE_TEST_SUITE_P(KeptCopies, EditHistoryBudget, testing::Values(0.0, 1e9));
+
+TEST_P(EditHistoryBudget, UndoAndRedoGiveTheStatesOfTheShorterSequences) {
     const int w = 9, h = 7;
     const std::vector<std::string> ops = {"rotate-cw",       "brightness=25", "crop=1,1,6,8", "flip-h",
                                           "resize-bicubic=11x5", "sharpen",   "contrast=-30", "rotate-180",
@@ -113,14 +121,20 @@ TEST(EditHistory, AFailedStepLeavesPictureAndHistoryAsTheyWere) {
     EXPECT_FALSE(fresh->m_modified);
 }
 
-// An edit keeps the original and a copy every few steps: the memory stays a few pictures' worth.
-TEST(EditHistory, KeepsAFewStatesNotOneAStep) {
-    auto image = opstest::MakePicture(64, 64, [](int x, int y) { return opstest::Grey(x + y); });
-    const size_t one = image->m_pixels->bitmap->ByteSize();
-    for (int i = 0; i < 30; ++i) ASSERT_TRUE(EditHistory::Apply(*image, 1, {"flip-h"}));
-    const size_t kept = 30 / EditHistory::kSnapshotEvery + 2;
-    EXPECT_LE(image->m_history->Bytes(), kept * one);
-    EXPECT_EQ(image->HeldBytes(), image->m_history->Bytes() + one);
+// Steps quicker than the replay budget share one copy: the original and the state before the last step.
+// With no budget every state is kept.
+TEST(EditHistory, KeepsCopiesOnlyWhereReplayingWouldTakeLong) {
+    for (const double budget : {1e9, 0.0}) {
+        EditHistory::SetReplayBudget(budget);
+        auto image = opstest::MakePicture(64, 64, [](int x, int y) { return opstest::Grey(x + y); });
+        const size_t one = image->m_pixels->bitmap->ByteSize();
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(EditHistory::Apply(*image, 1, {"flip-h"}));
+        EXPECT_EQ(image->m_history->Bytes(), (budget > 0 ? 2 : 30) * one) << budget;
+        EXPECT_EQ(image->HeldBytes(), image->m_history->Bytes() + one);
+    }
+    EditHistory::SetReplayBudget(80);
+    auto image = opstest::MakePicture(8, 8, [](int x, int y) { return opstest::Grey(x + y); });
+    ASSERT_TRUE(EditHistory::Apply(*image, 1, {"flip-h"}));
     image->ReleasePicture();
     EXPECT_FALSE(image->m_history) << "a released picture has nothing left to undo";
 }
