@@ -298,7 +298,14 @@ Reading ReadSteadily(const std::string& path, size_t goodCount, int rereads, Reg
             continue;
         }
         reading = CountEntries(tree) < goodCount ? Reading::Fewer : Reading::Good;
-        if (reading == Reading::Good && steady && (bytes.isEmpty() || bytes.endsWith('\n'))) return reading;
+        if (reading != Reading::Good || !steady || (!bytes.isEmpty() && !bytes.endsWith('\n'))) continue;
+        // A first reading has nothing to compare with: a file changed just now is looked at once more
+        // after the pause, and taken only if it stayed as it was.
+        if (goodCount == 0 && attempt == 0 && std::time(nullptr) - stamp.mtime.tv_sec <= 1) {
+            ::usleep(kRereadPauseMicros);
+            if (!StampNow(path, after) || !(after == stamp)) continue;
+        }
+        return reading;
     }
     if (reading == Reading::Damaged) tree = RegTree{};
     return reading;
