@@ -36,6 +36,6 @@ read -r many_s many_mb <<<"$(until_idle "$work/many")"
 read -r one_s one_mb <<<"$(until_idle "$work/one")"
 echo "Album of $count references to one 640 x 480 JPEG, opened until idle (whole process, offscreen):"
 echo "  $count references: $many_s s, $many_mb MB peak   one reference: $one_s s, $one_mb MB peak"
-awk -v s="$many_s" -v mb="$many_mb" 'BEGIN {
-  printf "  target < 5 s: %s   target < 1024 MB: %s\n", (s < 5 ? "met" : "MISSED"), (mb < 1024 ? "met" : "MISSED")
-}'
+. bench/common.sh
+target "million references to one file: s to idle" "$many_s" "<" 5
+target "million references to one file: MB peak" "$many_mb" "<" 1024
