@@ -1,0 +1,303 @@
+// The newer formats and colour management against their floors, on pictures with detail everywhere
+// made at start in a scratch folder that is removed at exit:
+//   HEIC and JPEG XL decodes of 4000 × 3000 (compare.sh sets them beside heif-convert and djxl);
+//   a 4000 × 3000 JPEG tagged with a wide-gamut profile decoded and shown in the screen's colours,
+//   against the same decode unmanaged (target <= 1.2x);
+//   a RAW file's thumbnail from its 6000 × 4000 embedded preview (target <= 5 ms);
+//   thumbnails of distinct HEIC photos on all cores against the per-core floor (one photo's thumbnail
+//   on one thread times the photos over the cores; target <= 1.3x).
+// `bench_formats --make-files DIR` writes the files for compare.sh and exits.
+#include <benchmark/benchmark.h>
+#include <libheif/heif.h>
+#include <jxl/encode.h>
+#include <tiffio.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JpegFixture.h"
+#include "core/Image.h"
+#include "core/codec/ExtraFormats.h"
+#include "core/colour/ColourProfiles.h"
+#include "core/colour/ColourTransform.h"
+#include "platform/fs/DevicePaths.h"
+
+namespace {
+
+constexpr int kW = 4000, kH = 3000;
+constexpr int kRawW = 6000, kRawH = 4000;
+constexpr int kBatch = 24, kBatchW = 2000, kBatchH = 1500;
+
+std::string g_dir;
+
+// Grain on every pixel over smooth shapes: no flat area for a codec to skip.
+std::vector<uint8_t> Photo(int w, int h, uint32_t seed) {
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 27) - 16;
+            uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+            auto c = [](int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); };
+            p[0] = c(128 + (x * 97 / w) - (y * 60 / h) + grain);
+            p[1] = c(90 + ((x ^ y) & 63) + grain);
+            p[2] = c(200 - (y * 150 / h) + ((x / 7) & 15) + grain);
+        }
+    return rgb;
+}
+
+heif_error Append(heif_context*, const void* data, size_t size, void* out) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+bool WriteHeic(const std::string& path, int w, int h, uint32_t seed) {
+    const std::vector<uint8_t> rgb = Photo(w, h, seed);
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* enc = nullptr;
+    std::string bytes;
+    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &enc).code == heif_error_Ok) {
+        heif_encoder_set_lossy_quality(enc, 80);
+        heif_image* img = nullptr;
+        heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img);
+        heif_image_add_plane(img, heif_channel_interleaved, w, h, 8);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(img, heif_channel_interleaved, &stride);
+        for (int y = 0; y < h; ++y) std::memcpy(plane + size_t(y) * stride, &rgb[size_t(y) * w * 3], size_t(w) * 3);
+        heif_image_handle* handle = nullptr;
+        if (heif_context_encode_image(ctx, img, enc, nullptr, &handle).code == heif_error_Ok) {
+            heif_writer writer{1, Append};
+            heif_context_write(ctx, &writer, &bytes);
+            heif_image_handle_release(handle);
+        }
+        heif_image_release(img);
+        heif_encoder_release(enc);
+    }
+    heif_context_free(ctx);
+    return !bytes.empty() && WriteFile(path, bytes);
+}
+
+bool WriteJxl(const std::string& path, int w, int h) {
+    const std::vector<uint8_t> rgb = Photo(w, h, 7);
+    JxlEncoder* enc = JxlEncoderCreate(nullptr);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = uint32_t(w);
+    info.ysize = uint32_t(h);
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    JxlEncoderSetBasicInfo(enc, &info);
+    JxlColorEncoding colour;
+    JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
+    JxlEncoderSetColorEncoding(enc, &colour);
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(enc, nullptr);
+    JxlEncoderSetFrameDistance(settings, 1.0f);
+    JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, 3);
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    std::string bytes;
+    if (JxlEncoderAddImageFrame(settings, &format, rgb.data(), rgb.size()) == JXL_ENC_SUCCESS) {
+        JxlEncoderCloseInput(enc);
+        std::vector<uint8_t> out(1 << 20);
+        uint8_t* next = out.data();
+        size_t avail = out.size();
+        JxlEncoderStatus status;
+        while ((status = JxlEncoderProcessOutput(enc, &next, &avail)) == JXL_ENC_NEED_MORE_OUTPUT) {
+            const size_t used = size_t(next - out.data());
+            out.resize(out.size() * 2);
+            next = out.data() + used;
+            avail = out.size() - used;
+        }
+        if (status == JXL_ENC_SUCCESS) bytes.assign(reinterpret_cast<char*>(out.data()), size_t(next - out.data()));
+    }
+    JxlEncoderDestroy(enc);
+    return !bytes.empty() && WriteFile(path, bytes);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// As cameras store it: IFD0 the full-size JPEG preview (a whole JPEG stream in one strip), a sub-IFD
+// the sensor data, small here since it is never read.
+bool WriteDng(const std::string& path) {
+    const std::string jpeg = g_dir + "/preview.jpg";
+    const std::vector<uint8_t> rgb = Photo(kRawW, kRawH, 9);
+    if (!fixture::WriteJpegFile(jpeg, kRawW, kRawH, rgb.data(), size_t(kRawW) * 3, fixture::PixelOrder::Rgb)) return false;
+    const std::string stream = ReadAll(jpeg);
+    std::filesystem::remove(jpeg);
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t) return false;
+    uint64_t sub[1] = {0};
+    TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(kRawW));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(kRawH));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_OJPEG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(kRawH));
+    TIFFSetField(t, TIFFTAG_MAKE, "Orvanel");
+    TIFFSetField(t, TIFFTAG_MODEL, "Bench");
+    const uint8_t version[4] = {1, 4, 0, 0};
+    TIFFSetField(t, TIFFTAG_DNGVERSION, version);
+    TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Orvanel Bench");
+    TIFFSetField(t, TIFFTAG_SUBIFD, 1, sub);
+    TIFFWriteRawStrip(t, 0, const_cast<char*>(stream.data()), tmsize_t(stream.size()));
+    TIFFWriteDirectory(t);
+    TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 600u);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 400u);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 400u);
+    const uint16_t dim[2] = {2, 2};
+    TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
+    const uint8_t pattern[4] = {0, 1, 1, 2};
+    TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
+    std::vector<uint16_t> row(600, 1000);
+    for (uint32_t y = 0; y < 400; ++y) TIFFWriteScanline(t, row.data(), y, 0);
+    TIFFWriteDirectory(t);
+    TIFFClose(t);
+    return true;
+}
+
+QByteArray WideProfile() {
+    return colour::ProfileFromCodedColours(0, 4, {0.64f, 0.33f, 0.21f, 0.71f, 0.15f, 0.06f, 0.3127f, 0.329f});
+}
+
+bool WriteTaggedJpeg(const std::string& path) {
+    const std::vector<uint8_t> rgb = Photo(kW, kH, 11);
+    std::unique_ptr<Image> image = Image::CreateImageForType("jpg");
+    QString device;
+    if (!platform::fs::ToDevicePath(path, device)) return false;
+    image->SetLocation(platform::fs::NameOf(device), platform::fs::FolderOf(device));
+    image->SetType("jpg");
+    auto bitmap = platform::Bitmap::Create(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            for (int c = 0; c < 3; ++c) bitmap->Row(y)[x * 3 + c] = rgb[(size_t(y) * kW + x) * 3 + 2 - c];
+    image->m_pixels->SetPicture(std::move(bitmap));
+    image->m_pixels->metadata.icc = WideProfile();
+    image->m_exists = image->m_loaded = true;
+    return image->SavePicture();
+}
+
+bool MakeFiles(const std::string& dir) {
+    g_dir = dir;
+    std::filesystem::create_directories(dir);
+    // Small ones of each kind let the comparison take the tools' start-up out of their times.
+    bool ok = WriteHeic(dir + "/photo.heic", kW, kH, 5) && WriteJxl(dir + "/photo.jxl", kW, kH) &&
+              WriteHeic(dir + "/tiny.heic", 16, 16, 1) && WriteJxl(dir + "/tiny.jxl", 16, 16) &&
+              WriteTaggedJpeg(dir + "/tagged.jpg") && WriteDng(dir + "/camera.dng");
+    for (int i = 0; ok && i < kBatch; ++i)
+        ok = WriteHeic(dir + "/batch-" + std::to_string(i) + ".heic", kBatchW, kBatchH, uint32_t(100 + i));
+    return ok;
+}
+
+std::unique_ptr<Image> Record(const std::string& path) {
+    QString device;
+    platform::fs::ToDevicePath(path, device);
+    const QString name = platform::fs::NameOf(device);
+    return Image::CreateForFile(name, platform::fs::FolderOf(device), name.section('.', -1));
+}
+
+void BM_DecodeHeic(benchmark::State& state) {
+    for (auto _ : state) {
+        extraformats::Decoded out;
+        if (!extraformats::DecodeFile(g_dir + "/photo.heic", extraformats::Kind::Heif, {}, out))
+            state.SkipWithError("decode failed");
+    }
+}
+BENCHMARK(BM_DecodeHeic)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DecodeJxl(benchmark::State& state) {
+    for (auto _ : state) {
+        extraformats::Decoded out;
+        if (!extraformats::DecodeFile(g_dir + "/photo.jxl", extraformats::Kind::Jxl, {}, out))
+            state.SkipWithError("decode failed");
+    }
+}
+BENCHMARK(BM_DecodeJxl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 0: the decode alone; 1: the decode and the whole picture turned into the screen's colours.
+void BM_TaggedJpeg(benchmark::State& state) {
+    const bool managed = state.range(0) == 1;
+    for (auto _ : state) {
+        auto image = Record(g_dir + "/tagged.jpg");
+        if (!image->LoadPicture(65535, 65535)) state.SkipWithError("decode failed");
+        if (managed) {
+            auto transform = colour::ToDisplay(image->m_pixels->metadata.icc);
+            if (!transform) state.SkipWithError("no transform");
+            else transform->Apply(*image->m_pixels->bitmap);
+        }
+    }
+}
+BENCHMARK(BM_TaggedJpeg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawThumbnail(benchmark::State& state) {
+    for (auto _ : state) {
+        auto image = Record(g_dir + "/camera.dng");
+        if (!image->LoadThumbnail()) state.SkipWithError("no thumbnail");
+    }
+}
+BENCHMARK(BM_RawThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 1: one thread, the per-core cost of one photo's thumbnail; arg 0: the whole batch on all cores.
+void BM_HeicThumbnails(benchmark::State& state) {
+    const bool single = state.range(0) == 1;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (auto _ : state) {
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int i; (i = next++) < (single ? 1 : kBatch);) {
+                auto image = Record(g_dir + "/batch-" + std::to_string(i) + ".heic");
+                image->LoadThumbnail();
+            }
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < (single ? 1 : cores); ++t) pool.emplace_back(work);
+        for (auto& t : pool) t.join();
+    }
+    state.counters["cores"] = cores;
+    state.counters["photos"] = single ? 1 : kBatch;
+}
+BENCHMARK(BM_HeicThumbnails)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::fs::Configure(platform::fs::DeviceConfig{});
+    colour::SetEnabled(true);
+    if (argc == 3 && std::strcmp(argv[1], "--make-files") == 0) return MakeFiles(argv[2]) ? 0 : 1;
+    char folder[] = "/tmp/orvanel-bench-formats-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    const std::string dir = folder;
+    const bool made = MakeFiles(dir);
+    int status = 1;
+    if (made) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        status = 0;
+    } else {
+        std::fprintf(stderr, "bench_formats: could not make the pictures\n");
+    }
+    std::filesystem::remove_all(dir);
+    return status;
+}
