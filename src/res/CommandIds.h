@@ -75,6 +75,7 @@ constexpr int ID_SELECT_ALL = 32922;
 constexpr int ID_HELP_CONTENTS = 32923;
 constexpr int ID_KEYBOARD_SHORTCUTS = 32924;
 constexpr int ID_VIEW_STATUS_BAR = 32925;
+constexpr int ID_COLOUR_MANAGEMENT = 32970;
 constexpr int ID_NEW_ALBUM = 57600;
 constexpr int ID_OPEN_ALBUM = 57601;
 constexpr int ID_SAVE_ALBUM = 57603;
@@ -176,6 +177,7 @@ inline constexpr CommandName kCommandNames[] = {
     {ID_HELP_CONTENTS, "ID_HELP_CONTENTS"},
     {ID_KEYBOARD_SHORTCUTS, "ID_KEYBOARD_SHORTCUTS"},
     {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR"},
+    {ID_COLOUR_MANAGEMENT, "ID_COLOUR_MANAGEMENT"},
     {ID_NEW_ALBUM, "ID_NEW_ALBUM"},
     {ID_OPEN_ALBUM, "ID_OPEN_ALBUM"},
     {ID_SAVE_ALBUM, "ID_SAVE_ALBUM"},

@@ -38,6 +38,7 @@ enum : int {
     tSize = 62635,
     tType = 62636,
     tSelection = 62637,
+    tColourManagement = 63001,
 };
 
 constexpr MenuItem kFile[] = {
@@ -112,6 +113,8 @@ constexpr MenuItem kViewItems[] = {
     Cmd(ID_VIEW_TOOLBAR, tToolBar, table::kView | kChecked),
     Cmd(ID_VIEW_INFO, tOnScreenInfo, table::kView | kChecked),
     Cmd(ID_VIEW_STATUS_BAR, tStatusBar, table::kView | kChecked),
+    Separator(),
+    Cmd(ID_COLOUR_MANAGEMENT, tColourManagement, kChecked),
 };
 
 // The device's Image menu, its undo steps in Edit.

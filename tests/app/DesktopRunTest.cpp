@@ -210,4 +210,24 @@ TEST_F(DesktopRunTest, SavesAreStatusMessages) {
     EXPECT_FALSE(s["modified"].toBool());
 }
 
+// View > Colour Management is a check item that turns the setting off and on, and the setting is kept.
+TEST_F(DesktopRunTest, ColourManagementIsAViewToggleKeptInTheSettings) {
+    SixPictures();
+    const Result r = Run(Script(QStringLiteral("wait-idle\n%1\nmenu View>Colour Management\n%2\n")
+                                    .arg(StateLine("on"), StateLine("off"))),
+                         Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    auto checked = [this](const char* state) {
+        for (const auto& menu : State(state)["menuBar"].toArray())
+            for (const auto& item : menu.toObject()["items"].toArray())
+                if (item.toObject()["command"].toInt() == 32970) return item.toObject()["checked"].toBool() ? 1 : 0;
+        return -1;
+    };
+    EXPECT_EQ(checked("on"), 1);
+    EXPECT_EQ(checked("off"), 0);
+    const Result again = Run(Script(StateLine("kept")), Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_EQ(checked("kept"), 0);
+}
+
 }  // namespace

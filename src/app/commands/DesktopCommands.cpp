@@ -4,7 +4,9 @@
 #include "app/ViewerApp.h"
 #include "app/commands/CommandDialogs.h"
 #include "app/commands/CommandTable.h"
+#include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
+#include "core/colour/ColourTransform.h"
 #include "dialogs/HelpLink.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/ui/UiServices.h"
@@ -53,6 +55,17 @@ void StatusBar(CommandContext& c, int) {
     c.frame.ToggleStatusLine();
 }
 
+// Embedded colour profiles applied for the screen, or every picture shown as its numbers are. The
+// views' copies follow at once; thumbnails made before keep their colours until they are made again.
+void ColourManagement(CommandContext& c, int) {
+    const bool on = !colour::Enabled();
+    colour::SetEnabled(on);
+    c.app.m_settings.colourManagement = on ? 1 : 0;
+    c.app.m_settings.SaveSettings();
+    c.frame.Actions().SetChecked(res::ID_COLOUR_MANAGEMENT, on);
+    c.album.UpdateAllViews();
+}
+
 void Help(CommandContext& c, int command) {
     if (command == res::ID_KEYBOARD_SHORTCUTS)
         dialogs::LaunchHelp(kKeysAnchor);
@@ -64,6 +77,7 @@ const CommandEntry kDesktopCommands[] = {
     {res::ID_OPEN_FOLDER, OpenFolder},    {res::ID_OPEN_PICTURE, OpenPicture},
     {res::ID_SELECT_ALL, SelectAll},      {res::ID_HELP_CONTENTS, Help},
     {res::ID_KEYBOARD_SHORTCUTS, Help},   {res::ID_VIEW_STATUS_BAR, StatusBar},
+    {res::ID_COLOUR_MANAGEMENT, ColourManagement},
 };
 
 }  // namespace

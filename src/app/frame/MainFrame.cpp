@@ -30,6 +30,7 @@
 #include "app/frame/StatusLineView.h"
 #include "app/frame/StripJump.h"
 #include "app/frame/ViewFactory.h"
+#include "core/colour/ColourTransform.h"
 #include "app/frame/ViewModes.h"
 #include "app/frame/ViewPane.h"
 #include "app/frame/WindowSize.h"
@@ -158,6 +159,7 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
         layout->addWidget(m_status);
         m_statusView = std::make_unique<StatusLineView>(album, *m_status);
         m_actions->MakeCheckable(res::ID_VIEW_STATUS_BAR, true);
+        m_actions->MakeCheckable(res::ID_COLOUR_MANAGEMENT, colour::Enabled());
     }
     m_viewMode = res::ID_VIEW_FILM_STRIP;
 
