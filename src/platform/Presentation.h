@@ -17,6 +17,7 @@ struct PresentationRules {
     bool hostPaths;            // folders a user reads are host paths with "/", chosen in a folder window
     bool naturalSizeDialogs;   // dialogs centred at their own size, not filling the main window
     bool desktopWords;         // "Quit", "Preferences...", "Move to Trash"
+    bool paletteColours;       // lists and dialogs take the palette's colours (a dark theme darkens them)
 };
 
 class Presentation {

@@ -4,6 +4,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/Presentation.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/ImageList.h"
 
@@ -11,12 +12,10 @@ namespace platform {
 
 namespace {
 
-constexpr Color kHighlight = RGB(10, 36, 106);
-constexpr Color kHighlightText = RGB(255, 255, 255);
-constexpr Color kText = RGB(0, 0, 0);
-constexpr Color kHeaderFace = RGB(212, 208, 200);
-constexpr Color kHeaderLight = RGB(255, 255, 255);
-constexpr Color kHeaderShadow = RGB(128, 128, 128);
+Color ColorOf(const QPalette& palette, QPalette::ColorRole role) {
+    const QColor c = palette.color(role);
+    return RGB(uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue()));
+}
 constexpr int kTextMargin = 6;
 constexpr int kIconMargin = 2;
 
@@ -79,6 +78,17 @@ void ListCtrl::SetFont(const Font& font) {
     rowHeight_ = std::max(font_.Height(), 16) + 1;
     headerHeight_ = font_.Height() + 5;
     Relayout();
+}
+
+ListColors ListCtrl::Colors() const {
+    // The device's colours, or the palette's where the presentation follows the theme.
+    if (!Presentation::Current().Rules().paletteColours)
+        return {background_, RGB(0, 0, 0), RGB(10, 36, 106), RGB(255, 255, 255), RGB(212, 208, 200),
+                RGB(255, 255, 255), RGB(128, 128, 128)};
+    const QPalette& p = palette();
+    return {ColorOf(p, QPalette::Base),   ColorOf(p, QPalette::Text),  ColorOf(p, QPalette::Highlight),
+            ColorOf(p, QPalette::HighlightedText), ColorOf(p, QPalette::Button), ColorOf(p, QPalette::Light),
+            ColorOf(p, QPalette::Mid)};
 }
 
 void ListCtrl::SetBackgroundColor(Color color) {
@@ -281,20 +291,21 @@ void ListCtrl::OnDraw(Bitmap& surface) {
     const int width = dc.Width();
     const int columns = ColumnsWidth();
     const int count = GetItemCount();
+    const ListColors colors = Colors();
     int y = headerHeight_;
     for (int row = top_; row < count && y < box.bottom; ++row, y += rowHeight_) {
         if (y + rowHeight_ <= box.top) continue;
         const Rect r{0, y, columns, y + rowHeight_};
-        DrawRow(dc, row, r);
-        if (columns < width) dc.FillRect({columns, y, width, y + rowHeight_}, background_);
+        DrawRow(dc, row, r, colors);
+        if (columns < width) dc.FillRect({columns, y, width, y + rowHeight_}, colors.background);
     }
-    if (y < box.bottom) dc.FillRect({0, std::max(y, box.top), width, box.bottom}, background_);
+    if (y < box.bottom) dc.FillRect({0, std::max(y, box.top), width, box.bottom}, colors.background);
 }
 
-void ListCtrl::DrawRow(DC& dc, int row, const Rect& r) const {
+void ListCtrl::DrawRow(DC& dc, int row, const Rect& r, const ListColors& colors) const {
     const bool selected = IsItemSelected(row);
-    dc.FillRect(r, selected ? kHighlight : background_);
-    dc.SetTextColor(selected ? kHighlightText : kText);
+    dc.FillRect(r, selected ? colors.highlight : colors.background);
+    dc.SetTextColor(selected ? colors.highlightText : colors.text);
     int left = r.left;
     for (int c = 0; c < ColumnCount(); ++c) {
         const Column& column = columns_[size_t(c)];
@@ -321,18 +332,19 @@ void ListCtrl::DrawRow(DC& dc, int row, const Rect& r) const {
 
 void ListCtrl::DrawHeader(DC& dc) const {
     const int width = dc.Width(), height = dc.Height();
-    dc.FillRect({0, 0, width, height}, kHeaderFace);
+    const ListColors colors = Colors();
+    dc.FillRect({0, 0, width, height}, colors.headerFace);
     dc.SetFont(font_);
     dc.SetBackgroundMode(BackgroundMode::Transparent);
-    dc.SetTextColor(kText);
+    dc.SetTextColor(colors.text);
     for (int c = 0; c < ColumnCount(); ++c) {
         const Rect r = GetHeaderItemRect(c);
         if (r.Width() <= 0) continue;
-        dc.SetPen({PenStyle::Solid, kHeaderLight});
+        dc.SetPen({PenStyle::Solid, colors.headerLight});
         dc.MoveTo(r.left, r.bottom - 1);
         dc.LineTo(r.left, r.top);
         dc.LineTo(r.right - 1, r.top);
-        dc.SetPen({PenStyle::Solid, kHeaderShadow});
+        dc.SetPen({PenStyle::Solid, colors.headerShadow});
         dc.LineTo(r.right - 1, r.bottom - 1);
         dc.LineTo(r.left - 1, r.bottom - 1);
         unsigned format = TextSingleLine | TextVCenter;

@@ -17,6 +17,11 @@ class DC;
 class ImageList;
 class ListHeader;
 
+// The colours of a list: rows, text, the selected rows and the headings' face and edges.
+struct ListColors {
+    Color background, text, highlight, highlightText, headerFace, headerLight, headerShadow;
+};
+
 // The device's list control in its report form, holding no data of its own: the owner sets the number
 // of rows and supplies each row's texts and icon when a row is drawn, so a list of any length costs
 // only its selected states. Rows are highlighted whole; the column headings are a child window that
@@ -46,6 +51,8 @@ public:
     const Font& GetFont() const { return font_; }
     // The rows' background (also behind their text).
     void SetBackgroundColor(Color color);
+    // The colours the list draws with now.
+    ListColors Colors() const;
     void SetSmallImageList(const ImageList* images);
 
     void InsertColumn(const Column& column);
@@ -102,7 +109,7 @@ private:
     void UpdateScrollBar();
     void OnScroll(ScrollCode code, int trackPos);
     int ColumnsWidth() const;
-    void DrawRow(DC& dc, int row, const Rect& r) const;
+    void DrawRow(DC& dc, int row, const Rect& r, const ListColors& colors) const;
     void InvalidateRow(int row);
 
     std::vector<Column> columns_;

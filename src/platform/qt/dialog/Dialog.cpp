@@ -97,6 +97,15 @@ int CDialog::DoModal() {
     m_units = built.units;
     m_controls = built.controls;
     for (const auto& [id, w] : m_controls) Connect(id, w);
+    // The palette's colours where the presentation follows the theme: the title band in the highlight.
+    if (Presentation::Current().Rules().paletteColours) {
+        const QPalette palette = window.palette();
+        DialogLook look;
+        look.band = palette.color(QPalette::Highlight);
+        look.titleText = palette.color(QPalette::HighlightedText);
+        look.bandHeight = m_look.bandHeight;
+        m_look = look;
+    }
     // At the natural size the title band grows with the title's text.
     if (sizing.natural && m_look.bandHeight > 0)
         for (const res::ControlTemplate& c : m_template.controls)
