@@ -293,7 +293,10 @@ void COvViewDoc::AddFolderTree(const QString& folder, size_t ticket, TreeWalk& w
     const bool named = walk.folders == 0 && !walk.started;
     walk.started = true;
     if (!listing.listed) {
-        if (walk.watch && !listing.skipped) walk.watch->Unreadable(folder, listing.cause, named);
+        // A sub-folder gone since its parent was listed is no folder that cannot be read.
+        const bool gone = listing.cause == platform::ErrorCode::FileNotFound ||
+                          listing.cause == platform::ErrorCode::PathNotFound;
+        if (walk.watch && !listing.skipped && (named || !gone)) walk.watch->Unreadable(folder, listing.cause, named);
         return;
     }
     if (listing.known && !walk.visited.insert({listing.device, listing.inode}).second) return;
