@@ -11,6 +11,7 @@
 #include "app/commands/CommandTable.h"
 #include "app/commands/EditedPictureQuestion.h"
 #include "app/commands/PictureSaving.h"
+#include "app/commands/WalkProgress.h"
 #include "album/ThumbnailPool.h"
 #include "app/frame/MainFrame.h"
 #include "app/startup/CommandLine.h"
@@ -330,8 +331,9 @@ bool CViewerApp::RunIdle(long count) {
 }
 
 bool CViewerApp::IsIdle() const {
+    // A folder walk keeps the windows alive while it runs: it is work under way all the same.
     return m_idle.IsSleeping() && !(m_frame && m_frame->HasPendingWork()) &&
-           !(m_thumbnails && m_thumbnails->Busy());
+           !(m_thumbnails && m_thumbnails->Busy()) && !WalkProgress::Current();
 }
 
 }  // namespace app
