@@ -53,6 +53,11 @@ public:
     size_t SavedPosition() const { return m_savedPosition; }
 
     const std::vector<Step>& Steps() const { return m_steps; }
+    // The position the file was last written at; false when no position matches the file.
+    bool SavedPosition(size_t& position) const {
+        position = m_savedPosition;
+        return m_savedPosition <= m_steps.size();
+    }
     size_t Position() const { return m_position; }
     // Memory held for the kept states, in bytes (the picture itself not counted).
     size_t Bytes() const;

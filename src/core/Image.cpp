@@ -163,10 +163,14 @@ void Image::AdoptPicture(Image& made) {
 // The file now holds the picture as it is: it has no unsaved changes, and its steps stay undoable.
 bool Image::SavePicture() {
     if (!EncodePicture()) return false;
+    NoteSaved();
+    return true;
+}
+
+void Image::NoteSaved() {
     m_modified = false;
     if (m_history) m_history->MarkSaved();
     LoadThumbnail();
-    return true;
 }
 
 size_t Image::HeldBytes() const {

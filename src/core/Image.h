@@ -125,6 +125,8 @@ public:
     std::unique_ptr<EditHistory> m_history;
 
 protected:
+    // The bookkeeping of a save that wrote the picture held: unmodified, and the thumbnail read again.
+    void NoteSaved();
     // The file's host path; false when the device path cannot be mapped.
     bool HostPath(std::string& path) const;
     void NoteDecodeFailure(const char* what);

@@ -151,6 +151,14 @@ QByteArray JPGImage::JpegTextMarker(const QString& tag, const QString& text) {
     return bytes;
 }
 
+QByteArray JPGImage::DescriptionMarker() const {
+    return JpegTextMarker(kDescriptionTag, m_description);
+}
+
+QByteArray JPGImage::AuthorMarker() const {
+    return JpegTextMarker(kAuthorTag, m_author);
+}
+
 bool JPGImage::DecodePicture(int limitWidth, int limitHeight) {
     m_pixels->SetPicture(nullptr);
     std::string host;
@@ -194,8 +202,8 @@ bool JPGImage::DecodeThumbnail() {
 bool JPGImage::EncodePicture() {
     const PixelBuffer& px = *m_pixels;
     if (!px.bitmap) return false;
-    const QByteArray description = JpegTextMarker(kDescriptionTag, m_description);
-    const QByteArray author = JpegTextMarker(kAuthorTag, m_author);
+    const QByteArray description = DescriptionMarker();
+    const QByteArray author = AuthorMarker();
     platform::fs::AtomicSave save;
     if (!save.Begin(GetPath())) return false;
     jpegcodec::EncodeJob job;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 
 #include "core/Image.h"
+#include "core/codec/JpegTransform.h"
+#include "core/ops/QuarterTurns.h"
 
 // A JPEG picture: decoded reduced inside libjpeg, with the author and description carried in two
 // APP7 markers of our own.
@@ -22,6 +24,28 @@ public:
     // The data of one text marker: "BELVARESCO" + tag + text, 16-bit little-endian characters, the
     // text cut to what a marker can carry.
     static QByteArray JpegTextMarker(const QString& tag, const QString& text);
+    // The record's two text markers, and what every text marker of ours starts with.
+    QByteArray DescriptionMarker() const;
+    QByteArray AuthorMarker() const;
+    static QByteArray TextMarkerPrefix() { return JpegTextMarker(QString(), QString()); }
+
+    // How "Save Image" can write the picture without decoding its file again: when the only changes
+    // since the file was written are quarter turns, flips and cuts on its MCU grid, they are done to
+    // the file's DCT coefficients.
+    struct LosslessSave {
+        enum class Kind { None, Perfect, NeedsTrim };
+        Kind kind = Kind::None;
+        TurnAndCut change;  // of the file as stored, its EXIF orientation first
+        jpegtransform::Trim trim;
+        QuarterTurn orientation;  // what turned the stored picture upright when it was read
+        QByteArray file;
+    };
+    LosslessSave PlanLosslessSave() const;
+    // Writes the planned save over the file; with `trim` the edge pixels the turn cannot keep are
+    // dropped, from the picture held too (a step labelled `trimLabel`). The EXIF block says
+    // orientation 1 and the new size and loses its thumbnail; the profile, the other markers and the
+    // record's texts are kept.
+    bool SaveLossless(const LosslessSave& plan, bool trim, int trimLabel);
 
 protected:
     bool DecodePicture(int limitWidth, int limitHeight) override;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/CodecSettings.h"
+#include "core/EditHistory.h"
 #include "core/JPGImage.h"
 #include "core/TIFImage.h"
 #include "core/ops/NamedOperation.h"
@@ -17,12 +18,18 @@ const char kUsage[] =
     "usage: orvanel-tool convert IN OUT [--limit WxH | --no-limit] [--op OP]...\n"
     "                            [--quality low|normal|best] [--lzw on|off]\n"
     "                            [--author TEXT] [--description TEXT] [--to-srgb]\n"
+    "                            [--lossless [--trim]]\n"
     "\n"
     "Decodes IN whole as info does (only --limit WxH reduces it), applies the operations in order\n"
     "and saves the picture as OUT, whose extension picks the format: .jpg/.jpeg JPEG, .tif/.tiff TIFF, .bmp\n"
     "BMP. OUT is replaced only once it is completely written. Without --author/--description a\n"
     "JPEG's own texts carry over. --to-srgb converts a picture with a colour profile to sRGB (as the\n"
     "viewer shows it) and writes it without the profile. Prints the saved record as JSON.\n"
+    "\n"
+    "--lossless turns a JPEG into a JPEG without encoding it again: only rotate-*, flip-* and crops whose\n"
+    "left and top edges fall on its MCU grid, done to its DCT coefficients. EXIF orientation becomes 1,\n"
+    "the EXIF thumbnail goes, the profile, EXIF and texts stay. Where the picture is not a whole number\n"
+    "of MCUs across the edges a turn moves, it fails unless --trim drops those edge pixels.\n"
     "\n"
     "OP: rotate-cw rotate-ccw rotate-180 flip-h flip-v crop=L,T,R,B resize-fast=WxH\n"
     "    resize-bicubic=WxH brightness=D contrast=A channels=R,G,B sharpen blur smooth\n"
@@ -38,6 +45,7 @@ struct Options {
     int lzw = -1;
     bool hasAuthor = false, hasDescription = false;
     bool toSrgb = false;
+    bool lossless = false, trim = false;
     QString author, description;
 };
 
@@ -88,6 +96,10 @@ bool Parse(const tool::Args& args, Options& options, std::string& error) {
             options.description = QString::fromLocal8Bit(args[++i].c_str());
         } else if (arg == "--to-srgb") {
             options.toSrgb = true;
+        } else if (arg == "--lossless") {
+            options.lossless = true;
+        } else if (arg == "--trim") {
+            options.trim = true;
         } else if (arg.rfind("--", 0) == 0) {
             error = "convert: unknown option " + arg + " (see convert --help)";
             return false;
@@ -101,6 +113,14 @@ bool Parse(const tool::Args& args, Options& options, std::string& error) {
     }
     options.in = positional[0];
     options.out = positional[1];
+    if (options.trim && !options.lossless) {
+        error = "convert: --trim goes with --lossless";
+        return false;
+    }
+    if (options.lossless && (options.toSrgb || options.quality >= 0 || options.lzw >= 0)) {
+        error = "convert: --lossless encodes nothing: no --to-srgb, --quality or --lzw";
+        return false;
+    }
     return true;
 }
 
@@ -141,6 +161,57 @@ std::unique_ptr<Image> TargetFor(const std::string& out, std::string& error) {
     return target;
 }
 
+const char* EdgeName(Edge edge) {
+    switch (edge) {
+        case Edge::Top:
+            return "top";
+        case Edge::Bottom:
+            return "bottom";
+        case Edge::Left:
+            return "left";
+        default:
+            return "right";
+    }
+}
+
+// What a trim would drop, named as the picture is shown: "8 pixels of the bottom edge".
+std::string TrimText(const JPGImage::LosslessSave& plan) {
+    std::string text;
+    const auto add = [&](int pixels, Edge stored) {
+        if (pixels <= 0) return;
+        if (!text.empty()) text += " and ";
+        text += std::to_string(pixels) + " pixels of the " + EdgeName(TurnEdge(plan.orientation, stored)) + " edge";
+    };
+    add(plan.trim.right, Edge::Right);
+    add(plan.trim.bottom, Edge::Bottom);
+    return text;
+}
+
+// The operations done to the JPEG's coefficients and written as OUT (the record relocated there).
+int ConvertLossless(Image& image, Image& target, const Options& options) {
+    auto* jpeg = dynamic_cast<JPGImage*>(&image);
+    if (!jpeg || !dynamic_cast<JPGImage*>(&target))
+        return tool::Fail(2, "convert: --lossless turns a JPEG into a JPEG");
+    for (const std::string& op : options.ops) {
+        if (!EditHistory::Apply(image, 0, {op})) return tool::Fail(1, "--op " + op + " failed");
+    }
+    const JPGImage::LosslessSave plan = jpeg->PlanLosslessSave();
+    if (plan.kind == JPGImage::LosslessSave::Kind::None)
+        return tool::Fail(1, "cannot save " + options.out +
+                                 " without loss: only turns, flips and crops on the picture's MCU grid can be");
+    if (plan.kind == JPGImage::LosslessSave::Kind::NeedsTrim && !options.trim)
+        return tool::Fail(1, "cannot turn " + options.in + " without loss: it would drop " + TrimText(plan) +
+                                 " (--trim allows it)");
+    if (options.hasAuthor) image.SetAuthor(options.author);
+    if (options.hasDescription) image.SetDescription(options.description);
+    image.SetLocation(target.GetName(), target.GetFolder());
+    image.SetType(target.GetType());
+    if (!jpeg->SaveLossless(plan, options.trim, 0))
+        return tool::Fail(1, "could not save " + options.out + ": " + platform::LastErrorText().toStdString());
+    std::printf("%s\n", tool::RecordJson(image).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int tool::RunConvert(const Args& args) {
@@ -159,6 +230,7 @@ int tool::RunConvert(const Args& args) {
     if (!image) return Fail(2, error);
     if (!LoadThumbnailAndPicture(*image, options.limit))
         return Fail(1, "cannot decode " + options.in + ": " + LoadFailureReason(*image, options.in));
+    if (options.lossless) return ConvertLossless(*image, *target, options);
     for (const std::string& op : options.ops) {
         if (!ApplyNamedOperation(*image, op, error)) return Fail(1, "--op " + error);
     }

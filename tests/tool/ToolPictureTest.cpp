@@ -246,6 +246,25 @@ TEST_F(ToolPictureTest, ConvertTurnsUprightAndKeepsTheMetadata) {
     EXPECT_EQ(Tool({"info", Q(out)}).json()["width"].toInt(), 20);
 }
 
+TEST_F(ToolPictureTest, ConvertLosslessTurnsWithoutEncodingAndAsksForTrim) {
+    MakeJpeg(jpeg, 64, 40, "Ann");  // 40 rows: the last 8 do not fill a 16-row MCU
+    const std::string out = dir.file("turned.jpg");
+    const ToolRun refused = Tool({"convert", Q(jpeg), Q(out), "--op", "rotate-cw", "--lossless"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("8 pixels of the bottom edge"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(Tool({"convert", Q(jpeg), Q(out), "--op", "blur", "--lossless"}).status, 1);
+    EXPECT_EQ(Tool({"convert", Q(jpeg), Q(out), "--trim"}).status, 2);
+    const ToolRun trimmed = Tool({"convert", Q(jpeg), Q(out), "--op", "rotate-cw", "--lossless", "--trim"});
+    ASSERT_EQ(trimmed.status, 0) << trimmed.err;
+    EXPECT_EQ(trimmed.json()["width"].toInt(), 32);
+    EXPECT_EQ(trimmed.json()["height"].toInt(), 64);
+    EXPECT_EQ(trimmed.json()["author"].toString(), QStringLiteral("Ann"));
+    // A flip moves no bottom rows.
+    ASSERT_EQ(Tool({"convert", Q(jpeg), Q(out), "--op", "flip-h", "--lossless"}).status, 0);
+    EXPECT_EQ(Tool({"info", Q(out)}).json()["height"].toInt(), 40);
+}
+
 TEST_F(ToolPictureTest, ConvertFailuresLeaveNoOutput) {
     ASSERT_TRUE(testsupport::WriteFile(dir.file("broken.tif"), "II*\0garbage"));
     const size_t before = FilesIn(dir.path());

@@ -10,6 +10,11 @@ constexpr size_t kHeader = 6;  // "Exif\0\0"
 constexpr uint16_t kOrientationTag = 0x0112;
 constexpr uint16_t kThumbnailOffsetTag = 0x0201;
 constexpr uint16_t kThumbnailLengthTag = 0x0202;
+constexpr uint16_t kImageWidthTag = 0x0100;
+constexpr uint16_t kImageLengthTag = 0x0101;
+constexpr uint16_t kExifIfdTag = 0x8769;
+constexpr uint16_t kPixelXTag = 0xA002;
+constexpr uint16_t kPixelYTag = 0xA003;
 constexpr uint16_t kShort = 3;
 constexpr uint16_t kLong = 4;
 
@@ -88,6 +93,18 @@ void Put16(uint8_t* p, uint16_t v, bool little) {
     p[little ? 1 : 0] = uint8_t(v >> 8);
 }
 
+void Put32(uint8_t* p, uint32_t v, bool little) {
+    for (int i = 0; i < 4; ++i) p[little ? i : 3 - i] = uint8_t(v >> (8 * i));
+}
+
+// A single SHORT or LONG value rewritten in place; a SHORT becomes a LONG (same room) to hold more.
+void PutValue(const Tiff& tiff, uint8_t* tiffData, size_t entry, uint32_t value) {
+    uint32_t old = 0;
+    if (!entry || !tiff.Value(entry, old)) return;
+    Put16(tiffData + entry + 2, kLong, tiff.little());
+    Put32(tiffData + entry + 8, value, tiff.little());
+}
+
 }  // namespace
 
 int ReadOrientation(const uint8_t* data, size_t size) {
@@ -97,6 +114,23 @@ int ReadOrientation(const uint8_t* data, size_t size) {
     uint32_t v = 0;
     if (!entry || tiff.U16(entry + 2) != kShort || !tiff.Value(entry, v)) return 0;
     return v >= 1 && v <= 8 ? int(v) : 0;
+}
+
+QByteArray WithPixelSize(const QByteArray& block, int width, int height) {
+    const auto* data = reinterpret_cast<const uint8_t*>(block.constData());
+    const Tiff tiff(data, size_t(block.size()));
+    if (!tiff.ok() || width <= 0 || height <= 0) return block;
+    QByteArray out = block;
+    auto* tiffData = reinterpret_cast<uint8_t*>(out.data()) + kHeader;
+    PutValue(tiff, tiffData, tiff.Find(tiff.ifd0(), kImageWidthTag), uint32_t(width));
+    PutValue(tiff, tiffData, tiff.Find(tiff.ifd0(), kImageLengthTag), uint32_t(height));
+    uint32_t exifIfd = 0;
+    const size_t pointer = tiff.Find(tiff.ifd0(), kExifIfdTag);
+    if (pointer && tiff.Value(pointer, exifIfd) && tiff.EntryCount(exifIfd) >= 0) {
+        PutValue(tiff, tiffData, tiff.Find(exifIfd, kPixelXTag), uint32_t(width));
+        PutValue(tiff, tiffData, tiff.Find(exifIfd, kPixelYTag), uint32_t(height));
+    }
+    return out;
 }
 
 QByteArray Upright(const QByteArray& block) {

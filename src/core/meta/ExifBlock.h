@@ -17,4 +17,8 @@ int ReadOrientation(const uint8_t* data, size_t size);
 // turn.
 QByteArray Upright(const QByteArray& block);
 
+// The block with the picture's size in pixels (ImageWidth/ImageLength of IFD0, PixelXDimension/
+// PixelYDimension of the EXIF IFD, where the block has them) set to width x height.
+QByteArray WithPixelSize(const QByteArray& block, int width, int height);
+
 }  // namespace exif

@@ -4,5 +4,5 @@
 
 QByteArray PictureMetadata::ExifToSave(int width, int height) const {
     const bool sameShape = heldWidth == 0 || (width == heldWidth && height == heldHeight);
-    return orientation == 1 && sameShape ? exif : exif::Upright(exif);
+    return exif::WithPixelSize(orientation == 1 && sameShape ? exif : exif::Upright(exif), width, height);
 }

@@ -33,6 +33,6 @@ struct PictureMetadata {
 
     // The APP1 data a save of a width × height picture writes: unchanged, or upright (orientation 1,
     // no embedded thumbnail) once the orientation was applied or the picture was turned or cut since,
-    // which would leave that thumbnail showing something else.
+    // which would leave that thumbnail showing something else. Its size tags say width x height.
     QByteArray ExifToSave(int width, int height) const;
 };
