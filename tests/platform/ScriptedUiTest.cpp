@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/ui/ScriptedUi.h"
 
 using namespace platform::ui;
@@ -177,4 +179,21 @@ TEST(ScriptedUi, AlbumChooserCountsAndChooses) {
     ui.Clear();
     EXPECT_TRUE(ui.calls().empty());
     EXPECT_EQ(ui.CountAlbums(), 0);
+}
+
+// Only the thread that set the services reaches them: a worker's question is dismissed unseen.
+TEST(UiServices, AWorkerThreadGetsTheSilentFallback) {
+    platform::ui::ScriptedUi ui;
+    platform::ui::SetUi(&ui);
+    platform::ui::Answer fromWorker = platform::ui::Answer::Ok;
+    std::thread([&] {
+        fromWorker = platform::ui::Ui().MessageBox(QStringLiteral("worker"), QString(),
+                                                   platform::ui::Buttons::OkCancel, platform::ui::Icon::Warning);
+    }).join();
+    platform::ui::Ui().MessageBox(QStringLiteral("interface"), QString(), platform::ui::Buttons::Ok,
+                                  platform::ui::Icon::None);
+    platform::ui::SetUi(nullptr);
+    EXPECT_EQ(fromWorker, platform::ui::Answer::Cancel);
+    ASSERT_EQ(ui.calls().size(), 1u);
+    EXPECT_EQ(ui.calls()[0].text, QStringLiteral("interface"));
 }

@@ -77,27 +77,28 @@ public:
     bool ChooseAlbum(QString&) override { return false; }
 };
 
-UiServices* g_ui = nullptr;
+std::atomic<UiServices*> g_ui{nullptr};
 // The thread that set the services: the interface thread. Windows may only be shown from it.
-std::thread::id g_uiThread;
+std::atomic<std::thread::id> g_uiThread;
 std::atomic<bool> g_offThreadLogged{false};
 }  // namespace
 
 UiServices& Ui() {
     static DefaultUi fallback;
-    if (g_ui && std::this_thread::get_id() != g_uiThread) {
+    UiServices* const ui = g_ui.load();
+    if (ui && std::this_thread::get_id() != g_uiThread.load()) {
         // A worker that asks for a window gets the silent fallback: a box shown off the interface
         // thread would crash. Workers return failure codes instead; this only catches a mistake.
         if (!g_offThreadLogged.exchange(true))
             qCWarning(lcApp, "a worker thread asked for the ui services; nothing is shown");
         return fallback;
     }
-    return g_ui ? *g_ui : fallback;
+    return ui ? *ui : fallback;
 }
 
 void SetUi(UiServices* services) {
-    g_ui = services;
     g_uiThread = std::this_thread::get_id();
+    g_ui = services;
 }
 
 }  // namespace platform::ui
