@@ -1,9 +1,10 @@
 // The newer formats and colour management against their floors, on pictures with detail everywhere
 // made at start in a scratch folder that is removed at exit:
 //   HEIC and JPEG XL decodes of 4000 × 3000 (compare.sh sets them beside heif-convert and djxl);
-//   a 4000 × 3000 JPEG tagged with a wide-gamut profile decoded and shown in the screen's colours,
-//   against the same decode unmanaged (target <= 1.2x);
-//   a RAW file's thumbnail from its 6000 × 4000 embedded preview (target <= 5 ms);
+//   a 4000 × 3000 JPEG tagged with a wide-gamut profile decoded and shown fitted to 1920 × 1080 in the
+//   screen's colours, against the same with colour management off (target <= 1.2x);
+//   a RAW file's thumbnail from its embedded JPEGs (a 160 × 120 one beside the 6000 × 4000 preview;
+//   target <= 5 ms);
 //   thumbnails of distinct HEIC photos on all cores against the per-core floor (one photo's thumbnail
 //   on one thread times the photos over the cores; target <= 1.3x).
 // `bench_formats --make-files DIR` writes the files for compare.sh and exits.
@@ -28,6 +29,7 @@
 #include "core/colour/ColourProfiles.h"
 #include "core/colour/ColourTransform.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/gdi/ScaledPictureCache.h"
 
 namespace {
 
@@ -131,32 +133,42 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// As cameras store it: IFD0 the full-size JPEG preview (a whole JPEG stream in one strip), a sub-IFD
-// the sensor data, small here since it is never read.
+// As cameras store it: IFD0 a 160 x 120 JPEG thumbnail, a sub-IFD the full-size 6000 x 4000 JPEG
+// preview, another the sensor data (small here: it is never read). Each JPEG a whole stream in a strip.
 bool WriteDng(const std::string& path) {
-    const std::string jpeg = g_dir + "/preview.jpg";
-    const std::vector<uint8_t> rgb = Photo(kRawW, kRawH, 9);
-    if (!fixture::WriteJpegFile(jpeg, kRawW, kRawH, rgb.data(), size_t(kRawW) * 3, fixture::PixelOrder::Rgb)) return false;
-    const std::string stream = ReadAll(jpeg);
-    std::filesystem::remove(jpeg);
+    auto jpegBytes = [](int w, int h, uint32_t seed) {
+        const std::string jpeg = g_dir + "/part.jpg";
+        const std::vector<uint8_t> rgb = Photo(w, h, seed);
+        fixture::WriteJpegFile(jpeg, w, h, rgb.data(), size_t(w) * 3, fixture::PixelOrder::Rgb);
+        std::string bytes = ReadAll(jpeg);
+        std::filesystem::remove(jpeg);
+        return bytes;
+    };
+    const std::string small = jpegBytes(160, 120, 8), large = jpegBytes(kRawW, kRawH, 9);
     TIFF* t = TIFFOpen(path.c_str(), "w");
-    if (!t) return false;
-    uint64_t sub[1] = {0};
-    TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(kRawW));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(kRawH));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_OJPEG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(kRawH));
+    if (!t || small.empty() || large.empty()) return false;
+    auto fields = [t](uint32_t w, uint32_t h) {
+        TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_OJPEG);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+    };
+    uint64_t subs[2] = {0, 0};
+    fields(160, 120);
     TIFFSetField(t, TIFFTAG_MAKE, "Orvanel");
     TIFFSetField(t, TIFFTAG_MODEL, "Bench");
     const uint8_t version[4] = {1, 4, 0, 0};
     TIFFSetField(t, TIFFTAG_DNGVERSION, version);
     TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Orvanel Bench");
-    TIFFSetField(t, TIFFTAG_SUBIFD, 1, sub);
-    TIFFWriteRawStrip(t, 0, const_cast<char*>(stream.data()), tmsize_t(stream.size()));
+    TIFFSetField(t, TIFFTAG_SUBIFD, 2, subs);
+    TIFFWriteRawStrip(t, 0, const_cast<char*>(small.data()), tmsize_t(small.size()));
+    TIFFWriteDirectory(t);
+    fields(uint32_t(kRawW), uint32_t(kRawH));
+    TIFFWriteRawStrip(t, 0, const_cast<char*>(large.data()), tmsize_t(large.size()));
     TIFFWriteDirectory(t);
     TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 600u);
@@ -235,20 +247,26 @@ void BM_DecodeJxl(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeJxl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arg 0: the decode alone; 1: the decode and the whole picture turned into the screen's colours.
-void BM_TaggedJpeg(benchmark::State& state) {
+// What the viewer does to show a tagged photo fitted to a 1920 x 1080 screen: the decode, then the
+// filtered copy at that size; arg 1 also turns the copy into the screen's colours (colour management
+// on), arg 0 leaves it (off). Target: on <= 1.2 x off.
+void BM_TaggedJpegShown(benchmark::State& state) {
     const bool managed = state.range(0) == 1;
+    colour::SetEnabled(managed);
     for (auto _ : state) {
         auto image = Record(g_dir + "/tagged.jpg");
         if (!image->LoadPicture(65535, 65535)) state.SkipWithError("decode failed");
-        if (managed) {
-            auto transform = colour::ToDisplay(image->m_pixels->metadata.icc);
-            if (!transform) state.SkipWithError("no transform");
-            else transform->Apply(*image->m_pixels->bitmap);
-        }
+        const PixelBuffer& px = *image->m_pixels;
+        platform::ScaledPictureCache cache;
+        std::shared_ptr<const colour::Transform> transform = colour::ToDisplay(px.metadata.icc);
+        platform::ColourStep step;
+        if (transform) step = {transform->Id(), [transform](platform::Bitmap& b) { transform->Apply(b); }};
+        const float fit = std::min(1920.0f / float(px.width), 1080.0f / float(px.height));
+        if (!cache.Scaled(*px.bitmap, fit, &step)) state.SkipWithError("no copy");
     }
+    colour::SetEnabled(true);
 }
-BENCHMARK(BM_TaggedJpeg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TaggedJpegShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawThumbnail(benchmark::State& state) {
     for (auto _ : state) {

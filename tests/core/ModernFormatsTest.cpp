@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "OrvanelFormats.h"
 #include "core/codec/ExtraFormats.h"
+#include "core/codec/TiffPreviews.h"
 #include "core/colour/ColourProfiles.h"
 #include "CoreFixtures.h"
 #include "support/TestSupport.h"
@@ -320,6 +322,112 @@ TEST_F(ModernFormats, ARawFileShowsItsPreviewTurnedAndKnowsItsSensor) {
     ASSERT_TRUE(WriteBytes(cutPath, bytes.substr(0, bytes.size() / 3)));
     auto cut = fixtures::RecordFor(cutPath);
     cut->LoadPicture(65535, 65535);
+}
+
+// The usual camera layout: IFD0 a small JPEG thumbnail, a sub-IFD the full-size JPEG preview, another
+// the sensor data. Each JPEG is a whole stream in one strip.
+bool WriteCameraDng(const std::string& path, const std::string& small, const std::string& large, int orientation) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t) return false;
+    auto jpegFields = [t](uint32_t w, uint32_t h) {
+        TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_OJPEG);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+    };
+    auto strip = [t](const std::string& jpeg) {
+        TIFFWriteRawStrip(t, 0, const_cast<char*>(jpeg.data()), tmsize_t(jpeg.size()));
+    };
+    uint64_t subs[2] = {0, 0};
+    jpegFields(64, 48);
+    TIFFSetField(t, TIFFTAG_MAKE, "Orvanel");
+    TIFFSetField(t, TIFFTAG_MODEL, "Test");
+    TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+    const uint8_t version[4] = {1, 4, 0, 0};
+    TIFFSetField(t, TIFFTAG_DNGVERSION, version);
+    TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Orvanel Test");
+    TIFFSetField(t, TIFFTAG_SUBIFD, 2, subs);
+    strip(small);
+    TIFFWriteDirectory(t);
+    jpegFields(640, 480);
+    strip(large);
+    TIFFWriteDirectory(t);
+    TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 128u);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 96u);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 96u);
+    const uint16_t dim[2] = {2, 2};
+    TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
+    const uint8_t pattern[4] = {0, 1, 1, 2};
+    TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
+    std::vector<uint16_t> row(128, 1000);
+    for (uint32_t y = 0; y < 96; ++y) TIFFWriteScanline(t, row.data(), y, 0);
+    TIFFWriteDirectory(t);
+    TIFFClose(t);
+    return true;
+}
+
+std::string JpegOf(const testsupport::TempDir& dir, const Bitmap& picture) {
+    const std::string path = dir.path() + "/part.jpg";
+    EXPECT_TRUE(fixtures::WriteJpeg(path, picture));
+    return testsupport::ReadFile(path);
+}
+
+// The thumbnail comes from the small JPEG alone (its own colours), sized as the large preview is; the
+// picture is the large preview.
+TEST_F(ModernFormats, ARawThumbnailComesFromTheSmallEmbeddedJpeg) {
+    if (!extraformats::Available(extraformats::Kind::Raw)) GTEST_SKIP() << "no LibRaw in this build";
+    auto small = Bitmap::Create(64, 48);
+    std::memset(small->Bits(), 0, small->ByteSize());  // black
+    const auto large = fixtures::Quarters(640, 480);
+    const std::string path = dir_.path() + "/camera.nef";
+    ASSERT_TRUE(WriteCameraDng(path, JpegOf(dir_, *small), JpegOf(dir_, *large), 8));
+    auto image = fixtures::RecordFor(path);
+    ASSERT_TRUE(image->LoadThumbnail());
+    EXPECT_EQ(image->m_pixels->sourceWidth, 480);
+    EXPECT_EQ(image->m_pixels->sourceHeight, 640);
+    EXPECT_EQ(image->m_pixels->thumbWidth, 37);
+    EXPECT_EQ(image->m_pixels->thumbHeight, 50);
+    // Black all over, where the large preview has four bright quarters.
+    for (int y : {5, 25, 45})
+        for (int x : {5, 30}) {
+            const uint8_t* p = image->m_pixels->thumbBitmap->Row(y) + 3 * x;
+            EXPECT_LT(p[0] + p[1] + p[2], 30) << x << "," << y;
+        }
+    ASSERT_TRUE(image->LoadPicture(65535, 65535));
+    EXPECT_EQ(image->m_pixels->width, 480);
+    EXPECT_EQ(image->m_pixels->height, 640);
+}
+
+TEST(TiffPreviewsTest, HostileLayoutsEndCleanly) {
+    using extraformats::tiffpreviews::Find;
+    using extraformats::tiffpreviews::Layout;
+    // IFD0 pointing at itself, an entry count beyond the file, a sub-IFD loop, offsets past the end.
+    const std::vector<std::string> files = {
+        std::string("II*\0\x08\0\0\0\0\0\x08\0\0\0", 14),
+        std::string("II*\0\x08\0\0\0\xFF\xFF", 10),
+        std::string("MM\0*\0\0\0\x08\0\x01\x01\x4A\0\x04\0\0\0\x01\0\0\0\x08\0\0\0\0", 26),
+        std::string("II*\0\xF0\xFF\xFF\x7F", 8),
+        std::string("not a tiff", 10),
+    };
+    for (const std::string& bytes : files) {
+        Layout layout;
+        auto read = [&bytes](uint64_t offset, size_t size, uint8_t* buffer) {
+            if (offset > bytes.size() || size > bytes.size() - offset) return false;
+            std::memcpy(buffer, bytes.data() + offset, size);
+            return true;
+        };
+        Find(read, bytes.size(), layout);
+        EXPECT_TRUE(layout.jpegs.empty());
+    }
 }
 
 TEST(ModernFormatTypes, ExtensionsAndSignatures) {

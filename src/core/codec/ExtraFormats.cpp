@@ -1,5 +1,6 @@
 #include "core/codec/ExtraFormats.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -176,6 +177,13 @@ bool DecodeFile(const std::string& host, Kind kind, const Request& request, Deco
     if (fd < 0) {
         out.reason = "cannot open the file";
         return false;
+    }
+    // A camera file's thumbnail comes from its small embedded JPEG, read alone, where it has one.
+    struct stat st;
+    if (kind == Kind::Raw && request.thumbnail && ::fstat(fd, &st) == 0 &&
+        raw::DecodeSmallPreview(fd, uint64_t(st.st_size), request, out)) {
+        ::close(fd);
+        return true;
     }
     std::string bytes;
     const bool read = platform::fs::host::ReadAll(fd, kMaxFileBytes, bytes);

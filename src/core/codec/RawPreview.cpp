@@ -6,11 +6,17 @@
 
 #include <libraw/libraw.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <vector>
 #include <memory>
 #include <utility>
 
 #include "core/codec/JpegCodec.h"
+#include "core/codec/TiffPreviews.h"
 #include "platform/LastError.h"
 
 namespace extraformats::raw {
@@ -53,9 +59,8 @@ uint8_t* Allocate(void* context, unsigned width, unsigned height, size_t* stride
     return (*bitmap)->Bits();
 }
 
-bool DecodeJpegPreview(const libraw_processed_image_t& thumb, bool thumbnail, Decoded& out) {
-    std::unique_ptr<FILE, FileClose> file(
-        fmemopen(const_cast<unsigned char*>(thumb.data), thumb.data_size, "rb"));
+bool DecodeJpegBytes(const uint8_t* data, size_t size, bool thumbnail, Decoded& out) {
+    std::unique_ptr<FILE, FileClose> file(fmemopen(const_cast<uint8_t*>(data), size, "rb"));
     if (!file) return false;
     jpegcodec::DecodeJob job;
     job.file = file.get();
@@ -96,7 +101,7 @@ bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& o
     }
     bool ok = false;
     if (thumb->type == LIBRAW_IMAGE_JPEG) {
-        ok = DecodeJpegPreview(*thumb, request.thumbnail, out);
+        ok = DecodeJpegBytes(thumb->data, thumb->data_size, request.thumbnail, out);
     } else if (thumb->type == LIBRAW_IMAGE_BITMAP && thumb->colors == 3 && thumb->bits == 8) {
         if (FitsBitmap(thumb->width, thumb->height) &&
             size_t(thumb->width) * thumb->height * 3 <= thumb->data_size)
@@ -115,6 +120,41 @@ bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& o
     return true;
 }
 
+bool DecodeSmallPreview(int fd, uint64_t fileSize, const Request& request, Decoded& out) {
+    auto read = [fd](uint64_t offset, size_t size, uint8_t* buffer) {
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(fd, buffer + done, size - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += size_t(n);
+        }
+        return true;
+    };
+    tiffpreviews::Layout layout;
+    if (!tiffpreviews::Find(read, fileSize, layout) || layout.jpegs.empty()) return false;
+    const tiffpreviews::Preview* smallest = nullptr;
+    const tiffpreviews::Preview* largest = nullptr;
+    for (const auto& p : layout.jpegs) {
+        const int side = std::max(p.width, p.height);
+        if (!largest || side > std::max(largest->width, largest->height)) largest = &p;
+        if (side >= request.thumbnailSide && (!smallest || side < std::max(smallest->width, smallest->height)))
+            smallest = &p;
+    }
+    if (!smallest || smallest->length > (uint64_t(64) << 20)) return false;
+    std::vector<uint8_t> bytes(size_t(smallest->length));
+    if (!read(smallest->offset, bytes.size(), bytes.data()) || !DecodeJpegBytes(bytes.data(), bytes.size(), true, out)) {
+        out = Decoded();
+        return false;
+    }
+    // The picture's size is the largest preview's, as the picture decode will show it.
+    out.orientation = layout.orientation;
+    const bool swap = out.orientation >= 5;
+    out.sourceWidth = uint32_t(swap ? largest->height : largest->width);
+    out.sourceHeight = uint32_t(swap ? largest->width : largest->height);
+    return true;
+}
+
 }  // namespace extraformats::raw
 
 #else
@@ -123,6 +163,10 @@ namespace extraformats::raw {
 
 bool Decode(const uint8_t*, size_t, const Request&, Decoded& out) {
     out.reason = "RAW files are not supported by this build";
+    return false;
+}
+
+bool DecodeSmallPreview(int, uint64_t, const Request&, Decoded&) {
     return false;
 }
 

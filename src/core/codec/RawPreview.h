@@ -10,5 +10,8 @@
 namespace extraformats::raw {
 
 bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& out);
+// A thumbnail from the smallest JPEG the file's IFDs hold that is large enough, reading only the IFDs
+// and that JPEG; false (nothing decided) when the file is not TIFF-shaped or holds none.
+bool DecodeSmallPreview(int fd, uint64_t fileSize, const Request& request, Decoded& out);
 
 }  // namespace extraformats::raw
