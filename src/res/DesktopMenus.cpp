@@ -39,6 +39,11 @@ enum : int {
     tType = 62636,
     tSelection = 62637,
     tColourManagement = 63001,
+    tThumbnailSize = 62800,
+    tSmall = 62801,
+    tMedium = 62802,
+    tLarge = 62803,
+    tHuge = 62804,
 };
 
 constexpr MenuItem kFile[] = {
@@ -91,6 +96,12 @@ constexpr MenuItem kSortBy[] = {
     Cmd(ID_SORT_NAME, tName), Cmd(ID_SORT_PATH, tPath),           Cmd(ID_SORT_SIZE, tSize),
     Cmd(ID_SORT_TYPE, tType), Cmd(ID_SORT_SELECTION, tSelection),
 };
+constexpr MenuItem kThumbnailSizes[] = {
+    Cmd(ID_THUMBNAILS_SMALL, tSmall, kZoom),
+    Cmd(ID_THUMBNAILS_MEDIUM, tMedium, kZoom),
+    Cmd(ID_THUMBNAILS_LARGE, tLarge, kZoom),
+    Cmd(ID_THUMBNAILS_HUGE, tHuge, kZoom),
+};
 constexpr MenuItem kViewItems[] = {
     Cmd(ID_VIEW_FILM_STRIP, tFilmStrip, table::kView | kChecked),
     Cmd(ID_VIEW_MINI_STRIP, tMiniStrip, table::kView),
@@ -108,6 +119,7 @@ constexpr MenuItem kViewItems[] = {
     Cmd(ID_ZOOM_FIT_HEIGHT, tFitHeight, kZoom),
     Popup(tZoom, kZoomSteps),
     Separator(),
+    Popup(tThumbnailSize, kThumbnailSizes),
     Popup(tSortBy, kSortBy),
     Separator(),
     Cmd(ID_VIEW_TOOLBAR, tToolBar, table::kView | kChecked),

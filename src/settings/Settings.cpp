@@ -35,7 +35,11 @@ const NumberValue kNumbers[] = {
     {"JPEG Quality", &Settings::jpegQuality},
     {"LZW Compression", &Settings::lzwCompression},
     {"Colour Management", &Settings::colourManagement},
+    {"Thumbnail Size", &Settings::thumbnailSize},
 };
+
+constexpr int kThumbnailSizes[] = {50, 128, 192, 256};
+constexpr int kMediumThumbnails = 128;
 
 }  // namespace
 
@@ -60,6 +64,7 @@ void Settings::SetDefaults() {
     slideShowAutoRotate = 0;
     slideShowPanScan = 0;
     colourManagement = 1;
+    thumbnailSize = kMediumThumbnails;
     SaveSettings();
     RegisterAlbumType();
 }
@@ -96,6 +101,12 @@ bool Settings::SaveSettings() {
     if (!batch.Finish() || !ok) return false;
     for (size_t i : changed) m_stored[i] = this->*kNumbers[i].field;
     return true;
+}
+
+int Settings::ThumbnailSize() const {
+    for (int size : kThumbnailSizes)
+        if (thumbnailSize == size) return size;
+    return kMediumThumbnails;
 }
 
 int Settings::MaxPictureWidth() const {

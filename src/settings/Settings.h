@@ -27,6 +27,8 @@ public:
     // The decode size limit chosen by rescaleType.
     int MaxPictureWidth() const;
     int MaxPictureHeight() const;
+    // thumbnailSize as one of the steps; anything else stored is Medium.
+    int ThumbnailSize() const;
 
     // File-type associations (FileTypes.cpp); every failure is silent.
     void RegisterAlbumType();
@@ -48,9 +50,11 @@ public:
     int slideShowPanScan = 0;
     // Embedded colour profiles are applied for the screen; on unless turned off.
     int colourManagement = 1;
+    // The longer side of the desktop grid's thumbnails in pixels (50, 128, 192 or 256); see ThumbnailSize().
+    int thumbnailSize = 0;
     QString installPath;  // device path of the program's folder, no trailing backslash
 
 private:
     // The numbers as the store last held them, in read order; empty where none was read or written.
-    std::array<std::optional<int>, 11> m_stored;
+    std::array<std::optional<int>, 12> m_stored;
 };

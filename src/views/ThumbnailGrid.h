@@ -2,47 +2,57 @@
 
 #include "platform/gdi/Geometry.h"
 
-// The thumbnails view's grid in content coordinates (the first row's top-left corner is the origin):
-// four columns of 57 pixels and rows of 72, whatever the view's width.
+// The thumbnails view's grid in content coordinates (the first row's top-left corner is the origin).
+// The device's grid is four columns of 57 pixels and rows of 72 whatever the view's width; a desktop
+// grid has as many columns of its cell size as the width holds.
 namespace grid {
 
-constexpr int kColumns = 4;
-constexpr int kColumnPitch = 57;
-constexpr int kRowPitch = 72;
-constexpr int kCellWidth = 55;
-constexpr int kCellHeight = 70;
-constexpr int kPictureRows = 57;  // the separator line lies at top + 57, the label below it
-constexpr int kThumbBoxHeight = 60;
+constexpr int kSmallThumbnail = 50;  // the device's thumbnail side, the Small size
+constexpr int kDeviceLabelHeight = 13;
+// The Thumbnail Size setting's steps: Small, Medium, Large and Huge.
+constexpr int kThumbnailSizes[] = {kSmallThumbnail, 128, 192, 256};
 
-// Cell of picture i: left and top include the 2-pixel gap; right and bottom are the cell's last
-// column and row as its lines draw them.
-inline platform::Rect CellRect(int index) {
-    const int left = kColumnPitch * (index % kColumns) + 2;
-    const int top = kRowPitch * (index / kColumns) + 2;
-    return {left, top, left + kCellWidth, top + kCellHeight};
-}
+struct Layout {
+    int columns = 4;
+    int columnPitch = 57;
+    int rowPitch = 72;
+    int cellWidth = 55;
+    int cellHeight = 70;
+    int pictureRows = 57;  // the separator line lies at top + pictureRows, the label below it
+    int thumbBoxHeight = 60;
+    int thumbSize = kSmallThumbnail;  // the longer side of a thumbnail as shown
 
-// An empty album counts as one row.
-inline int ContentHeight(int count) {
-    return ((count - 1) / kColumns + 1) * kRowPitch;
-}
+    // Cell of picture i: left and top include the 2-pixel gap; right and bottom are the cell's last
+    // column and row as its lines draw them.
+    platform::Rect CellRect(int index) const {
+        const int left = columnPitch * (index % columns) + 2;
+        const int top = rowPitch * (index / columns) + 2;
+        return {left, top, left + cellWidth, top + cellHeight};
+    }
 
-// Where a thumbnail of w x h sits in the cell at (left, top): centred in the 55 x 60 box.
-inline platform::Point ThumbnailOrigin(int left, int top, int w, int h) {
-    return {left + (kCellWidth - w) / 2, top + (kThumbBoxHeight - h) / 2};
-}
+    // An empty album counts as one row.
+    int ContentHeight(int count) const { return ((count - 1) / columns + 1) * rowPitch; }
+    int RowTop(int index) const { return index / columns * rowPitch; }
 
-// The picture under a point of the view, scrolled by scrollY. A point right of the fourth column
-// belongs to that row's fourth cell; below the last picture, to the last one; 0 for an empty album.
-inline int HitTest(int x, int y, int scrollY, int count) {
-    const int row = (y + scrollY) / kRowPitch;
-    int column = x / kColumnPitch;
-    if (column > kColumns - 1) column = kColumns - 1;
-    if (column < 0) column = 0;
-    int index = row * kColumns + column;
-    if (index > count - 1) index = count - 1;
-    if (index < 0) index = 0;
-    return index;
-}
+    // Where a thumbnail of w x h sits in the cell at (left, top): centred in the box above the label.
+    platform::Point ThumbnailOrigin(int left, int top, int w, int h) const {
+        return {left + (cellWidth - w) / 2, top + (thumbBoxHeight - h) / 2};
+    }
+
+    // The picture under a point of the view, scrolled by scrollY; -1 right of the last column, below
+    // the last picture, above the first row or in an empty album: a tap there picks nothing.
+    int HitTest(int x, int y, int scrollY, int count) const {
+        if (x < 0 || y + scrollY < 0) return -1;
+        const int row = (y + scrollY) / rowPitch;
+        const int column = x / columnPitch;
+        if (column >= columns) return -1;
+        const int index = row * columns + column;
+        return index < count ? index : -1;
+    }
+};
+
+// The cells for thumbnails of `thumbSize` pixels with a label row of `labelHeight`; Small with the
+// device's label is the device's cell. `columns` 0 fits as many as `width` holds, at least one.
+Layout MakeLayout(int thumbSize, int labelHeight, int columns, int width);
 
 }  // namespace grid

@@ -1,14 +1,21 @@
 #include "views/EditedMark.h"
 #include "views/ThumbnailsView.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <iterator>
 
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 #include "platform/gdi/DC.h"
-#include "views/ThumbnailGrid.h"
+#include "platform/gdi/TextFormat.h"
+#include "res/CommandIds.h"
+#include "views/ViewHost.h"
 
 using platform::Color;
 using platform::DC;
@@ -18,10 +25,6 @@ using platform::ScrollCode;
 
 namespace {
 
-constexpr Color kBackground = RGB(70, 70, 100);
-constexpr Color kCell = RGB(189, 185, 177);
-constexpr Color kLabel = RGB(223, 158, 111);
-constexpr Color kSelectedCell = RGB(10, 37, 109);
 constexpr Color kGreyPen = RGB(128, 128, 128);
 constexpr Color kWhitePen = RGB(255, 255, 255);
 constexpr Color kDarkPen = RGB(64, 64, 64);
@@ -30,10 +33,23 @@ void Pen(DC& dc, Color color) {
     dc.SetPen({platform::PenStyle::Solid, color});
 }
 
+constexpr int kSizeCommands[] = {res::ID_THUMBNAILS_SMALL, res::ID_THUMBNAILS_MEDIUM, res::ID_THUMBNAILS_LARGE,
+                                 res::ID_THUMBNAILS_HUGE};
+
+// The desktop's own font unless the parameters name one.
+platform::Font ParamsFont(const GridParams& params) {
+    if (!params.fontFace.isEmpty()) return platform::Font(params.fontFace, params.fontHeight, 400);
+    const QFont font = QGuiApplication::font();
+    const int em = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).ascent() * 4 / 5;
+    return platform::Font(font.family(), -std::max(8, em), 400);
+}
+
 }  // namespace
 
-CThumbnailsView::CThumbnailsView(COvViewDoc* album, ViewHost*, QWidget* parent)
-    : platform::ViewWidget(parent), m_album(album), m_font(QStringLiteral("Tahoma"), -9, 400) {
+CThumbnailsView::CThumbnailsView(COvViewDoc* album, ViewHost* host, QWidget* parent, const GridParams& params)
+    : platform::ViewWidget(parent), m_album(album), m_host(host), m_params(params), m_font(ParamsFont(params)),
+      m_deviceFont(ParamsFont(DeviceGridParams())) {
+    setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("thumbnails"));
     platform::DeviceScrollBar* bar = MakeVerticalScrollBar();
     bar->setObjectName(QStringLiteral("thumbnailScrollBar"));
@@ -47,13 +63,40 @@ CThumbnailsView::~CThumbnailsView() {
 }
 
 int CThumbnailsView::HitTestGrid(int x, int y) const {
-    return grid::HitTest(x, y, m_scrollY, m_album ? m_album->GetPictureCount() : 0);
+    return m_layout.HitTest(x, y, m_scrollY, m_album ? m_album->GetPictureCount() : 0);
+}
+
+const platform::Font& CThumbnailsView::LabelFont() const {
+    return m_layout.thumbSize == grid::kSmallThumbnail ? m_deviceFont : m_font;
+}
+
+// A desktop grid takes as many columns as the width holds, less the scroll bar's when its rows need
+// one; the device's keeps its four.
+bool CThumbnailsView::Relayout() {
+    const int size = m_params.thumbnailSizes && m_host ? m_host->ThumbnailSize() : grid::kSmallThumbnail;
+    // Small is the device's cell, label and font included.
+    const int label = size == grid::kSmallThumbnail
+                          ? grid::kDeviceLabelHeight
+                          : std::max(grid::kDeviceLabelHeight, m_font.Height() + 6);
+    const int count = m_album ? m_album->GetPictureCount() : 0;
+    grid::Layout layout = grid::MakeLayout(size, label, m_params.fixedColumns, width());
+    if (!m_params.fixedColumns && layout.ContentHeight(count) > ClientHeight())
+        layout = grid::MakeLayout(size, label, 0, width() - VerticalScrollBar()->width());
+    const bool changed = layout.columns != m_layout.columns || layout.rowPitch != m_layout.rowPitch ||
+                         layout.columnPitch != m_layout.columnPitch || layout.thumbSize != m_layout.thumbSize;
+    m_layout = layout;
+    return changed;
 }
 
 // The position is kept inside the new range, so that after Remove All or in a taller view the grid
 // neither shows rows past its end nor hit-tests with an offset nobody sees.
 void CThumbnailsView::UpdateScrollRange() {
-    const int content = grid::ContentHeight(m_album ? m_album->GetPictureCount() : 0);
+    if (Relayout()) {
+        // Other cells: the current picture's row is sought again.
+        Invalidate();
+        m_followed = -1;
+    }
+    const int content = m_layout.ContentHeight(m_album ? m_album->GetPictureCount() : 0);
     const int client = ClientHeight();
     m_maxScrollY = content - client;
     const int scrollY = std::clamp(m_scrollY, 0, std::max(m_maxScrollY, 0));
@@ -71,7 +114,7 @@ void CThumbnailsView::UpdateScrollRange() {
 void CThumbnailsView::OnActivateView() {
     UpdateScrollRange();
     const int current = m_album ? int(m_album->m_current) : 0;
-    int scrollY = current / grid::kColumns * grid::kRowPitch;
+    int scrollY = m_layout.RowTop(current);
     if (scrollY > m_maxScrollY) scrollY = m_maxScrollY;
     if (scrollY < 0) scrollY = 0;
     if (scrollY != m_scrollY) {
@@ -111,7 +154,7 @@ void CThumbnailsView::FollowCurrent() {
     if (current == m_followed) return;
     m_followed = current;
     if (isHidden()) return;
-    const int top = current / grid::kColumns * grid::kRowPitch, bottom = top + grid::kRowPitch;
+    const int top = m_layout.RowTop(current), bottom = top + m_layout.rowPitch;
     int scrollY = m_scrollY;
     if (bottom <= m_scrollY)
         scrollY = top;
@@ -128,7 +171,7 @@ void CThumbnailsView::OnPictureUpdate(CDocumentView*, int index) {
         Invalidate();
         return;
     }
-    const Rect cell = grid::CellRect(index).Offset(0, -m_scrollY);
+    const Rect cell = m_layout.CellRect(index).Offset(0, -m_scrollY);
     InvalidateRect({cell.left, cell.top, cell.right + 1, cell.bottom + 1});
 }
 
@@ -171,13 +214,117 @@ void CThumbnailsView::OnVScroll(ScrollCode code, int trackPos) {
 }
 
 void CThumbnailsView::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    if (m_params.sizeByCtrlWheel && (event->modifiers() & Qt::ControlModifier)) {
+        StepThumbnailSize(m_sizeWheel.Take(*event));
+        return;
+    }
     const int lines = m_wheel.Take(*event, kLineStep);
     for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines > 0 ? ScrollCode::LineUp : ScrollCode::LineDown, 0);
-    event->accept();
 }
 
+// Away from the user: larger.
+void CThumbnailsView::StepThumbnailSize(int steps) {
+    if (steps == 0 || !m_host) return;
+    const int n = int(std::size(grid::kThumbnailSizes));
+    int at = 0;
+    for (int i = 0; i < n; ++i)
+        if (grid::kThumbnailSizes[i] <= m_host->ThumbnailSize()) at = i;
+    const int to = std::clamp(at + steps, 0, n - 1);
+    if (to != at) m_host->OnCommand(kSizeCommands[to]);
+}
+
+void CThumbnailsView::mousePressEvent(QMouseEvent* event) {
+    m_pressModifiers = event->modifiers();
+    platform::ViewWidget::mousePressEvent(event);
+}
+
+void CThumbnailsView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int index = HitTestGrid(event->position().toPoint().x(), event->position().toPoint().y());
+    if (!m_params.openOnActivate || event->button() != Qt::LeftButton || index < 0 || !m_album) {
+        platform::ViewWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_album->SetCurrent(index, true);
+    if (m_host) m_host->OnCommand(res::ID_VIEW_FILM_STRIP);
+}
+
+// A tap between or beyond the cells picks nothing.
 void CThumbnailsView::OnStylusUp(QPoint p) {
-    if (m_album) m_album->SetCurrent(HitTestGrid(p.x(), p.y()), true);
+    const int index = HitTestGrid(p.x(), p.y());
+    if (!m_album || index < 0) return;
+    if (m_params.extendedSelection && (m_pressModifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
+        ClickSelect(index, m_pressModifiers);
+    else
+        m_album->SetCurrent(index, true);
+    if (!(m_pressModifiers & Qt::ShiftModifier)) m_anchor = index;
+}
+
+// Ctrl toggles the cell's mark, Shift selects from the anchor to it; the cell becomes current.
+void CThumbnailsView::ClickSelect(int index, Qt::KeyboardModifiers modifiers) {
+    AlbumSelection& selection = m_album->GetSelectionList();
+    const int count = m_album->GetPictureCount();
+    if (selection.GetItemCount() != count) selection.SetItemCount(count);
+    if (modifiers & Qt::ShiftModifier) {
+        if (!(modifiers & Qt::ControlModifier)) selection.ClearSelection();
+        const int anchor = std::clamp(m_anchor, 0, count - 1);
+        for (int i = std::min(anchor, index); i <= std::max(anchor, index); ++i) selection.SetSelected(i, true);
+    } else {
+        selection.SetSelected(index, !selection.IsSelected(index));
+    }
+    m_album->SetCurrent(index, false);
+}
+
+void CThumbnailsView::MoveCurrent(int index) {
+    const int count = m_album ? m_album->GetPictureCount() : 0;
+    if (count == 0) return;
+    index = std::clamp(index, 0, count - 1);
+    m_anchor = index;
+    if (index != int(m_album->m_current)) m_album->SetCurrent(index, true);
+}
+
+void CThumbnailsView::keyPressEvent(QKeyEvent* event) {
+    if (!m_params.navigationKeys || !m_album || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->ignore();
+        return;
+    }
+    const int current = int(m_album->m_current), columns = m_layout.columns;
+    const int page = std::max(1, ClientHeight() / m_layout.rowPitch) * columns;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            MoveCurrent(current - 1);
+            break;
+        case Qt::Key_Right:
+            MoveCurrent(current + 1);
+            break;
+        case Qt::Key_Up:
+            if (current >= columns) MoveCurrent(current - columns);
+            break;
+        case Qt::Key_Down:
+            // Into the last row's last cell when the one below is missing, as file managers do.
+            if (current / columns < (m_album->GetPictureCount() - 1) / columns) MoveCurrent(current + columns);
+            break;
+        case Qt::Key_Home:
+            MoveCurrent(0);
+            break;
+        case Qt::Key_End:
+            MoveCurrent(m_album->GetPictureCount() - 1);
+            break;
+        case Qt::Key_PageUp:
+            MoveCurrent(current - page);
+            break;
+        case Qt::Key_PageDown:
+            MoveCurrent(current + page);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_host && m_album->GetPictureCount() > 0) m_host->OnCommand(res::ID_VIEW_FILM_STRIP);
+            break;
+        default:
+            event->ignore();
+            return;
+    }
+    event->accept();
 }
 
 // Only the box being repainted is drawn, through one off-screen bitmap of its size, from the first
@@ -192,12 +339,12 @@ void CThumbnailsView::OnDraw(platform::Bitmap& surface) {
     const int ox = m_offscreen ? -box.left : 0, oy = m_offscreen ? -box.top : 0;
     DC dc(canvas);
     if (!m_offscreen) dc.SetClipBox(box);
-    dc.FillRect({ox + box.left, oy + box.top, ox + box.right, oy + box.bottom}, kBackground);
-    dc.SetFont(m_font);
+    dc.FillRect({ox + box.left, oy + box.top, ox + box.right, oy + box.bottom}, m_params.background);
+    dc.SetFont(LabelFont());
     const int count = m_album ? m_album->GetPictureCount() : 0;
-    const int firstRow = std::max(0, (box.top + m_scrollY) / grid::kRowPitch - 1);
-    for (int i = firstRow * grid::kColumns; i < count; ++i) {
-        const Rect cell = grid::CellRect(i).Offset(ox, oy - m_scrollY);
+    const int firstRow = std::max(0, (box.top + m_scrollY) / m_layout.rowPitch - 1);
+    for (int i = firstRow * m_layout.columns; i < count; ++i) {
+        const Rect cell = m_layout.CellRect(i).Offset(ox, oy - m_scrollY);
         if (cell.bottom < 0 || cell.right < 0) continue;
         if (cell.top > oy + box.bottom) break;
         DrawCell(dc, i, cell.left, cell.top);
@@ -207,9 +354,10 @@ void CThumbnailsView::OnDraw(platform::Bitmap& surface) {
 
 void CThumbnailsView::DrawCell(DC& dc, int index, int left, int top) {
     const Image& picture = *m_album->m_pictures[size_t(index)];
-    const int right = left + grid::kCellWidth, bottom = top + grid::kCellHeight;
-    const int separator = top + grid::kPictureRows;
-    dc.FillRect({left, top, right, bottom}, m_album->IsPictureSelected(index) ? kSelectedCell : kCell);
+    const int right = left + m_layout.cellWidth, bottom = top + m_layout.cellHeight;
+    const int separator = top + m_layout.pictureRows;
+    const bool selected = m_album->IsPictureSelected(index);
+    dc.FillRect({left, top, right, bottom}, selected ? m_params.selectedCell : m_params.cell);
     Pen(dc, kDarkPen);
     dc.MoveTo(left, separator);
     dc.LineTo(right, separator);
@@ -218,23 +366,38 @@ void CThumbnailsView::DrawCell(DC& dc, int index, int left, int top) {
     dc.LineTo(left, bottom);
 
     const Rect label{left, separator + 1, right, bottom};
-    dc.FillRect(label, kLabel);
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.SetBackgroundColor(kLabel);
+    const Color labelColour = selected && m_params.elideNames ? m_params.selectedCell : m_params.label;
+    dc.FillRect(label, labelColour);
+    dc.SetTextColor(selected ? m_params.selectedText : m_params.labelText);
+    dc.SetBackgroundColor(labelColour);
     dc.SetBackgroundMode(platform::BackgroundMode::Opaque);
-    dc.DrawText(QLatin1Char(' ') + picture.m_name, label, 0);
+    const QString name = QLatin1Char(' ') + picture.m_name;
+    if (m_params.elideNames) {
+        const int room = label.Width() - 2;
+        dc.DrawText(QFontMetrics(LabelFont().QtFont()).elidedText(name, Qt::ElideMiddle, room), label, platform::TextVCenter | platform::TextSingleLine);
+    } else {
+        dc.DrawText(name, label, 0);
+    }
+    if (m_params.currentFrame > 0 && m_album && index == int(m_album->m_current)) {
+        const int t = m_params.currentFrame;
+        const Color c = m_params.currentColor;
+        dc.FillRect({left, top, right, top + t}, c);
+        dc.FillRect({left, bottom - t, right, bottom}, c);
+        dc.FillRect({left, top, left + t, bottom}, c);
+        dc.FillRect({right - t, top, right, bottom}, c);
+    }
 
     Pen(dc, kWhitePen);
     dc.MoveTo(left, bottom);
     dc.LineTo(right - 1, bottom);
-    dc.LineTo(right - 1, top + grid::kPictureRows - 1);
+    dc.LineTo(right - 1, top + m_layout.pictureRows - 1);
 
     const PixelBuffer& px = *picture.m_pixels;
     if (!picture.m_thumbnailLoaded || !px.thumbBitmap) return;
     // A record whose sizes disagree with its bitmap must not read past the bitmap.
     const int w = std::min<int>(px.thumbWidth, px.thumbBitmap->Width());
     const int h = std::min<int>(px.thumbHeight, px.thumbBitmap->Height());
-    const platform::Point at = grid::ThumbnailOrigin(left, top, w, h);
+    const platform::Point at = m_layout.ThumbnailOrigin(left, top, w, h);
     dc.BitBlt(at.x, at.y, w, h, *px.thumbBitmap, 0, 0);
     if (picture.HasUnsavedChanges()) views::DrawEditedMark(dc, {at.x, at.y, at.x + w, at.y + h});
     Pen(dc, kGreyPen);

@@ -19,6 +19,9 @@ public:
     // A command chosen in a popup menu the frame owns, executed as if chosen from the menu bar.
     virtual void OnCommand(int command) = 0;
 
+    // The longer side of the grid's thumbnails the Thumbnail Size setting asks for, in pixels.
+    virtual int ThumbnailSize() const { return 50; }
+
     // The application's idle-work switch; the strip animation turns it off while it runs.
     virtual bool IdleWorkEnabled() const = 0;
     virtual void SetIdleWork(bool enabled) = 0;

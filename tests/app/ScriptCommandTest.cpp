@@ -27,7 +27,7 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[4].x2, -3);
     EXPECT_EQ(c[4].steps, 7);
     EXPECT_EQ(c[5].kind, ScriptCommand::Kind::Hold);
-    EXPECT_EQ(c[6].key, platform::kKeyReturn);
+    EXPECT_EQ(c[6].key, Qt::Key_Return);
     EXPECT_EQ(c[7].text, "My Album");
     EXPECT_EQ(c[9].number, 250);
     EXPECT_EQ(c[10].text, "out dir/a b.png");
@@ -48,7 +48,7 @@ TEST(ScriptParser, ReadsTheStepsOfAStylusActionEscapeAndAWaitForHandOvers) {
         EXPECT_EQ(c[size_t(i)].x1, xs[i]);
         EXPECT_EQ(c[size_t(i)].y1, ys[i]);
     }
-    EXPECT_EQ(c[3].key, platform::kKeyEscape);
+    EXPECT_EQ(c[3].key, Qt::Key_Escape);
     EXPECT_EQ(c[4].kind, ScriptCommand::Kind::WaitHandOvers);
     EXPECT_EQ(c[4].number, 3);
 }
@@ -66,12 +66,37 @@ TEST(ScriptParser, ReadsWheelLinesInEighthsOfADegree) {
     EXPECT_EQ(c[1].text, QStringLiteral("ctrl"));
 }
 
+TEST(ScriptParser, ReadsKeysAndClicksWithTheirModifiers) {
+    std::vector<ScriptCommand> c;
+    QString error;
+    ASSERT_TRUE(ParseScript("key ctrl+a\nkey shift+pagedown\nkey ctrl+shift+tab\nkey plus\ntap 3 4 ctrl\n"
+                            "tap 3 4 shift\ndblclick 5 6\n",
+                            c, error))
+        << error.toStdString();
+    ASSERT_EQ(c.size(), 7u);
+    EXPECT_EQ(c[0].key, Qt::Key_A);
+    EXPECT_TRUE(c[0].ctrl);
+    EXPECT_FALSE(c[0].shift);
+    EXPECT_EQ(c[1].key, Qt::Key_PageDown);
+    EXPECT_TRUE(c[1].shift);
+    EXPECT_EQ(c[2].key, Qt::Key_Backtab);
+    EXPECT_TRUE(c[2].ctrl && c[2].shift);
+    EXPECT_EQ(c[3].key, Qt::Key_Plus);
+    EXPECT_TRUE(c[4].ctrl);
+    EXPECT_EQ(c[4].kind, ScriptCommand::Kind::Tap);
+    EXPECT_TRUE(c[5].shift);
+    EXPECT_EQ(c[6].kind, ScriptCommand::Kind::DoubleClick);
+    EXPECT_EQ(c[6].x1, 5);
+}
+
 TEST(ScriptParser, RejectsBadLinesNamingThem) {
     const char* bad[] = {"jump 1",        "command",    "command 0",      "command 70000", "tap 1",
-                         "tap a b",       "drag 1 2 3", "drag 1 2 3 4 0", "key space",     "wait -1",
+                         "tap a b",       "drag 1 2 3", "drag 1 2 3 4 0", "key spaces",    "wait -1",
                          "wait-idle now", "shot",       "answer",         "quit now",      "tap 1 2 3",
                          "help me",       "press 1",    "move a b",       "release 1 2 3", "wait-handovers",
-                         "wait-handovers 0", "wheel 1 2",  "wheel 1 2 x",    "wheel 1 2 1 alt", "wheel -1 2 1"};
+                         "wait-handovers 0", "wheel 1 2",  "wheel 1 2 x",    "wheel 1 2 1 alt", "wheel -1 2 1",
+                         "key ctrl+",     "key alt+a",  "key ctrl+ab",    "tap 1 2 alt",   "hold 1 2 ctrl",
+                         "dblclick 1"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::vector<ScriptCommand> c;
@@ -102,7 +127,7 @@ TEST(ScriptParser, ReadsDialogLinesWithTheirValues) {
     EXPECT_EQ(c[4].dialogVerb, Verb::Focus);
     EXPECT_EQ(c[5].dialogVerb, Verb::Dump);
     EXPECT_EQ(c[6].text, "a b.png");
-    EXPECT_EQ(c[7].key, platform::kKeyEscape);
+    EXPECT_EQ(c[7].key, Qt::Key_Escape);
     for (const char* line : {"dialog", "dialog press", "dialog press x", "dialog press 1 2", "dialog dump",
                              "dialog open 1", "dialog set 123456 1"}) {
         SCOPED_TRACE(line);

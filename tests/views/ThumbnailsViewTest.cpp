@@ -34,27 +34,39 @@ struct Grid {
 };
 
 TEST(ThumbnailsGeometry, CellsAndThumbnails) {
-    EXPECT_EQ(grid::CellRect(5), (platform::Rect{59, 74, 114, 144}));
-    EXPECT_EQ(grid::CellRect(0), (platform::Rect{2, 2, 57, 72}));
-    EXPECT_EQ(grid::ThumbnailOrigin(59, 74, 50, 50), (platform::Point{61, 79}));
-    EXPECT_EQ(grid::ThumbnailOrigin(59, 74, 50, 37), (platform::Point{61, 85}));
-    EXPECT_EQ(grid::ContentHeight(0), 72);
-    EXPECT_EQ(grid::ContentHeight(9), 216);
-    EXPECT_EQ(grid::ContentHeight(40), 720);
+    const grid::Layout g;  // the device's
+    EXPECT_EQ(g.CellRect(5), (platform::Rect{59, 74, 114, 144}));
+    EXPECT_EQ(g.CellRect(0), (platform::Rect{2, 2, 57, 72}));
+    EXPECT_EQ(g.ThumbnailOrigin(59, 74, 50, 50), (platform::Point{61, 79}));
+    EXPECT_EQ(g.ThumbnailOrigin(59, 74, 50, 37), (platform::Point{61, 85}));
+    EXPECT_EQ(g.ContentHeight(0), 72);
+    EXPECT_EQ(g.ContentHeight(9), 216);
+    EXPECT_EQ(g.ContentHeight(40), 720);
+    // Small with the device's label is the device's cell; a larger size keeps its margins, and a
+    // width that holds no whole cell still has one column.
+    const grid::Layout small = grid::MakeLayout(50, 13, 4, 0);
+    EXPECT_EQ(small.CellRect(5), g.CellRect(5));
+    EXPECT_EQ(small.rowPitch, 72);
+    const grid::Layout huge = grid::MakeLayout(256, 20, 0, 1280);
+    EXPECT_EQ(huge.columnPitch, 263);
+    EXPECT_EQ(huge.rowPitch, 285);
+    EXPECT_EQ(huge.columns, 4);
+    EXPECT_EQ(grid::MakeLayout(256, 20, 0, 100).columns, 1);
 }
 
 TEST(ThumbnailsGeometry, HitTest) {
+    const grid::Layout g;
     struct Case {
         int x, y, scroll, count, index;
     } cases[] = {
         {10, 10, 0, 9, 0},    {60, 80, 0, 9, 5},   {227, 10, 0, 9, 3},
-        {235, 10, 0, 9, 3},   // right of the fourth column: that row's fourth cell, not the next row's first
-        {235, 80, 0, 9, 7},   {10, 250, 0, 9, 8},  // below the last picture: the last one
-        {10, 10, 0, 0, 0},    // empty album
+        {235, 10, 0, 9, -1},  // right of the fourth column: nothing, not a cell the user did not touch
+        {235, 80, 0, 9, -1},  {10, 250, 0, 9, -1}, {120, 150, 0, 9, -1},  // below the last picture
+        {10, 10, 0, 0, -1},   // empty album
         {10, 10, 144, 40, 8}, {120, 100, 100, 40, 10},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(grid::HitTest(c.x, c.y, c.scroll, c.count), c.index) << c.x << "," << c.y << " +" << c.scroll;
+        EXPECT_EQ(g.HitTest(c.x, c.y, c.scroll, c.count), c.index) << c.x << "," << c.y << " +" << c.scroll;
 }
 
 TEST(ThumbnailsView, DrawsCellsThumbnailsAndSelection) {
@@ -136,7 +148,7 @@ TEST(ThumbnailsView, RangeChangesClampThePosition) {
     EXPECT_EQ(g.view->MaxScrollY(), 72 - 600);
     g.view->RenderNow();
     EXPECT_EQ(g.At(10, 10), RGB(70, 70, 100));
-    EXPECT_EQ(g.view->HitTestGrid(10, 10), 0);
+    EXPECT_EQ(g.view->HitTestGrid(10, 10), -1);
 }
 
 // Scrolling moves the pixels and repaints only the uncovered rows: the result must be exactly what a
@@ -161,11 +173,15 @@ TEST(ThumbnailsView, ScrolledRepaintEqualsAWholeRepaint) {
 TEST(ThumbnailsView, ATapMakesThePictureCurrentAndTheOnlySelectedOne) {
     Grid g(9);
     g.album.GetSelectionList().SetSelected(2, true);
-    g.view->OnStylusUp(QPoint(235, 80));
+    g.view->OnStylusUp(QPoint(180, 80));
     EXPECT_EQ(g.album.m_current, 7);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(g.album.IsPictureSelected(i), i == 7) << i;
-    g.view->OnStylusUp(QPoint(20, 260));
-    EXPECT_EQ(g.album.m_current, 8);
+    // Right of the last column and below the last picture nothing is picked.
+    for (QPoint p : {QPoint(235, 80), QPoint(20, 260), QPoint(120, 150)}) {
+        g.view->OnStylusUp(p);
+        EXPECT_EQ(g.album.m_current, 7) << p.x() << "," << p.y();
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(g.album.IsPictureSelected(i), i == 7) << i;
+    }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ const CommandTable& FrameCommands() {
         RegisterEditDialogCommands(t);
         RegisterUndoCommands(t);
         RegisterDesktopCommands(t);
+        RegisterGridCommands(t);
         return t;
     }();
     return table;

@@ -91,6 +91,15 @@ QAction* CommandActions::Get(int command) {
     return action;
 }
 
+bool CommandActions::TriggerShortcut(const QKeySequence& keys) {
+    for (const auto& [command, action] : actions_)
+        if (action->isEnabled() && action->shortcuts().contains(keys)) {
+            action->trigger();
+            return true;
+        }
+    return false;
+}
+
 void CommandActions::MakeCheckable(int command, bool checked, bool button) {
     QAction* action = Get(command);
     if (button && std::find(buttons_.begin(), buttons_.end(), command) == buttons_.end())

@@ -12,6 +12,7 @@
 class QAction;
 class QActionGroup;
 class QIcon;
+class QKeySequence;
 class QMenu;
 class QWidget;
 
@@ -47,6 +48,10 @@ public:
     QMenu* BuildMenu(const res::MenuItem& popup, QWidget* parent);
     // The items of a popup into an existing menu.
     void AddItems(QMenu& menu, const res::MenuItems& items);
+
+    // Triggers the enabled action one of whose shortcuts is `keys`, as the window system does for a
+    // key press; false when none has it.
+    bool TriggerShortcut(const QKeySequence& keys);
 
     // The bundled picture of a toolbar command; a null icon when there is none or it is not bundled.
     static QIcon IconOf(int command);

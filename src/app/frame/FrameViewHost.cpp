@@ -17,6 +17,9 @@ void FrameViewHost::HandleKey(int deviceKey) {
 void FrameViewHost::OnCommand(int command) {
     m_frame.ExecuteCommand(command);
 }
+int FrameViewHost::ThumbnailSize() const {
+    return m_app.m_settings.ThumbnailSize();
+}
 bool FrameViewHost::IdleWorkEnabled() const {
     return m_app.m_idleWork;
 }

@@ -16,6 +16,7 @@ public:
     bool ShowInfo() const override;
     void HandleKey(int deviceKey) override;
     void OnCommand(int command) override;
+    int ThumbnailSize() const override;
     bool IdleWorkEnabled() const override;
     void SetIdleWork(bool enabled) override;
     const PictureLimits& Limits() const override;

@@ -121,6 +121,7 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
     m_actions->SetChecked(res::ID_VIEW_INFO, true);
     m_actions->SetChecked(res::ID_VIEW_FILM_STRIP, true);
     m_actions->MakeRadioGroup(kZoomItems, res::ID_ZOOM_FIT_SCREEN);
+    m_actions->MakeRadioGroup(ThumbnailSizeCommands(), ThumbnailSizeCommand(app.m_settings.ThumbnailSize()));
 
     const auto barOf = [&](const res::Toolbar& toolbar, const char* name) {
         const QSize icons = chrome.toolbarIconSide ? QSize(chrome.toolbarIconSide, chrome.toolbarIconSide)

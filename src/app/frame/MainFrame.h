@@ -99,6 +99,7 @@ public:
     const CommandActions& Actions() const { return *m_actions; }
     const SlideShowControl& SlideShow() const { return *m_slideShow; }
     COvViewDoc& Album() { return m_album; }
+    const COvViewDoc& Album() const { return m_album; }
 
     uint32_t m_viewMode = res::ID_VIEW_FILM_STRIP;
     bool m_showToolbar = true;

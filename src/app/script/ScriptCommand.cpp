@@ -1,11 +1,13 @@
 #include "app/script/ScriptCommand.h"
 
 #include <QStringList>
+#include <cstring>
+#include <utility>
+#include <Qt>
 
 #include "app/script/ScriptDialogLine.h"
 #include "app/script/ScriptFrameLine.h"
 #include "app/script/ScriptViewLine.h"
-#include "platform/Keys.h"
 
 namespace app {
 
@@ -20,6 +22,39 @@ bool ToInt(const QString& s, int& out, int min, int max) {
 }
 
 constexpr int kCoordMax = 1 << 20;
+
+// A key name with any "ctrl+" and "shift+" before it: "down", "shift+pagedown", "ctrl+a".
+bool ParseKey(QString name, ScriptCommand& c) {
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& [prefix, flag] : {std::pair{"ctrl+", &c.ctrl}, std::pair{"shift+", &c.shift}})
+            if (name.startsWith(QLatin1String(prefix)) && name.size() > int(std::strlen(prefix))) {
+                *flag = true;
+                name = name.mid(int(std::strlen(prefix)));
+                more = true;
+            }
+    }
+    static const std::pair<const char*, int> keys[] = {
+        {"left", Qt::Key_Left},   {"right", Qt::Key_Right},       {"up", Qt::Key_Up},
+        {"down", Qt::Key_Down},   {"enter", Qt::Key_Return},      {"escape", Qt::Key_Escape},
+        {"home", Qt::Key_Home},   {"end", Qt::Key_End},           {"delete", Qt::Key_Delete},
+        {"tab", Qt::Key_Tab},     {"pageup", Qt::Key_PageUp},     {"pagedown", Qt::Key_PageDown},
+        {"space", Qt::Key_Space}, {"f1", Qt::Key_F1},             {"f5", Qt::Key_F5},
+        {"f11", Qt::Key_F11},     {"plus", Qt::Key_Plus},         {"minus", Qt::Key_Minus},
+        {"0", Qt::Key_0},
+    };
+    for (const auto& [word, key] : keys)
+        if (name == QLatin1String(word)) {
+            c.key = key == Qt::Key_Tab && c.shift ? Qt::Key_Backtab : key;
+            return true;
+        }
+    // A single letter, for the Ctrl shortcuts.
+    if (name.size() == 1 && name[0] >= QLatin1Char('a') && name[0] <= QLatin1Char('z')) {
+        c.key = Qt::Key_A + (name[0].unicode() - 'a');
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -48,9 +83,16 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
         if (verb == QLatin1String("command")) {
             c.kind = ScriptCommand::Kind::Command;
             ok = w.size() == 2 && ToInt(w[1], c.number, 1, 65535);
-        } else if (verb == QLatin1String("tap") || verb == QLatin1String("hold")) {
-            c.kind = verb == QLatin1String("tap") ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Hold;
-            ok = w.size() == 3 && coords(1, 2, {&c.x1, &c.y1});
+        } else if (verb == QLatin1String("tap") || verb == QLatin1String("hold") || verb == QLatin1String("dblclick")) {
+            c.kind = verb == QLatin1String("tap")    ? ScriptCommand::Kind::Tap
+                     : verb == QLatin1String("hold") ? ScriptCommand::Kind::Hold
+                                                     : ScriptCommand::Kind::DoubleClick;
+            ok = (w.size() == 3 || (w.size() == 4 && c.kind != ScriptCommand::Kind::Hold)) && coords(1, 2, {&c.x1, &c.y1});
+            if (ok && w.size() == 4) {
+                c.ctrl = w[3] == QLatin1String("ctrl");
+                c.shift = w[3] == QLatin1String("shift");
+                ok = c.ctrl || c.shift;
+            }
         } else if (verb == QLatin1String("drag")) {
             c.kind = ScriptCommand::Kind::Drag;
             c.steps = 10;
@@ -58,26 +100,7 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
                  (w.size() == 5 || ToInt(w[5], c.steps, 1, 10000));
         } else if (verb == QLatin1String("key")) {
             c.kind = ScriptCommand::Kind::Key;
-            struct Named {
-                const char* name;
-                int code;
-                bool shift;
-            };
-            static const Named keys[] = {
-                {"left", platform::kKeyLeft, false},    {"right", platform::kKeyRight, false},
-                {"up", platform::kKeyUp, false},        {"down", platform::kKeyDown, false},
-                {"enter", platform::kKeyReturn, false}, {"escape", platform::kKeyEscape, false},
-                {"home", platform::kKeyHome, false},    {"end", platform::kKeyEnd, false},
-                {"delete", platform::kKeyDelete, false}, {"tab", platform::kKeyTab, false},
-                {"shift+tab", platform::kKeyTab, true}};
-            ok = false;
-            if (w.size() == 2)
-                for (const Named& k : keys)
-                    if (w[1] == QLatin1String(k.name)) {
-                        c.key = k.code;
-                        c.shift = k.shift;
-                        ok = true;
-                    }
+            ok = w.size() == 2 && ParseKey(w[1], c);
         } else if (verb == QLatin1String("answer")) {
             c.kind = ScriptCommand::Kind::Answer;
             c.text = line.mid(verb.size()).trimmed();

@@ -8,7 +8,7 @@ namespace app {
 // One line of an automation script (orvanel --script FILE).
 struct ScriptCommand {
     enum class Kind {
-        Command, Tap, Drag, Hold, Key, Answer, AnswerFile, WaitIdle, WaitHandOvers, Wait, Shot, State, Quit, Dialog,
+        Command, Tap, DoubleClick, Drag, Hold, Key, Answer, AnswerFile, WaitIdle, WaitHandOvers, Wait, Shot, State, Quit, Dialog,
         Help,
         Select, Scroll, Press, Move, Release, Wheel,  // ScriptViewLine.h
         Resize, Menu                            // ScriptFrameLine.h
@@ -22,8 +22,9 @@ struct ScriptCommand {
     int x1 = 0, y1 = 0;  // tap, hold, press, move, release, drag start
     int x2 = 0, y2 = 0;  // drag end
     int steps = 0;       // drag steps
-    int key = 0;         // device key code
-    bool shift = false;  // key: with Shift held
+    int key = 0;         // key: the Qt key
+    bool shift = false;  // key, tap, dblclick: with Shift held
+    bool ctrl = false;   // key, tap, dblclick: with Ctrl held
     QString text;        // answer text, the file of shot/state, a dialog line's value or file, a menu path
     DialogVerb dialogVerb = DialogVerb::Press;  // with number: the control
     std::vector<int> rows;  // select; a scroll line's code is in number, its track position in x1

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
@@ -45,29 +46,8 @@ bool KnownCommand(int command) {
     return false;
 }
 
-int QtKeyOf(int deviceKey, bool shift) {
-    switch (deviceKey) {
-        case platform::kKeyTab:
-            return shift ? Qt::Key_Backtab : Qt::Key_Tab;
-        case platform::kKeyLeft:
-            return Qt::Key_Left;
-        case platform::kKeyRight:
-            return Qt::Key_Right;
-        case platform::kKeyUp:
-            return Qt::Key_Up;
-        case platform::kKeyDown:
-            return Qt::Key_Down;
-        case platform::kKeyEscape:
-            return Qt::Key_Escape;
-        case platform::kKeyHome:
-            return Qt::Key_Home;
-        case platform::kKeyEnd:
-            return Qt::Key_End;
-        case platform::kKeyDelete:
-            return Qt::Key_Delete;
-        default:
-            return Qt::Key_Return;
-    }
+Qt::KeyboardModifiers Modifiers(const ScriptCommand& c) {
+    return (c.shift ? Qt::ShiftModifier : Qt::NoModifier) | (c.ctrl ? Qt::ControlModifier : Qt::NoModifier);
 }
 
 // While a slide show runs it covers the screen: stylus, keys and shots go to its window.
@@ -186,8 +166,14 @@ void ScriptRunner::Next() {
             return;
         case Kind::Tap:
             if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
-            Mouse(view, QEvent::MouseButtonPress, p);
-            Mouse(view, QEvent::MouseButtonRelease, p);
+            SendStylus(view, QEvent::MouseButtonPress, p, Modifiers(c));
+            SendStylus(view, QEvent::MouseButtonRelease, p, Modifiers(c));
+            break;
+        case Kind::DoubleClick:
+            if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
+            for (int type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                             QEvent::MouseButtonRelease})
+                SendStylus(view, type, p, Modifiers(c));
             break;
         case Kind::Drag: {
             if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
@@ -212,7 +198,7 @@ void ScriptRunner::Next() {
         }
         case Kind::Key: {
             if (platform::CDialog* dialog = platform::OpenDialog()) {
-                platform::dialogscript::Key(*dialog, QtKeyOf(c.key, c.shift));
+                platform::dialogscript::Key(*dialog, c.key);
                 break;
             }
             QWidget* target = SlideShowWindow(frame);
@@ -222,10 +208,13 @@ void ScriptRunner::Next() {
             if (!target && (!frame || !frame->isVisible()))
                 return Fail(c, QStringLiteral("there is no main window"));
             if (!target) target = frame->ShownView() ? frame->ShownView() : frame;
-            const Qt::KeyboardModifiers modifiers = c.shift ? Qt::ShiftModifier : Qt::NoModifier;
-            QKeyEvent press(QEvent::KeyPress, QtKeyOf(c.key, c.shift), modifiers);
+            const Qt::KeyboardModifiers modifiers = Modifiers(c);
+            // A Ctrl key that is a shortcut of the window's menus triggers it, as the window system would.
+            if (c.ctrl && frame && target != SlideShowWindow(frame) && frame->Actions().TriggerShortcut(QKeySequence(QKeyCombination(modifiers, Qt::Key(c.key)))))
+                break;
+            QKeyEvent press(QEvent::KeyPress, c.key, modifiers);
             QCoreApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, QtKeyOf(c.key, c.shift), modifiers);
+            QKeyEvent release(QEvent::KeyRelease, c.key, modifiers);
             QCoreApplication::sendEvent(target, &release);
             break;
         }

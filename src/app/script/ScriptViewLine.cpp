@@ -130,7 +130,7 @@ void SendWheel(QWidget* view, const ScriptCommand& c) {
     QCoreApplication::sendEvent(target, &event);
 }
 
-void SendStylus(QWidget* view, int type, QPoint p) {
+void SendStylus(QWidget* view, int type, QPoint p, Qt::KeyboardModifiers modifiers) {
     const auto eventType = QEvent::Type(type);
     QPointer<QWidget>& grab = Grab();
     QWidget* target = nullptr;
@@ -144,10 +144,10 @@ void SendStylus(QWidget* view, int type, QPoint p) {
     const QPoint local = target->mapFrom(view, p);
     const Qt::MouseButtons buttons = eventType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButton button = eventType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(eventType, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons,
-                      Qt::NoModifier);
+    QMouseEvent event(eventType, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons, modifiers);
     QCoreApplication::sendEvent(target, &event);
     if (eventType == QEvent::MouseButtonRelease) grab = nullptr;
+    if (eventType == QEvent::MouseButtonDblClick) grab = target;
 }
 
 }  // namespace app

@@ -93,6 +93,7 @@ QJsonObject ProgramState(const CViewerApp& app) {
     AddDialogState(state);
     state[QStringLiteral("helpViewers")] = HelpViewersState();
     AddListViewState(state, frame);
+    AddShownViewState(state, frame);
     AddCropAndSlideShowState(state, frame);
     AddCommandState(state, app);
     AddFrameState(state, frame);

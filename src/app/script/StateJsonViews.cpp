@@ -2,8 +2,10 @@
 
 #include <QJsonArray>
 #include <algorithm>
+#include <utility>
 
 #include "album/LoadFailure.h"
+#include "album/OvViewDoc.h"
 #include "app/frame/MainFrame.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
@@ -53,6 +55,26 @@ void AddListViewState(QJsonObject& state, const CMainFrame* frame) {
     state[QStringLiteral("listRows")] = rows;
     state[QStringLiteral("listHeader")] = header;
     state[QStringLiteral("panel")] = panel;
+}
+
+void AddShownViewState(QJsonObject& state, const CMainFrame* frame) {
+    static const std::pair<int, const char*> kNames[] = {
+        {res::ID_VIEW_FILM_STRIP, "filmStrip"}, {res::ID_VIEW_MINI_STRIP, "miniStrip"},
+        {res::ID_VIEW_THUMBNAILS, "thumbnails"}, {res::ID_VIEW_ORGANIZER, "organizer"},
+        {res::ID_VIEW_EDIT, "edit"}};
+    QJsonObject view;
+    const QWidget* shown = frame ? frame->ShownView() : nullptr;
+    for (const auto& [mode, name] : kNames)
+        if (shown && frame->ModeView(mode) == shown) view[QStringLiteral("name")] = QLatin1String(name);
+    const COvViewDoc* album = frame ? &frame->Album() : nullptr;
+    view[QStringLiteral("zoomPercent")] = album ? double(album->m_zoomFactor) * 100.0 : 100.0;
+    if (const auto* grid = dynamic_cast<const CThumbnailsView*>(shown)) {
+        const grid::Layout& g = grid->Layout();
+        view[QStringLiteral("columns")] = g.columns;
+        view[QStringLiteral("cell")] = QJsonArray{g.columnPitch, g.rowPitch};
+        view[QStringLiteral("thumbSize")] = g.thumbSize;
+    }
+    state[QStringLiteral("view")] = view;
 }
 
 void AddPictureDetails(QJsonObject& o, const Image& p) {

@@ -1,0 +1,58 @@
+// The thumbnails grid's commands: View > Thumbnail Size.
+#include "album/OvViewDoc.h"
+#include "app/ViewerApp.h"
+#include "app/commands/CommandTable.h"
+#include "app/frame/CommandActions.h"
+#include "app/frame/MainFrame.h"
+#include "app/startup/KeepSettings.h"
+#include "res/CommandIds.h"
+
+namespace app {
+
+namespace {
+
+struct SizeCommand {
+    int command;
+    int size;
+};
+
+constexpr SizeCommand kSizes[] = {{res::ID_THUMBNAILS_SMALL, 50},
+                                  {res::ID_THUMBNAILS_MEDIUM, 128},
+                                  {res::ID_THUMBNAILS_LARGE, 192},
+                                  {res::ID_THUMBNAILS_HUGE, 256}};
+
+// Kept at once, as the Options are: another start reads the size chosen.
+void ThumbnailSize(CommandContext& c, int command) {
+    for (const SizeCommand& s : kSizes)
+        if (s.command == command) c.app.m_settings.thumbnailSize = s.size;
+    KeepSettings(c.app.m_settings, c.app.m_settingsFailureTold);
+    c.frame.Actions().SetChecked(ThumbnailSizeCommand(c.app.m_settings.ThumbnailSize()), true);
+    c.album.UpdateAllViews();
+}
+
+const CommandEntry kGridCommands[] = {
+    {res::ID_THUMBNAILS_SMALL, ThumbnailSize},
+    {res::ID_THUMBNAILS_MEDIUM, ThumbnailSize},
+    {res::ID_THUMBNAILS_LARGE, ThumbnailSize},
+    {res::ID_THUMBNAILS_HUGE, ThumbnailSize},
+};
+
+}  // namespace
+
+int ThumbnailSizeCommand(int size) {
+    for (const SizeCommand& s : kSizes)
+        if (s.size == size) return s.command;
+    return res::ID_THUMBNAILS_MEDIUM;
+}
+
+std::vector<int> ThumbnailSizeCommands() {
+    std::vector<int> commands;
+    for (const SizeCommand& s : kSizes) commands.push_back(s.command);
+    return commands;
+}
+
+void RegisterGridCommands(CommandTable& table) {
+    table.Register(kGridCommands);
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/gdi/Color.h"
+
+// What tells the device's thumbnails grid from the desktop's. Everything else of the view is one code.
+struct GridParams {
+    int fixedColumns = 0;         // columns whatever the width; 0: as many as the width holds
+    bool thumbnailSizes = false;  // the Thumbnail Size setting chooses the cell, else Small
+    QString fontFace;             // the label's font above Small; empty: the desktop's own
+    int fontHeight = 0;           // as platform::Font takes it
+    bool elideNames = false;      // a name too long for its label loses its middle, else its end
+
+    platform::Color background = 0;
+    platform::Color cell = 0;
+    platform::Color label = 0;
+    platform::Color labelText = 0;
+    platform::Color selectedCell = 0;
+    platform::Color selectedText = 0;
+    int currentFrame = 0;  // width of the mark round the current cell; 0 none
+    platform::Color currentColor = 0;
+
+    bool navigationKeys = false;    // arrows, Home/End and Page Up/Down move the current cell
+    bool extendedSelection = false; // Ctrl+click toggles, Shift+click extends
+    bool openOnActivate = false;    // double-click and Enter open the film strip
+    bool sizeByCtrlWheel = false;   // Ctrl+wheel steps the Thumbnail Size
+};
+
+const GridParams& DeviceGridParams();
+const GridParams& DesktopGridParams();
+// The parameters of the presentation chosen for this run.
+const GridParams& CurrentGridParams();

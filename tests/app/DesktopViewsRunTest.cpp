@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "ScriptedRun.h"
+
+namespace {
+
+// The views of the desktop presentation, through the real program's script lines.
+class DesktopViewsRunTest : public ScriptedRunTest {
+protected:
+    QStringList Desktop(const QStringList& more = {}) const {
+        return QStringList{QStringLiteral("--presentation"), QStringLiteral("desktop")} + more;
+    }
+    void Pictures(int count) {
+        for (int i = 0; i < count; ++i) box.WriteJpeg(QStringLiteral("Many/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 64, 48);
+    }
+    static QJsonObject View(const QJsonObject& state) { return state["view"].toObject(); }
+    // A script line at the middle of cell `index` of the grid a state describes.
+    static QString AtCell(const QString& verb, const QJsonObject& state, int index, const QString& more = {}) {
+        const QJsonObject v = View(state);
+        const int columns = v["columns"].toInt();
+        const int w = v["cell"].toArray()[0].toInt(), h = v["cell"].toArray()[1].toInt();
+        return QStringLiteral("%1 %2 %3 %4").arg(verb).arg(w * (index % columns) + w / 2).arg(h * (index / columns) + h / 2).arg(more).trimmed();
+    }
+    static QJsonArray Ints(std::initializer_list<int> values) {
+        QJsonArray a;
+        for (int v : values) a.append(v);
+        return a;
+    }
+};
+
+TEST_F(DesktopViewsRunTest, TheGridFillsTheWindowAtTheThumbnailSizeChosen) {
+    Pictures(10);
+    const QString pic = box.Host("Many/p00.jpg");
+    Result r = Run(Script("wait-idle\nmenu View>Thumbnails\n" + StateLine("medium") + "\nresize 600 400\n" +
+                          StateLine("narrow") + "\nmenu View>Thumbnail Size>Huge\n" + StateLine("huge") +
+                          "\nwheel 100 100 -1 ctrl\n" + StateLine("wheel") + "\nmenu View>Thumbnail Size>Small\n" +
+                          StateLine("small")),
+                   Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject medium = View(State("medium"));
+    EXPECT_EQ(medium["name"].toString(), "thumbnails");
+    EXPECT_EQ(medium["thumbSize"].toInt(), 128);
+    const int pitch = medium["cell"].toArray()[0].toInt();
+    EXPECT_GT(pitch, 128);
+    EXPECT_EQ(medium["columns"].toInt(), 1280 / pitch);
+    // A narrower window has fewer columns; the scroll bar its rows need takes its share of the width.
+    EXPECT_EQ(View(State("narrow"))["columns"].toInt(), 4);
+    EXPECT_EQ(View(State("huge"))["thumbSize"].toInt(), 256);
+    EXPECT_EQ(View(State("huge"))["columns"].toInt(), 2);
+    EXPECT_EQ(View(State("wheel"))["thumbSize"].toInt(), 192);
+    const QJsonObject small = View(State("small"));
+    EXPECT_EQ(small["cell"].toArray(), Ints({57, 72}));
+    EXPECT_EQ(small["columns"].toInt(), 10);
+
+    // The size is kept for the next start, and the menu marks it.
+    r = Run(Script("wait-idle\nmenu View>Thumbnails\n" + StateLine("again")), Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(View(State("again"))["thumbSize"].toInt(), 50);
+    for (const auto& m : State("again")["menuBar"].toArray())
+        for (const auto& item : m.toObject()["items"].toArray())
+            if (item.toObject()["text"].toString() == "Thumbnail Size")
+                for (const auto& size : item.toObject()["items"].toArray())
+                    EXPECT_EQ(size.toObject()["checked"].toBool(), size.toObject()["text"].toString() == "Small");
+}
+
+TEST_F(DesktopViewsRunTest, GridKeysClicksAndDoubleClicks) {
+    Pictures(10);
+    const QString pic = box.Host("Many/p00.jpg");
+    // Medium on 1280 pixels: nine columns, the tenth picture alone on the second row.
+    Result r = Run(Script("wait-idle\nmenu View>Thumbnails\n" + StateLine("grid")), Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject grid = State("grid");
+    ASSERT_EQ(View(grid)["columns"].toInt(), 9);
+    const QString keys = "key right\n" + StateLine("right") + "\nkey down\n" + StateLine("down") + "\nkey up\nkey end\n" +
+                         StateLine("end") + "\nkey home\n" + StateLine("home") + "\nkey pagedown\n" + StateLine("page");
+    const QString clicks = AtCell("tap", grid, 2, "ctrl") + "\n" + StateLine("ctrl") + "\n" + AtCell("tap", grid, 5, "shift") +
+                           "\n" + StateLine("shift") + "\n" + AtCell("tap", grid, 3, "ctrl") + "\n" + StateLine("toggled") +
+                           // right of the last column, and below the last picture of the second row
+                           "\ntap 1270 20\n" + AtCell("tap", grid, 14) + "\n" + StateLine("nothing") + "\n" +
+                           AtCell("dblclick", grid, 4) + "\n" + StateLine("opened") +
+                           "\nmenu View>Thumbnails\nkey left\nkey enter\n" + StateLine("entered");
+    r = Run(Script("wait-idle\nmenu View>Thumbnails\n" + keys + "\nkey home\n" + clicks), Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const std::pair<const char*, int> moves[] = {{"right", 1}, {"down", 9}, {"end", 9}, {"home", 0}, {"page", 9}};
+    for (const auto& [name, current] : moves) {
+        EXPECT_EQ(State(name)["current"].toInt(), current) << name;
+        EXPECT_EQ(State(name)["selected"].toArray(), Ints({current})) << name;
+    }
+    EXPECT_EQ(State("ctrl")["selected"].toArray(), Ints({0, 2}));
+    EXPECT_EQ(State("ctrl")["current"].toInt(), 2);
+    EXPECT_EQ(State("shift")["selected"].toArray(), Ints({2, 3, 4, 5}));
+    EXPECT_EQ(State("toggled")["selected"].toArray(), Ints({2, 4, 5}));
+    EXPECT_EQ(State("nothing")["selected"].toArray(), Ints({2, 4, 5}));
+    EXPECT_EQ(State("nothing")["current"].toInt(), 3);
+    EXPECT_EQ(State("opened")["viewMode"].toInt(), 32809);
+    EXPECT_EQ(State("opened")["current"].toInt(), 4);
+    EXPECT_EQ(State("entered")["viewMode"].toInt(), 32809);
+    EXPECT_EQ(State("entered")["current"].toInt(), 3);
+}
+
+}  // namespace
