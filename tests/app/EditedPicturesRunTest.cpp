@@ -126,6 +126,21 @@ TEST_F(EditedPicturesRun, ExitAsksOnceAndEachAnswerKeepsItsWord) {
     }
 }
 
+// New Album asks the same question before the album goes; Cancel keeps it as it was.
+TEST_F(EditedPicturesRun, NewAlbumAsksFirstAndCancelKeepsTheAlbum) {
+    ThreePictures();
+    const QString body = QStringLiteral("wait-idle\n") + kRotate + "answer cancel\ncommand 57600\n" +
+                         StateLine("kept") + "\nanswer discard\ncommand 57600\n" + StateLine("new");
+    const Result r = Run(Script(body), {box.Host("P/a.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject kept = State("kept");
+    EXPECT_EQ(kept["pictureCount"].toInt(), 3);
+    EXPECT_EQ(kept["edited"].toArray(), QJsonArray{0});
+    EXPECT_EQ(LastMessage(kept)["text"].toString(), "Save changes to a.jpg?");
+    EXPECT_EQ(LastMessage(kept)["buttons"].toString(), "savealldiscardcancel");
+    EXPECT_EQ(State("new")["pictureCount"].toInt(), 0);
+}
+
 // Past the memory bound for edited pictures, leaving one asks about it alone.
 TEST_F(EditedPicturesRun, PastTheMemoryBoundLeavingAPictureAsksAboutIt) {
     ThreePictures();
