@@ -9,8 +9,26 @@ namespace {
 const QString kRootNames[2] = {QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("HKEY_CLASSES_ROOT")};
 const QString kHeader = QStringLiteral("REGEDIT4");
 
+char16_t AsciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+bool IsAscii(QStringView s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Names are nearly always ASCII, where folding is one subtraction; the full Unicode comparison is
+// many times dearer and is kept for the rest. A difference between two ASCII letters at the same
+// place decides, whatever follows.
 bool SameName(QStringView a, QStringView b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if ((x | y) >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x != y && AsciiLower(x) != AsciiLower(y)) return false;
+    }
+    if (a.size() == b.size()) return true;
+    return !(IsAscii(a.mid(n)) && IsAscii(b.mid(n))) && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // Consistent with SameName: the same hash for names that differ only in letter case.
@@ -30,8 +48,17 @@ uint32_t FoldedHash(QStringView name) {
     return uint32_t(h ^ (h >> 32));
 }
 
+// Below this many names a key has no index: a short walk is cheaper than hashing, and most keys hold
+// a handful of values, so the store's many small keys cost no table each.
+constexpr size_t kIndexedFrom = 8;
+
 template <typename Item>
 const Item* FindByName(const std::vector<Item>& items, const RegKey::NameIndex& index, QStringView name) {
+    if (items.size() < kIndexedFrom) {
+        for (const Item& item : items)
+            if (SameName(item.name, name)) return &item;
+        return nullptr;
+    }
     const int64_t found =
         index.Find(FoldedHash(name), [&](uint32_t position) { return SameName(items[position].name, name); });
     return found < 0 ? nullptr : &items[size_t(found)];
@@ -40,7 +67,23 @@ const Item* FindByName(const std::vector<Item>& items, const RegKey::NameIndex& 
 template <typename Item>
 void Reindex(const std::vector<Item>& items, RegKey::NameIndex& index) {
     index.Clear();
+    if (items.size() < kIndexedFrom) return;
     for (size_t i = 0; i < items.size(); ++i) index.Insert(FoldedHash(items[i].name), uint32_t(i));
+}
+
+// Keeps the index after items.back() was added.
+template <typename Item>
+void IndexLast(const std::vector<Item>& items, RegKey::NameIndex& index) {
+    if (items.size() == kIndexedFrom)
+        Reindex(items, index);
+    else if (items.size() > kIndexedFrom)
+        index.Insert(FoldedHash(items.back().name), uint32_t(items.size() - 1));
+}
+
+bool IsAsciiBytes(const QByteArray& bytes) {
+    uint8_t any = 0;
+    for (const char c : bytes) any |= uint8_t(c);
+    return any < 0x80;
 }
 
 int HexValue(QChar c) {
@@ -97,12 +140,14 @@ bool ParseQuoted(QStringView line, qsizetype& pos, QString& text) {
     ++pos;
     text.clear();
     while (pos < line.size()) {
+        // The plain run up to the next quote or escape goes in at once.
+        qsizetype end = pos;
+        while (end < line.size() && line[end] != u'"' && line[end] != u'\\') ++end;
+        if (end > pos) text.append(line.mid(pos, end - pos));
+        pos = end;
+        if (pos >= line.size()) return false;
         const QChar c = line[pos++];
         if (c == u'"') return true;
-        if (c != u'\\') {
-            text += c;
-            continue;
-        }
         if (pos >= line.size()) return false;
         const QChar e = line[pos++];
         if (e == u'\\' || e == u'"') {
@@ -160,7 +205,7 @@ bool ParseValueLine(QStringView line, RegKey& key) {
     if (RegValue* existing = key.Value(value.name)) {
         *existing = value;
     } else {
-        key.AddValue(value);
+        key.AddValue(std::move(value));
     }
     return true;
 }
@@ -173,7 +218,7 @@ RegKey* ParseSection(QStringView line, RegTree& tree) {
     const QStringView rootName = slash < 0 ? inner : inner.left(slash);
     int root = -1;
     for (int r = 0; r < 2; ++r)
-        if (SameName(rootName, kRootNames[r])) root = r;
+        if (rootName.size() == kRootNames[r].size() && SameName(rootName, kRootNames[r])) root = r;
     if (root < 0) return nullptr;
     RegKey* key = &tree.RootKey(Root(root));
     if (slash < 0) return key;
@@ -182,8 +227,7 @@ RegKey* ParseSection(QStringView line, RegTree& tree) {
         const qsizetype next = rest.indexOf(u'\\');
         const QStringView part = next < 0 ? rest : rest.left(next);
         if (depth > kMaxKeyDepth || !IsValidKeyName(part)) return nullptr;
-        RegKey* child = key->Child(part);
-        key = child ? child : &key->AddChild(part.toString());
+        key = &key->ChildOrNew(part);
         if (next < 0) return key;
         rest = rest.mid(next + 1);
     }
@@ -242,15 +286,30 @@ void RegKey::NameIndex::Insert(uint32_t hash, uint32_t position) {
     ++count_;
 }
 
-RegKey& RegKey::AddChild(const QString& childName) {
-    childIndex_.Insert(FoldedHash(childName), uint32_t(children.size()));
-    children.emplace_back(childName);
+RegKey& RegKey::ChildOrNew(QStringView childName) {
+    if (children.size() < kIndexedFrom) {
+        if (RegKey* child = Child(childName)) return *child;
+        return AddChild(childName.toString());
+    }
+    // One hash for both the search and the new entry: a key of many children is usually being filled.
+    const uint32_t hash = FoldedHash(childName);
+    const int64_t found =
+        childIndex_.Find(hash, [&](uint32_t position) { return SameName(children[position].name, childName); });
+    if (found >= 0) return children[size_t(found)];
+    children.emplace_back(childName.toString());
+    childIndex_.Insert(hash, uint32_t(children.size() - 1));
     return children.back();
 }
 
-RegValue& RegKey::AddValue(const RegValue& value) {
-    valueIndex_.Insert(FoldedHash(value.name), uint32_t(values.size()));
-    values.push_back(value);
+RegKey& RegKey::AddChild(const QString& childName) {
+    children.emplace_back(childName);
+    IndexLast(children, childIndex_);
+    return children.back();
+}
+
+RegValue& RegKey::AddValue(RegValue value) {
+    values.push_back(std::move(value));
+    IndexLast(values, valueIndex_);
     return values.back();
 }
 
@@ -280,8 +339,7 @@ RegKey* RegTree::Find(Root root, const QStringList& parts) {
 RegKey& RegTree::Make(Root root, const QStringList& parts) {
     RegKey* key = &RootKey(root);
     for (const QString& part : parts) {
-        RegKey* child = key->Child(part);
-        key = child ? child : &key->AddChild(part);
+        key = &key->ChildOrNew(part);
     }
     return *key;
 }
@@ -314,19 +372,30 @@ bool ParseRegistry(const QByteArray& text, RegTree& tree) {
     if (text.size() > kMaxFileBytes) return false;
     QByteArray bytes = text;
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    const QString all = QString::fromUtf8(bytes);
-    if (bytes.contains('\0') || all.toUtf8() != bytes) return false;
+    if (bytes.contains('\0')) return false;
+    // ASCII, the usual case, needs no check and widens in one fast pass; anything else must be UTF-8
+    // that comes back the same.
+    QString all;
+    if (IsAsciiBytes(bytes)) {
+        all = QString::fromLatin1(bytes);
+    } else {
+        all = QString::fromUtf8(bytes);
+        if (all.toUtf8() != bytes) return false;
+    }
     RegTree parsed;
     RegKey* current = nullptr;
     bool seenHeader = false;
     const QStringView text16(all);
-    for (qsizetype start = 0; start <= text16.size();) {
-        qsizetype end = text16.indexOf(u'\n', start);
-        if (end < 0) end = text16.size();
+    const char16_t* const data = text16.utf16();
+    const qsizetype size = text16.size();
+    for (qsizetype start = 0; start <= size;) {
+        // Lines are short: a plain walk beats a general search's set-up on each.
+        qsizetype end = start;
+        while (end < size && data[end] != u'\n') ++end;
         QStringView line = text16.mid(start, end - start);
         start = end + 1;
         if (line.endsWith(u'\r')) line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(u';')) continue;
+        if (line.isEmpty() || line.startsWith(u';') || (line[0].isSpace() && line.trimmed().isEmpty())) continue;
         if (!seenHeader) {
             if (line != kHeader) return false;
             seenHeader = true;

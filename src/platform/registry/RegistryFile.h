@@ -36,12 +36,15 @@ struct RegKey {
     const RegValue* Value(QStringView valueName) const;
     // The name must not be there yet.
     RegKey& AddChild(const QString& childName);
-    RegValue& AddValue(const RegValue& value);
+    // The child of that name, made when it is not there yet.
+    RegKey& ChildOrNew(QStringView childName);
+    RegValue& AddValue(RegValue value);
     void RemoveChild(const RegKey* child);
     void RemoveValue(const RegValue* value);
 
     // Positions by the hash of the case-folded name, in one open-addressed table: a lookup compares
     // only the names of one hash, and a key of hundreds of thousands of children costs no node each.
+    // A key of only a few names has none (see kIndexedFrom).
     class NameIndex {
     public:
         void Clear() {
