@@ -142,19 +142,30 @@ TEST(RegistryFile, KeyPathsSplitIntoValidNames) {
 }
 
 TEST(RegistryFile, NamesMatchWithoutLetterCaseBeyondAsciiAndAfterRemovals) {
-    RegKey key;
-    // Many names, so the index grows; the folded forms of letters outside ASCII and outside the
-    // basic plane find their names too.
-    for (int i = 0; i < 2000; ++i) key.AddChild(QStringLiteral("Key%1").arg(i));
-    key.AddChild(QStringLiteral("Äpfel"));
-    key.AddChild(QString::fromUtf8("\xF0\x90\x90\x80"));  // U+10400, whose small letter is U+10428
-    EXPECT_EQ(key.Child(QStringLiteral("äPFEL")), &key.children[2000]);
-    EXPECT_EQ(key.Child(QString::fromUtf8("\xF0\x90\x90\xA8")), &key.children[2001]);
-    EXPECT_EQ(key.Child(QStringLiteral("KEY1999")), &key.children[1999]);
-    EXPECT_EQ(key.Child(QStringLiteral("Key2000")), nullptr);
-    key.RemoveChild(key.Child(QStringLiteral("key0")));
-    EXPECT_EQ(key.Child(QStringLiteral("key0")), nullptr);
-    ASSERT_TRUE(key.Child(QStringLiteral("key1")));
-    EXPECT_EQ(key.Child(QStringLiteral("key1"))->name, QStringLiteral("Key1"));
-    EXPECT_EQ(key.Child(QStringLiteral("äpfel")), &key.children[1999]);
+    // A few names are walked, many go through the index; both ways the folded forms of letters
+    // outside ASCII and outside the basic plane find their names too.
+    for (const int count : {3, 2000}) {
+        SCOPED_TRACE(count);
+        RegKey key;
+        for (int i = 0; i < count; ++i) key.AddChild(QStringLiteral("Key%1").arg(i));
+        key.AddChild(QStringLiteral("Äpfel"));
+        key.AddChild(QString::fromUtf8("\xF0\x90\x90\x80"));  // U+10400, whose small letter is U+10428
+        const size_t last = size_t(count) - 1;
+        EXPECT_EQ(key.Child(QStringLiteral("äPFEL")), &key.children[last + 1]);
+        EXPECT_EQ(key.Child(QString::fromUtf8("\xF0\x90\x90\xA8")), &key.children[last + 2]);
+        EXPECT_EQ(key.Child(QStringLiteral("KEY%1").arg(count - 1)), &key.children[last]);
+        EXPECT_EQ(key.Child(QStringLiteral("Key%1").arg(count)), nullptr);
+        EXPECT_EQ(key.Child(QStringLiteral("Key1\u00e4")), nullptr);
+        EXPECT_EQ(key.Child(QStringLiteral("Äpfe")), nullptr);
+        EXPECT_EQ(&key.ChildOrNew(QStringLiteral("KEY1")), key.Child(QStringLiteral("key1")));
+        EXPECT_EQ(key.children.size(), last + 3);
+        key.RemoveChild(key.Child(QStringLiteral("key0")));
+        EXPECT_EQ(key.Child(QStringLiteral("key0")), nullptr);
+        ASSERT_TRUE(key.Child(QStringLiteral("key1")));
+        EXPECT_EQ(key.Child(QStringLiteral("key1"))->name, QStringLiteral("Key1"));
+        EXPECT_EQ(key.Child(QStringLiteral("äpfel")), &key.children[last]);
+        const RegKey* made = &key.ChildOrNew(QStringLiteral("key0"));
+        EXPECT_EQ(made, &key.children.back());
+        EXPECT_EQ(made->name, QStringLiteral("key0"));
+    }
 }
