@@ -155,8 +155,8 @@ namespace {
 
 // Whether every one-line text (a button's, a check box's, a radio button's) fits its control's width
 // with this font, measured as the controls themselves measure it.
-bool OneLineTextsFit(const res::DialogTemplate& tmpl, const QFont& font) {
-    const DialogUnits units = UnitsOf(font);
+bool OneLineTextsFit(const res::DialogTemplate& tmpl, const QFont& font, const DialogUnits& units,
+                     bool staticWords) {
     const QFontMetrics metrics(font);
     QCheckBox check;
     QRadioButton radio;
@@ -170,6 +170,10 @@ bool OneLineTextsFit(const res::DialogTemplate& tmpl, const QFont& font) {
         int need = 0;
         if (c.kind == K::Button) {
             need = metrics.horizontalAdvance(text);
+        } else if (c.kind == K::Static && staticWords) {
+            // A static wraps between words; a word wider than it is cut.
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                need = qMax(need, metrics.horizontalAdvance(word));
         } else if (c.kind == K::Check) {
             check.setText(text);
             need = check.sizeHint().width() - 1;
@@ -222,7 +226,7 @@ QFont DialogFont(const res::DialogTemplate& tmpl, int maxWidth) {
     if (UnitsOf(condensed).cx < UnitsOf(font).cx) font = condensed;
     while (pixels > kMinPixelSize && UnitsOf(font).X(width) > maxWidth) font.setPixelSize(--pixels);
     // The units follow the average letter; a text of wider ones may still not fit its control.
-    while (pixels > kMinPixelSize && !OneLineTextsFit(tmpl, font)) font.setPixelSize(--pixels);
+    while (pixels > kMinPixelSize && !OneLineTextsFit(tmpl, font, UnitsOf(font), false)) font.setPixelSize(--pixels);
     return font;
 }
 
@@ -272,7 +276,13 @@ BuiltDialog BuildDialog(const res::DialogTemplate& tmpl, QWidget& dialog, const 
     const QFont font = sizing.natural ? QApplication::font("QDialog") : DialogFont(tmpl, sizing.maxWidth);
     dialog.setFont(font);
     built.units = UnitsOf(font);
-    if (sizing.natural) built.units.scale = tmpl.desktopScale > 0.0f ? tmpl.desktopScale : 1.0f;
+    if (sizing.natural) {
+        built.units.scale = tmpl.desktopScale > 0.0f ? tmpl.desktopScale : 1.0f;
+        // The font is the desktop's, not the template's: where its texts are wider than the template
+        // measured, the whole dialog grows a little rather than cut them.
+        for (int step = 0; step < 10 && !OneLineTextsFit(tmpl, font, built.units, true); ++step)
+            built.units.scale *= 1.05f;
+    }
     built.size = QSize(built.units.X(tmpl.width), built.units.Y(tmpl.height));
     QButtonGroup* radioGroup = nullptr;
     QWidget* previous = nullptr;
