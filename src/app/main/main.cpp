@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QSessionManager>
 #include <QTranslator>
 #include <cstdio>
 
@@ -127,8 +128,18 @@ int main(int argc, char** argv) {
     viewer.SetAlbumChooser([&chooser] { chooser.Show(); }, [&chooser] { chooser.Close(); });
     viewer.SetAlbumChooserHide([&chooser] { chooser.Hide(); });
     ui.SetAlbumChooser([&chooser] { return chooser.AlbumCount(); }, nullptr);
+    // A logout first asks the program to keep its data: the edited pictures go aside at once, as the
+    // session may end the program without a signal it can catch. If the logout is called off and the
+    // user then closes the window (answering the questions), nothing of it is left behind.
+    bool wroteForSession = false;
+    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &qapp, [&viewer, &wroteForSession](QSessionManager&) {
+        if (const COvViewDoc* album = viewer.Album(); album && !album->EditedPictures().empty())
+            wroteForSession = app::WriteRecovery(*album) || wroteForSession;
+    });
     viewer.StartUp();
     const int rc = endSignals.Received() ? 0 : QApplication::exec();
+    if (wroteForSession && !endSignals.Received() && !(viewer.MainFrame() && viewer.MainFrame()->isVisible()))
+        app::DiscardRecovery();
     viewer.ShutDown();
     platform::ui::SetUi(nullptr);
     return rc;

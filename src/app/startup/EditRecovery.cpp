@@ -105,6 +105,10 @@ bool WriteRecovery(const COvViewDoc& album) {
     return all;
 }
 
+void DiscardRecovery() {
+    RemoveAll(RecoveryFiles());
+}
+
 bool OfferRecovery(CViewerApp& app) {
     const QStringList files = RecoveryFiles();
     if (files.isEmpty()) return false;
