@@ -30,6 +30,8 @@ constexpr int kPictureTooLarge = 62182;     // "The picture is too large to be h
 constexpr int kPictureNotPlain = 62183;     // "It is not a plain file (a pipe, a device or a socket)."
 constexpr int kPictureDamaged = 62184;      // "The file is damaged or is not a picture that can be read."
 constexpr int kPictureUnreadable = 62185;   // "The file cannot be read."
+// The same six in a few words, in the same order.
+constexpr int kPictureMissingShort = 62190;  // "File missing", "Access denied", ... "File unreadable" (62195)
 
 inline QString Text(int id) {
     return res::LoadString(id);

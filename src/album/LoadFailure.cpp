@@ -8,26 +8,45 @@
 
 using platform::ErrorCode;
 
-QString LoadFailureText(const Image& picture) {
+namespace {
+
+// The cause's place in the two runs of texts (sentences and short forms), which share one order:
+// missing, denied, too large, not a plain file, damaged, unreadable. -1 for no failure known.
+int CauseIndex(const Image& picture) {
     switch (picture.m_loadError) {
         case ErrorCode::None:
             // Marked missing by a look at its folder rather than by a decode.
-            return picture.m_exists ? QString() : albumtext::Text(albumtext::kPictureMissing);
+            return picture.m_exists ? -1 : 0;
         case ErrorCode::FileNotFound:
         case ErrorCode::PathNotFound:
-            return albumtext::Text(albumtext::kPictureMissing);
+            return 0;
         case ErrorCode::AccessDenied:
-            return albumtext::Text(albumtext::kPictureDenied);
+            return 1;
         case ErrorCode::NotEnoughMemory:
-            return albumtext::Text(albumtext::kPictureTooLarge);
+            return 2;
         case ErrorCode::NotPlainFile:
-            return albumtext::Text(albumtext::kPictureNotPlain);
+            return 3;
         case ErrorCode::InvalidParameter:
         case ErrorCode::NotSupported:
-            return albumtext::Text(albumtext::kPictureDamaged);
+            return 4;
         default:
-            return albumtext::Text(albumtext::kPictureUnreadable);
+            return 5;
     }
+}
+
+QString CauseText(const Image& picture, int first) {
+    const int index = CauseIndex(picture);
+    return index < 0 ? QString() : albumtext::Text(first + index);
+}
+
+}  // namespace
+
+QString LoadFailureText(const Image& picture) {
+    return CauseText(picture, albumtext::kPictureMissing);
+}
+
+QString LoadFailureShortText(const Image& picture) {
+    return CauseText(picture, albumtext::kPictureMissingShort);
 }
 
 void ShowLoadFailure(const Image& picture) {

@@ -9,6 +9,8 @@ class Image;
 
 // The cause as a sentence in the program's language; empty for a record that is not known to fail.
 QString LoadFailureText(const Image& picture);
+// The same in a few words, for a line with little room ("Access denied").
+QString LoadFailureShortText(const Image& picture);
 
 // The message box that tells a picture too large to be held, the one failure a box has always told.
 // Nothing for any other cause: the view says why.

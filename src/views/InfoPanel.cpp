@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "album/AlbumSelection.h"
+#include "album/LoadFailure.h"
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
@@ -52,8 +53,11 @@ InfoPanelLines InfoPanelFor(const COvViewDoc& album, const AlbumSelection& selec
     lines.shown = true;
     lines.name = current->m_name;
     lines.folder = platform::fs::ShownFolder(current->m_folder);
-    lines.size = InfoSizeLine(current->m_pixels->sourceWidth, current->m_pixels->sourceHeight,
-                              current->m_fileSize);
+    // A picture that cannot be shown has no size to give: the line says why instead of "0x0".
+    const QString failure = current->m_exists ? QString() : LoadFailureShortText(*current);
+    lines.size = !failure.isEmpty() ? failure
+                                    : InfoSizeLine(current->m_pixels->sourceWidth, current->m_pixels->sourceHeight,
+                                                   current->m_fileSize);
     // Rows and pictures can differ for a moment (between a change and the list's update); only rows
     // that stand for a picture count. 64 bits: selections of several GiB must not wrap.
     const int rows = std::min(selection.GetItemCount(), album.GetPictureCount());

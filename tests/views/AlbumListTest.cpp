@@ -309,4 +309,14 @@ TEST(InfoPanel, SumsTheSelectedRowsThatArePictures) {
     o.view->RenderNow();  // and drawing it reads no record that is gone
 }
 
+// A current picture that cannot be shown has no "0x0" size line: the line says why.
+TEST(InfoPanel, APictureThatCannotBeShownSaysWhyInsteadOfItsSize) {
+    Organizer o(1);
+    Image& picture = *o.album.m_pictures[0];
+    picture.m_exists = false;
+    picture.m_loadError = platform::ErrorCode::AccessDenied;
+    o.album.SetCurrent(0, true);
+    EXPECT_EQ(o.view->PanelLines().size, QStringLiteral("Access denied"));
+}
+
 }  // namespace
