@@ -43,7 +43,7 @@ void Transform::Apply(platform::Bitmap& bitmap) const {
 namespace {
 
 // Rows per thread: below this a picture is converted on the calling thread.
-constexpr size_t kPixelsPerThread = size_t(1) << 20;
+constexpr size_t kPixelsPerThread = size_t(1) << 18;
 
 class LcmsTransform final : public Transform {
 public:
