@@ -66,7 +66,8 @@ bool EditHistory::Apply(Image& image, int label, const std::vector<std::string>&
         image.m_modified = wasModified;
         return false;
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     h.m_steps.resize(p);
     h.m_steps.push_back(Step{label, ops, ms});
     h.DropSnapshotsAbove(p);

@@ -30,11 +30,15 @@ protected:
     void ThreePictures() {
         for (const char* name : {"a", "b", "c"}) box.WriteJpeg(QStringLiteral("P/%1.jpg").arg(name), 40, 30);
     }
-    std::string Bytes(const char* relative) const { return testsupport::ReadFile(box.Host(relative).toStdString()); }
+    std::string Bytes(const char* relative) const {
+        return testsupport::ReadFile(box.Host(relative).toStdString());
+    }
     QJsonObject Picture(const QJsonObject& state, int index) const {
         return state["pictures"].toArray()[index].toObject();
     }
-    QJsonObject LastMessage(const QJsonObject& state) const { return state["messages"].toArray().last().toObject(); }
+    QJsonObject LastMessage(const QJsonObject& state) const {
+        return state["messages"].toArray().last().toObject();
+    }
     // Pixels of a BMP against a record's: the number that differ.
     static int Differing(const QString& bmp, const Image& expected) {
         const QImage saved = QImage(bmp).convertToFormat(QImage::Format_RGB888);
@@ -61,8 +65,8 @@ protected:
 
 TEST_F(EditedPicturesRun, AnEditStaysWhenLeftAndIsMarked) {
     ThreePictures();
-    const QString body = QStringLiteral("wait-idle\n") + kRotate + kNext + kPrevious + StateLine("back") + "\n" +
-                         kNext + StateLine("away") + "\nanswer discard\n";
+    const QString body = QStringLiteral("wait-idle\n") + kRotate + kNext + kPrevious + StateLine("back") +
+                         "\n" + kNext + StateLine("away") + "\nanswer discard\n";
     const Result r = Run(Script(body), {box.Host("P/a.jpg")});
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QJsonObject back = State("back");
@@ -71,7 +75,8 @@ TEST_F(EditedPicturesRun, AnEditStaysWhenLeftAndIsMarked) {
     EXPECT_EQ(Picture(back, 0)["height"].toInt(), 40);
     EXPECT_TRUE(Picture(back, 0)["modified"].toBool());
     EXPECT_EQ(back["edited"].toArray(), QJsonArray{0});
-    EXPECT_TRUE(back["windowTitle"].toString().startsWith("a.jpg* ")) << back["windowTitle"].toString().toStdString();
+    EXPECT_TRUE(back["windowTitle"].toString().startsWith("a.jpg* "))
+        << back["windowTitle"].toString().toStdString();
     EXPECT_EQ(back["undo"].toObject(), (QJsonObject{{"text", "Undo ROTATE"}, {"enabled", true}}));
     EXPECT_EQ(back["redo"].toObject(), (QJsonObject{{"text", "Redo"}, {"enabled", false}}));
     // Two pictures on, the edited one is still held; the title and the menu follow the current one.
@@ -94,8 +99,9 @@ TEST_F(EditedPicturesRun, ExitAsksOnceAndEachAnswerKeepsItsWord) {
         ThreePictures();
         const std::string a = Bytes("P/a.jpg"), b = Bytes("P/b.jpg"), other = Bytes("P/c.jpg");
         // The end of the script asks again after Cancel: that second question is discarded.
-        const QString body = QStringLiteral("wait-idle\n") + kRotate + kNext + kBrighten + "answer " + c.answer +
-                             "\n" + kExit + "wait 200\n" + StateLine("after") + "\nanswer discard\n";
+        const QString body = QStringLiteral("wait-idle\n") + kRotate + kNext + kBrighten + "answer " +
+                             c.answer + "\n" + kExit + "wait 200\n" + StateLine("after") +
+                             "\nanswer discard\n";
         QFile::remove(StateFile("after"));
         // Only the first run is asked the first-run question.
         const Result r = Run(firstRun ? Script(body) : body + "\nquit\n", {box.Host("P/a.jpg")});
@@ -146,9 +152,9 @@ TEST_F(EditedPicturesRun, PastTheMemoryBoundLeavingAPictureAsksAboutIt) {
     ThreePictures();
     const std::string b = Bytes("P/b.jpg");
     qputenv("ORVANEL_EDIT_MEMORY", "100");
-    const QString body = QStringLiteral("wait-idle\n") + kRotate + "answer cancel\n" + kNext + StateLine("stayed") +
-                         "\nanswer save\n" + kNext + StateLine("saved") + "\n" + kBrighten + "answer discard\n" +
-                         kNext + StateLine("discarded");
+    const QString body = QStringLiteral("wait-idle\n") + kRotate + "answer cancel\n" + kNext +
+                         StateLine("stayed") + "\nanswer save\n" + kNext + StateLine("saved") + "\n" +
+                         kBrighten + "answer discard\n" + kNext + StateLine("discarded");
     const Result r = Run(Script(body), {box.Host("P/a.jpg")});
     qunsetenv("ORVANEL_EDIT_MEMORY");
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
@@ -172,16 +178,18 @@ TEST_F(EditedPicturesRun, PastTheMemoryBoundLeavingAPictureAsksAboutIt) {
 // Undo and redo over a mixed sequence give exactly the pixels of the shorter sequence applied to the file.
 TEST_F(EditedPicturesRun, UndoAndRedoGiveThePixelsOfTheShorterSequence) {
     ThreePictures();
-    const QString body = QStringLiteral("wait-idle\n") + kRotate + kBrighten + "command 32816\ncommand 32813\n" +
-                         kUndo + kUndo + kRedo + StateLine("steps") + "\nanswer-file 3 " + box.Host("P/out.bmp") +
-                         "\ncommand 32895\n" + kUndo + kUndo + kUndo + StateLine("start") + "\nanswer discard\n";
+    const QString body = QStringLiteral("wait-idle\n") + kRotate + kBrighten +
+                         "command 32816\ncommand 32813\n" + kUndo + kUndo + kRedo + StateLine("steps") +
+                         "\nanswer-file 3 " + box.Host("P/out.bmp") + "\ncommand 32895\n" + kUndo + kUndo +
+                         kUndo + StateLine("start") + "\nanswer discard\n";
     const Result r = Run(Script(body), {box.Host("P/a.jpg")});
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QJsonObject steps = State("steps");
     EXPECT_EQ(steps["undo"].toObject()["text"].toString(), "Undo FLIP");
     EXPECT_EQ(steps["redo"].toObject(), (QJsonObject{{"text", "Redo SHARPEN"}, {"enabled", true}}));
 
-    EXPECT_EQ(Differing(box.Host("P/out.bmp"), *Expected("a.jpg", {"rotate-cw", "brightness=30", "flip-v"})), 0);
+    EXPECT_EQ(Differing(box.Host("P/out.bmp"), *Expected("a.jpg", {"rotate-cw", "brightness=30", "flip-v"})),
+              0);
 
     // The saved picture keeps its steps: undone to the decoded file, it is edited again, with nothing left.
     const QJsonObject start = State("start");
@@ -199,8 +207,8 @@ TEST_F(EditedPicturesRun, AnEndSignalWritesEditsAsideAndTheNextStartOffersThem) 
         SCOPED_TRACE(answer);
         const std::string a = Bytes("P/a.jpg");
         const QString name = QStringLiteral("ended-%1").arg(answer);
-        QProcess* process = Start(Script(QStringLiteral("wait-idle\n") + kRotate + kNext + kBrighten + "command 32816\n" +
-                                         StateLine(name) + "\nwait 30000\n"),
+        QProcess* process = Start(Script(QStringLiteral("wait-idle\n") + kRotate + kNext + kBrighten +
+                                         "command 32816\n" + StateLine(name) + "\nwait 30000\n"),
                                   {box.Host("P/a.jpg")}, name);
         for (int i = 0; i < 600 && !QFile::exists(StateFile(name)); ++i) QThread::msleep(50);
         ASSERT_TRUE(QFile::exists(StateFile(name)));
@@ -210,8 +218,9 @@ TEST_F(EditedPicturesRun, AnEndSignalWritesEditsAsideAndTheNextStartOffersThem) 
         EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
         EXPECT_EQ(Bytes("P/a.jpg"), a) << "nothing is written over the pictures";
 
-        const QString body = QStringLiteral("answer %1\n").arg(answer) + StateLine("next") + "\nanswer-file 3 " +
-                             box.Host("P/back.bmp") + "\ncommand 32895\n" + StateLine("saved") + "\nanswer discard\n";
+        const QString body = QStringLiteral("answer %1\n").arg(answer) + StateLine("next") +
+                             "\nanswer-file 3 " + box.Host("P/back.bmp") + "\ncommand 32895\n" +
+                             StateLine("saved") + "\nanswer discard\n";
         const Result next = Run(body + "quit\n", {box.Host("P/c.jpg")});
         ASSERT_EQ(next.exitCode, 0) << next.errors.toStdString();
         EXPECT_TRUE(next.errors.contains("Orvanel was closed with 2 edited pictures. Restore them?"))
@@ -225,7 +234,8 @@ TEST_F(EditedPicturesRun, AnEndSignalWritesEditsAsideAndTheNextStartOffersThem) 
             EXPECT_EQ(Differing(box.Host("P/back.bmp"), *Expected("a.jpg", {"rotate-cw"})), 0);
             const QJsonObject saved = State("saved");
             EXPECT_EQ(saved["edited"].toArray(), QJsonArray{1});
-            EXPECT_EQ(saved["undo"].toObject()["text"].toString(), "Undo ROTATE") << "the steps came back too";
+            EXPECT_EQ(saved["undo"].toObject()["text"].toString(), "Undo ROTATE")
+                << "the steps came back too";
         } else {
             EXPECT_EQ(s["edited"].toArray(), QJsonArray{});
             EXPECT_EQ(Names(s).value(s["current"].toInt()), "c.jpg") << "the argument opens as usual";

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ops/NamedOperation.h"
 #include "OpsTestPictures.h"
+#include "core/ops/NamedOperation.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(KeptCopies, EditHistoryBudget, testing::Values(0.0, 1e9
 
 TEST_P(EditHistoryBudget, UndoAndRedoGiveTheStatesOfTheShorterSequences) {
     const int w = 9, h = 7;
-    const std::vector<std::string> ops = {"rotate-cw",       "brightness=25", "crop=1,1,6,8", "flip-h",
-                                          "resize-bicubic=11x5", "sharpen",   "contrast=-30", "rotate-180",
-                                          "channels=10,-20,5", "blur",        "resize-fast=4x9"};
+    const std::vector<std::string> ops = {
+        "rotate-cw",    "brightness=25", "crop=1,1,6,8",      "flip-h", "resize-bicubic=11x5", "sharpen",
+        "contrast=-30", "rotate-180",    "channels=10,-20,5", "blur",   "resize-fast=4x9"};
     auto image = opstest::MakePicture(w, h, [](int x, int y) {
         return opstest::Px{uint8_t(x * 17), uint8_t(y * 29), uint8_t((x + 3 * y) * 7)};
     });

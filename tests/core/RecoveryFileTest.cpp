@@ -7,7 +7,9 @@
 namespace {
 
 TEST(RecoveryFile, KeepsPixelsPathsAndTheStepsSinceTheSave) {
-    auto image = opstest::MakePicture(5, 3, [](int x, int y) { return opstest::Px{uint8_t(x), uint8_t(y), 9}; });
+    auto image = opstest::MakePicture(5, 3, [](int x, int y) {
+        return opstest::Px{uint8_t(x), uint8_t(y), 9};
+    });
     image->SetLocation(QStringLiteral("ä b.jpg"), QStringLiteral("\\Trip\\Day 1"));
     ASSERT_TRUE(EditHistory::Apply(*image, 11, {"rotate-cw"}));
     image->m_history->MarkSaved();
@@ -27,7 +29,8 @@ TEST(RecoveryFile, KeepsPixelsPathsAndTheStepsSinceTheSave) {
     EXPECT_EQ(r.steps[0].ops, (std::vector<std::string>{"brightness=5", "contrast=3"}));
     const PixelBuffer& px = *image->m_pixels;
     for (int y = 0; y < px.height; ++y)
-        EXPECT_EQ(r.pixels.mid(y * 9, 9), QByteArray(reinterpret_cast<const char*>(px.bits + y * px.stride), 9));
+        EXPECT_EQ(r.pixels.mid(y * 9, 9),
+                  QByteArray(reinterpret_cast<const char*>(px.bits + y * px.stride), 9));
 
     // Anything that is not a whole file is refused: cut short, grown, or with lengths beyond the bytes.
     const QByteArray bad[] = {

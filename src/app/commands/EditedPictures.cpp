@@ -15,10 +15,10 @@ namespace ui = platform::ui;
 bool AskAboutEditedPictures(CommandContext& c) {
     const std::vector<int> edited = c.album.EditedPictures();
     if (edited.empty()) return true;
-    const QString text =
-        edited.size() == 1
-            ? res::LoadString(res::ids::kSavePictureChanges).arg(c.album.GetPictures()[size_t(edited[0])]->GetName())
-            : res::LoadString(res::ids::kSaveEditedPictures).arg(edited.size());
+    const QString text = edited.size() == 1
+                             ? res::LoadString(res::ids::kSavePictureChanges)
+                                   .arg(c.album.GetPictures()[size_t(edited[0])]->GetName())
+                             : res::LoadString(res::ids::kSaveEditedPictures).arg(edited.size());
     switch (ui::Ui().MessageBox(text, QString(), ui::Buttons::SaveAllDiscardCancel, ui::Icon::Warning)) {
         case ui::Answer::Yes: {
             const bool saved = SaveAllEdited(c);

@@ -70,10 +70,10 @@ void Filter(CommandContext& c, int command) {
     platform::ui::WaitCursor wait;
     Image* picture = LoadedPicture(c.album);
     if (!picture) return;
-    const bool applied = command == res::ID_FILTER_SHARPEN ? EditHistory::Apply(*picture, res::ids::kStepSharpen, {"sharpen"})
-                         : command == res::ID_FILTER_BLUR  ? EditHistory::Apply(*picture, res::ids::kStepBlur, {"blur"})
-                                                           : EditHistory::Apply(*picture, res::ids::kStepSmooth, {"smooth"});
-    if (applied) c.album.UpdateAllViews();
+    const bool sharpen = command == res::ID_FILTER_SHARPEN, blur = command == res::ID_FILTER_BLUR;
+    const int label = sharpen ? res::ids::kStepSharpen : blur ? res::ids::kStepBlur : res::ids::kStepSmooth;
+    if (EditHistory::Apply(*picture, label, {sharpen ? "sharpen" : blur ? "blur" : "smooth"}))
+        c.album.UpdateAllViews();
 }
 
 // Decodes the file again, dropping every change. A file that went away marks the picture missing; one

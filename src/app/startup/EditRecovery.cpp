@@ -46,7 +46,8 @@ void PutBack(COvViewDoc& album, const RecoveredPicture& recovered) {
     if (index < 0) {
         const QString name = platform::fs::NameOf(recovered.picture);
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        album.AddPicture(name, platform::fs::FolderOf(recovered.picture), dot < 0 ? QString() : name.mid(dot + 1));
+        album.AddPicture(name, platform::fs::FolderOf(recovered.picture),
+                         dot < 0 ? QString() : name.mid(dot + 1));
         index = album.GetPictureCount() - 1;
     }
     Image& picture = *album.GetPictures()[size_t(index)];
@@ -94,12 +95,14 @@ bool WriteRecovery(const COvViewDoc& album) {
     RemoveAll(RecoveryFiles());
     bool all = true;
     for (int index : edited) {
-        QSaveFile file(QString::fromStdString(folder) + QStringLiteral("/%1").arg(index, 6, 10, QLatin1Char('0')) +
-                       QLatin1String(kSuffix));
-        const QByteArray bytes = recoveryfile::Write(*album.GetPictures()[size_t(index)], album.GetPathName());
+        QSaveFile file(QString::fromStdString(folder) +
+                       QStringLiteral("/%1").arg(index, 6, 10, QLatin1Char('0')) + QLatin1String(kSuffix));
+        const QByteArray bytes =
+            recoveryfile::Write(*album.GetPictures()[size_t(index)], album.GetPathName());
         const bool written = !bytes.isEmpty() && file.open(QIODevice::WriteOnly) &&
                              file.write(bytes) == bytes.size() && file.commit();
-        if (!written) qCWarning(lcApp, "cannot write the edited picture %d aside in %s", index, folder.c_str());
+        if (!written)
+            qCWarning(lcApp, "cannot write the edited picture %d aside in %s", index, folder.c_str());
         all = all && written;
     }
     return all;
@@ -125,18 +128,21 @@ bool OfferRecovery(CViewerApp& app) {
         RemoveAll(files);
         return false;
     }
-    const QString text = pictures.size() == 1 ? res::LoadString(res::ids::kRestoreOneEdited)
-                                                    .arg(platform::fs::NameOf(pictures.front().picture))
-                                              : res::LoadString(res::ids::kRestoreEdited).arg(pictures.size());
+    const QString text =
+        pictures.size() == 1
+            ? res::LoadString(res::ids::kRestoreOneEdited).arg(platform::fs::NameOf(pictures.front().picture))
+            : res::LoadString(res::ids::kRestoreEdited).arg(pictures.size());
     namespace ui = platform::ui;
-    const bool restore = ui::Ui().MessageBox(text, QString(), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
+    const bool restore =
+        ui::Ui().MessageBox(text, QString(), ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
     if (!restore) {
         RemoveAll(files);
         return false;
     }
     const QString albumPath = pictures.front().album;
-    const bool opened = albumPath.isEmpty() ? app.OpenPicturePath(pictures.front().picture, false) && app.HasAlbum()
-                                            : app.OpenDocument(albumPath);
+    const bool opened = albumPath.isEmpty()
+                            ? app.OpenPicturePath(pictures.front().picture, false) && app.HasAlbum()
+                            : app.OpenDocument(albumPath);
     // An album that went away still takes its pictures back: into a new one.
     if ((!opened || !app.Album()) && !app.NewDocument()) return false;  // kept for the next start
     COvViewDoc& album = *app.Album();
