@@ -116,29 +116,18 @@ private:
 
 // Records that name the same file get one answer: an album of a million references to one picture
 // costs one look-up, not a million.
-class Answers {
-public:
-    // The answer given already for this name, or null.
-    const bool* Find(const QString& name) const {
-        const auto it = m_byName.constFind(name);
-        return it == m_byName.cend() ? nullptr : &*it;
+template <typename Ask>
+void AnswerOnceEach(const std::vector<Image*>& pictures, const Ask& ask) {
+    QHash<QString, bool> answers;
+    for (Image* p : pictures) {
+        const auto known = answers.constFind(p->m_name);
+        p->m_exists = known != answers.cend() ? *known : ask(*p);
+        if (known == answers.cend()) answers.insert(p->m_name, p->m_exists);
     }
-    void Keep(const QString& name, bool exists) { m_byName.insert(name, exists); }
-
-private:
-    QHash<QString, bool> m_byName;
-};
+}
 
 void AskPlatformOnce(const std::vector<Image*>& pictures) {
-    Answers answers;
-    for (Image* p : pictures) {
-        if (const bool* known = answers.Find(p->m_name)) {
-            p->m_exists = *known;
-            continue;
-        }
-        p->m_exists = AskPlatform(*p);
-        answers.Keep(p->m_name, p->m_exists);
-    }
+    AnswerOnceEach(pictures, AskPlatform);
 }
 
 void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
@@ -158,8 +147,7 @@ void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
     FolderListing listing;
     const bool listed = pictures.size() >= kListFrom && ::fstatat(dir.get(), ".", &st, 0) == 0 &&
                         listing.Read(dir.get(), pictures.size() * kListedPerPicture);
-    Answers answers;
-    auto answer = [&](const Image& p) {
+    AnswerOnceEach(pictures, [&](const Image& p) {
         if (!IsPlainName(p.m_name)) return AskPlatform(p);
         ToUtf8(p.m_name, name);
         if (listed) {
@@ -169,15 +157,7 @@ void CheckFolder(const QString& folder, const std::vector<Image*>& pictures) {
             if (type != DT_LNK && type != DT_UNKNOWN) return true;
         }
         return ::fstatat(dir.get(), name.c_str(), &st, 0) == 0;
-    };
-    for (Image* p : pictures) {
-        if (const bool* known = answers.Find(p->m_name)) {
-            p->m_exists = *known;
-            continue;
-        }
-        p->m_exists = answer(*p);
-        answers.Keep(p->m_name, p->m_exists);
-    }
+    });
 }
 
 }  // namespace
