@@ -72,7 +72,10 @@ void Settings::SetDefaults() {
 void Settings::LoadSettings() {
     static_assert(std::size(kNumbers) == std::tuple_size_v<decltype(m_stored)>);
     Key key;
-    if (!key.Open(Root::HKEY_LOCAL_MACHINE, kKeyPath)) return;
+    const bool opened = key.Open(Root::HKEY_LOCAL_MACHINE, kKeyPath);
+    m_asLoaded.emplace();
+    for (size_t i = 0; i < std::size(kNumbers); ++i) (*m_asLoaded)[i] = this->*kNumbers[i].field;
+    if (!opened) return;
     for (size_t i = 0; i < std::size(kNumbers); ++i) {
         const NumberValue& v = kNumbers[i];
         // Whatever type is stored, at most its first 4 bytes become the number; a shorter value does not
@@ -83,6 +86,7 @@ void Settings::LoadSettings() {
         if (!key.QueryValue(QString::fromLatin1(v.name), nullptr, bytes, &size)) continue;
         std::memcpy(&(this->*v.field), bytes, sizeof bytes);
         m_stored[i] = this->*v.field;
+        (*m_asLoaded)[i] = this->*v.field;
     }
     if (!key.QueryString(QStringLiteral("InstallPath"), installPath, 1024)) installPath.clear();
 }
@@ -107,6 +111,13 @@ int Settings::ThumbnailSize() const {
     for (int size : kThumbnailSizes)
         if (thumbnailSize == size) return size;
     return kMediumThumbnails;
+}
+
+bool Settings::ChangedSinceLoad() const {
+    if (!m_asLoaded) return true;
+    for (size_t i = 0; i < std::size(kNumbers); ++i)
+        if ((*m_asLoaded)[i] != this->*kNumbers[i].field) return true;
+    return false;
 }
 
 int Settings::MaxPictureWidth() const {

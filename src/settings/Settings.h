@@ -23,6 +23,9 @@ public:
     // it is now: another instance's changes to the others stay. False when one of them could not be
     // written (the store logs why; the last error holds it).
     bool SaveSettings();
+    // Whether a value differs from what the last LoadSettings left (true before any): what the user
+    // changed, as against defaults that could not be stored.
+    bool ChangedSinceLoad() const;
 
     // The decode size limit chosen by rescaleType.
     int MaxPictureWidth() const;
@@ -57,4 +60,5 @@ public:
 private:
     // The numbers as the store last held them, in read order; empty where none was read or written.
     std::array<std::optional<int>, 12> m_stored;
+    std::optional<std::array<int, std::tuple_size_v<decltype(m_stored)>>> m_asLoaded;
 };

@@ -10,9 +10,11 @@
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
+#include "app/startup/KeepSettings.h"
 #include "core/Image.h"
 #include "platform/registry/Registry.h"
 #include "res/CommandIds.h"
+#include "settings/Settings.h"
 #include "support/TestSupport.h"
 
 using platform::ui::Answer;
@@ -167,6 +169,14 @@ TEST_F(AlbumCommands, OptionsThatCannotBeKeptAreSaidOnce) {
     std::filesystem::create_directories(std::filesystem::path(store).parent_path());
     std::filesystem::remove(store);
     ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    // Defaults it could not store are no change of the user's: nothing is said for them.
+    Settings untouched;
+    untouched.SetDefaults();
+    untouched.LoadSettings();
+    bool told = false;
+    app::KeepSettings(untouched, told);
+    EXPECT_FALSE(told);
+    EXPECT_TRUE(Messages().empty());
     for (int quality : {0, 2}) {
         dialogs.jpegQualities.push_back(quality);
         Run(res::ID_OPTIONS);

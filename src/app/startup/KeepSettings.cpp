@@ -8,7 +8,8 @@
 namespace app {
 
 void KeepSettings(Settings& settings, bool& told) {
-    if (settings.SaveSettings() || told) return;
+    // Defaults that a store which cannot be written never took are not the user's to hear about.
+    if (settings.SaveSettings() || told || !settings.ChangedSinceLoad()) return;
     told = true;
     Inform(res::LoadString(res::ids::kOptionsNotKept).arg(platform::LastErrorText()), platform::ui::Icon::Warning);
 }
