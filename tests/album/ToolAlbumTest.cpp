@@ -181,6 +181,8 @@ TEST_F(ToolAlbumTest, UnreadableFoldersAreWarnedOfAndANamedOneFails) {
     ::chmod(Host("F/locked").c_str(), 0);
     ::chmod(Host("G").c_str(), 0);
     m_withoutRoot = true;
+    // Given up root, the tool must still be reachable (a build below a private home is not).
+    if (::geteuid() == 0 && Tool({}).status != 2) GTEST_SKIP() << "the tool cannot run as an unprivileged user here";
     const ToolRun sub = Tool({"new", Host("out/sub.alb"), "--add-folder", Host("F"), "--recursive"});
     EXPECT_EQ(sub.status, 0) << sub.err.toStdString();
     EXPECT_TRUE(sub.err.contains(("cannot read the folder " + Host("F/locked") + ": permission denied").c_str()))
