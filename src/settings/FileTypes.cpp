@@ -1,5 +1,6 @@
 #include "settings/FileTypes.h"
 
+#include "platform/Presentation.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/UiServices.h"
 #include "res/Strings.h"
@@ -14,6 +15,7 @@ namespace {
 
 const QString kProgramFile = QStringLiteral("Orvanel.exe");
 constexpr int kAssociateQuestion = 65206;
+constexpr int kDesktopAssociateQuestion = 62645;
 
 enum class Text { TypeName, Command, Icon };
 
@@ -82,6 +84,15 @@ void Settings::RegisterAlbumType() {
 }
 
 void Settings::AskToAssociatePictures() {
+    // A desktop asks in its own words, No the default: taking over the desktop's pictures is the
+    // user's choice, never an Enter pressed on the way.
+    if (platform::Presentation::Current().Rules().desktopWords) {
+        using namespace platform::ui;
+        if (Ui().MessageBox(res::LoadString(filetypes::kDesktopAssociateQuestion), QString(), Buttons::NoYes,
+                            Icon::Question) == Answer::Yes)
+            RegisterPictureTypes();
+        return;
+    }
     AskToAssociatePictures(res::LoadString(filetypes::kAssociateQuestion));
 }
 

@@ -23,6 +23,12 @@ TEST_F(DesktopRunTest, WindowSizesAndMenuLines) {
     EXPECT_EQ(State("w1")["window"].toObject()["client"].toArray(), (QJsonArray{1280, 800}));
     EXPECT_EQ(State("w2")["window"].toObject()["client"].toArray(), (QJsonArray{900, 600}));
     EXPECT_FALSE(State("w2")["window"].toObject()["maximized"].toBool());
+    // The first start's question in the desktop's words, No its default; "cancel" closes it as No.
+    const QJsonObject question = State("w1")["messages"].toArray()[0].toObject();
+    EXPECT_EQ(question["text"].toString(),
+              "Open JPEG, TIFF, GIF, BMP, PNG and WebP pictures with Orvanel by default?");
+    EXPECT_EQ(question["buttons"].toString(), "yesno");
+    EXPECT_EQ(question["answer"].toString(), "no");
 
     r = Run(Script(StateLine("d")), {QStringLiteral("--window"), QStringLiteral("320x400"), pic});
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();

@@ -52,6 +52,8 @@ ui::Answer ScriptUi::MessageBox(const QString& text, const QString& caption, ui:
     bool scripted = false;
     if (!m_answers.empty() && m_answers.front().filterIndex == 0 && ButtonWord(m_answers.front().text, queued)) {
         const std::vector<ui::Answer> possible = ui::AnswersOf(buttons);
+        // "cancel" closes a question whose safe answer is No, as Escape does.
+        if (buttons == ui::Buttons::NoYes && queued == ui::Answer::Cancel) queued = ui::Answer::No;
         if (std::find(possible.begin(), possible.end(), queued) != possible.end()) {
             answer = queued;
             scripted = true;

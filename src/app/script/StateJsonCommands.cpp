@@ -31,6 +31,7 @@ const char* ButtonsName(ui::Buttons buttons) {
         case ui::Buttons::OkCancel:
             return "okcancel";
         case ui::Buttons::YesNo:
+        case ui::Buttons::NoYes:
             return "yesno";
         case ui::Buttons::YesNoCancel:
             return "yesnocancel";

@@ -25,6 +25,8 @@ QMessageBox::StandardButtons ButtonsFor(ui::Buttons b) {
             return QMessageBox::Ok | QMessageBox::Cancel;
         case ui::Buttons::YesNo:
             return QMessageBox::Yes | QMessageBox::No;
+        case ui::Buttons::NoYes:
+            return QMessageBox::Yes | QMessageBox::No;
         case ui::Buttons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         case ui::Buttons::RetryCancel:
@@ -79,6 +81,7 @@ ui::Answer QtUi::MessageBox(const QString& text, const QString& caption, ui::But
                     owner_ ? owner_() : nullptr);
     // The text names files and folders: shown as written, never as markup (nor read from <img>).
     box.setTextFormat(Qt::PlainText);
+    if (buttons == ui::Buttons::NoYes) box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return ui::Answer::Ok;

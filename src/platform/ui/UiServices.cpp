@@ -15,6 +15,8 @@ std::vector<Answer> AnswersOf(Buttons buttons) {
             return {Answer::Ok, Answer::Cancel};
         case Buttons::YesNo:
             return {Answer::Yes, Answer::No};
+        case Buttons::NoYes:
+            return {Answer::No, Answer::Yes};
         case Buttons::YesNoCancel:
         case Buttons::SaveDiscardCancel:
         case Buttons::SaveAllDiscardCancel:
@@ -30,6 +32,7 @@ Answer DismissAnswer(Buttons buttons) {
         case Buttons::Ok:
             return Answer::Ok;
         case Buttons::YesNo:
+        case Buttons::NoYes:
             return Answer::No;
         default:
             return Answer::Cancel;

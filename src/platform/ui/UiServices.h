@@ -8,7 +8,8 @@ namespace platform::ui {
 
 // Message box buttons and icons as the device names them; answers are the button pressed. The two
 // save questions of edited pictures answer Yes for Save (All), No for Discard.
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel, SaveAllDiscardCancel };
+// NoYes: Yes and No with No the default button, for a question whose safe answer is No.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel, SaveAllDiscardCancel, NoYes };
 enum class Icon { None, Information, Question, Warning, Error };
 enum class Answer { Ok, Cancel, Yes, No, Retry };
 
