@@ -266,7 +266,6 @@ constexpr long kPseudoTypes[] = {
     0x65735543,  // fusectl
     0x42494e4d,  // binfmt_misc
     0x19800202,  // mqueue
-    0x0187,      // autofs: looking inside mounts what it stands for
 };
 }  // namespace
 
