@@ -70,6 +70,9 @@ CSlideShowView::Decoded CSlideShowView::MakeSlide(int index) const {
     if (source.m_loaded && source.m_pixels->bitmap) {
         // A picture the album holds decoded may carry edits: the show presents it as it is now.
         copy.m_pixels->SetPicture(CopyOf(*source.m_pixels->bitmap));
+        // Its profile and frames come too, so the slide shows its colours and plays as in the views.
+        copy.m_pixels->metadata = source.m_pixels->metadata;
+        copy.m_modified = source.m_modified;
         copy.m_exists = copy.m_loaded = copy.m_pixels->bitmap != nullptr;
     } else if (source.m_exists) {
         copy.m_exists = true;
@@ -82,6 +85,7 @@ CSlideShowView::Decoded CSlideShowView::MakeSlide(int index) const {
 }
 
 void CSlideShowView::ShowSlide(int index) {
+    m_animation.Stop();
     m_slide = index;
     if (m_ahead.index == index && m_ahead.record)
         m_shown = std::move(m_ahead);
@@ -90,6 +94,7 @@ void CSlideShowView::ShowSlide(int index) {
     m_ahead = {};
     PlaceShown();
     m_history.push_back({index, m_clock.elapsed()});
+    if (m_shown.record) m_animation.Play(*m_shown.record, [this] { Invalidate(); });
     UpdateWindow();
 }
 
@@ -154,6 +159,7 @@ void CSlideShowView::OnSizeChanged() {
 
 void CSlideShowView::OnTimer(int id) {
     if (id != kSlideTimer || m_closed) return;
+    m_animation.Stop();
     m_shown = {};
     if (AlbumChanged() || m_slide >= int(m_document->m_pictures.size()) - 1) {
         CloseShow();
@@ -172,6 +178,7 @@ void CSlideShowView::CloseShow() {
     m_closed = true;
     m_endMs = m_clock.isValid() ? m_clock.elapsed() : 0;
     KillTimer(kSlideTimer);
+    m_animation.Stop();
     m_shown = {};
     m_ahead = {};
     hide();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "album/AnimationPlayer.h"
 #include "album/DocumentBase.h"
 #include "platform/gdi/Geometry.h"
 #include "platform/gdi/ScaledPictureCache.h"
@@ -101,6 +102,8 @@ private:
     uint32_t m_generation = 0;
     Decoded m_shown;
     Decoded m_ahead;
+    // The shown slide's animation; declared after the slides so it ends before them.
+    AnimationPlayer m_animation;
     SlidePlacement m_placement;
     QElapsedTimer m_clock;
     std::vector<SlideShowRecord::Shown> m_history;
