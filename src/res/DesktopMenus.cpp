@@ -129,23 +129,6 @@ constexpr MenuItem kViewItems[] = {
     Cmd(ID_COLOUR_MANAGEMENT, tColourManagement, kChecked),
 };
 
-// The device's Image menu, its undo steps in Edit.
-constexpr MenuItem kImage[] = {
-    Cmd(ID_HISTOGRAM, tHistogram),
-    Separator(),
-    Popup(tFilters, kFilters),
-    Cmd(ID_ADJUST_CONTRAST, tAdjustContrast),
-    Cmd(ID_ADJUST_BRIGHTNESS, tAdjustBrightness),
-    Separator(),
-    Cmd(ID_IMAGE_INFO, tImageInfo),
-    Separator(),
-    Cmd(ID_RESIZE, tResize),
-    Popup(tFlip, kFlip),
-    Popup(tRotate, kRotate),
-    Separator(),
-    Cmd(ID_RELOAD, tReload),
-};
-
 constexpr MenuItem kHelp[] = {
     Cmd(ID_HELP_CONTENTS, tContents),
     Cmd(ID_KEYBOARD_SHORTCUTS, tKeyboardShortcuts),
@@ -185,9 +168,10 @@ constexpr KeyBinding kShortcuts[] = {
 }  // namespace
 
 const MenuItems& DesktopMenuBar() {
-    static constexpr MenuItem popups[] = {Popup(tFile, kFile), Popup(tEdit, kEdit), Popup(tView, kViewItems),
-                                          Popup(tImage, kImage), Popup(tHelp, kHelp)};
-    static constexpr MenuItems items = Items(popups);
+    // The Image menu is the device's own, item for item (its undo steps are in Edit too).
+    static const MenuItem popups[] = {Popup(tFile, kFile), Popup(tEdit, kEdit), Popup(tView, kViewItems),
+                                      MainMenu().popups[kImageMenu], Popup(tHelp, kHelp)};
+    static const MenuItems items = Items(popups);
     return items;
 }
 
