@@ -3,6 +3,6 @@
 #include "views/ViewHost.h"
 
 CFilmStripView::CFilmStripView(COvViewDoc* album, ViewHost* host, QWidget* parent)
-    : CStripView(FilmStripParams(), album, host, parent) {
+    : CStripView(CurrentFilmStripParams(), album, host, parent) {
     if (host) host->SetFilmStripView(this);
 }

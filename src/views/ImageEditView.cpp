@@ -62,6 +62,13 @@ PicturePlacement CImageEditView::Placement() const {
                         m_album->m_panX, m_album->m_panY);
 }
 
+platform::Rect CImageEditView::PictureRect() const {
+    const Image* picture = m_album ? Current() : nullptr;
+    if (!picture || !picture->m_loaded) return {};
+    const PicturePlacement pl = Placement();
+    return {pl.x.dstPos, pl.y.dstPos, pl.x.dstPos + pl.x.dstLen, pl.y.dstPos + pl.y.dstLen};
+}
+
 void CImageEditView::SetCropButton(bool down) {
     if (m_host) m_host->SetCropButton(down);
     UpdateCursor();

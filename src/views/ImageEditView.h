@@ -57,6 +57,8 @@ public:
     bool HasCapture() const { return m_capture; }
     // True when the next blink draws the band in black.
     static bool BlinkPhase() { return s_blinkPhase; }
+    // Where the current picture is drawn in view pixels; empty without one.
+    platform::Rect PictureRect() const;
 
 protected:
     void OnDraw(platform::Bitmap& surface) override;

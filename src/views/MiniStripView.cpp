@@ -1,4 +1,4 @@
 #include "views/MiniStripView.h"
 
 CMiniStripView::CMiniStripView(COvViewDoc* album, ViewHost* host, QWidget* parent)
-    : CStripView(MiniStripParams(), album, host, parent), m_smallFont(QStringLiteral("Tahoma"), -9, 400) {}
+    : CStripView(CurrentMiniStripParams(), album, host, parent), m_smallFont(QStringLiteral("Tahoma"), -9, 400) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
@@ -9,3 +10,11 @@
 // offset of a 5 x 5 square around (x, y), then once in white at (x, y). Leaves `font` selected and the
 // background transparent.
 void DrawOutlinedText(platform::DC& dc, const platform::Font& font, const QString& text, int x, int y);
+
+struct OutlinedLine {
+    QString text;
+    platform::Point at;
+};
+// Several lines as one: every outline first, then the white texts, so that a line's outline never
+// covers what reaches below the line above it (an underscore).
+void DrawOutlinedLines(platform::DC& dc, const platform::Font& font, std::initializer_list<OutlinedLine> lines);

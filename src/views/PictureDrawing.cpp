@@ -3,13 +3,16 @@
 #include "core/PixelBuffer.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/ScaledPictureCache.h"
+
+#include <algorithm>
 #include "views/PictureColours.h"
 
 using platform::Rect;
 
 PicturePlacement DrawPlacedPicture(platform::DC& dc, const PixelBuffer& px, float s, int panX, int panY,
-                                   platform::Color background, platform::ScaledPictureCache* scaled) {
-    const int cw = dc.Width(), ch = dc.Height();
+                                   platform::Color background, platform::ScaledPictureCache* scaled,
+                                   int areaHeight) {
+    const int cw = dc.Width(), ch = areaHeight >= 0 ? std::min(areaHeight, dc.Height()) : dc.Height();
     const PicturePlacement pl = PlacePicture(px.width, px.height, s, cw, ch, panX, panY);
     const Rect dest{pl.x.dstPos, pl.y.dstPos, pl.x.dstPos + pl.x.dstLen, pl.y.dstPos + pl.y.dstLen};
     // A picture that could not be decoded shows the background. Truncated source sizes can leave a

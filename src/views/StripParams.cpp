@@ -1,5 +1,6 @@
 #include "views/StripParams.h"
 
+#include "platform/Presentation.h"
 #include "platform/gdi/TextFormat.h"
 
 namespace {
@@ -43,7 +44,46 @@ StripParams MakeMiniStrip() {
     return p;
 }
 
+StripParams MakeDesktopFilmStrip() {
+    StripParams p = MakeFilmStrip();
+    p.pictureAboveBand = true;
+    return p;
+}
+
+// Whole thumbnails, closer together than the film strip's.
+StripParams MakeDesktopMiniStrip() {
+    StripParams p = MakeFilmStrip();
+    p.pictureAboveBand = true;
+    p.thumbnailGap = 6;
+    p.placeholderPitch = 56;
+    p.endDistance = 6;
+    p.skipSpeed = 30;
+    return p;
+}
+
+bool Desktop() {
+    return platform::Presentation::Current().IsDesktop();
+}
+
 }  // namespace
+
+const StripParams& DesktopFilmStripParams() {
+    static const StripParams params = MakeDesktopFilmStrip();
+    return params;
+}
+
+const StripParams& DesktopMiniStripParams() {
+    static const StripParams params = MakeDesktopMiniStrip();
+    return params;
+}
+
+const StripParams& CurrentFilmStripParams() {
+    return Desktop() ? DesktopFilmStripParams() : FilmStripParams();
+}
+
+const StripParams& CurrentMiniStripParams() {
+    return Desktop() ? DesktopMiniStripParams() : MiniStripParams();
+}
 
 const StripParams& FilmStripParams() {
     static const StripParams params = MakeFilmStrip();

@@ -16,6 +16,7 @@ struct StripParams {
     };
 
     int bandHeight = 0;                 // rows of the band over the bottom of the view
+    bool pictureAboveBand = false;      // the picture has the rows above the band, else the whole view
     bool halfThumbnails = false;        // thumbnails drawn at half size, stretched
     int thumbnailGap = 0;               // pitch of a thumbnail cell = drawn width + gap
     int placeholderPitch = 0;           // pitch of a cell without thumbnail
@@ -33,5 +34,11 @@ struct StripParams {
     int Drawn(int side) const { return halfThumbnails ? side / 2 : side; }
 };
 
+// The device's strips, and the desktop's: the picture above the band, the mini strip's thumbnails whole.
 const StripParams& FilmStripParams();
 const StripParams& MiniStripParams();
+const StripParams& DesktopFilmStripParams();
+const StripParams& DesktopMiniStripParams();
+// Those of the presentation chosen for this run.
+const StripParams& CurrentFilmStripParams();
+const StripParams& CurrentMiniStripParams();

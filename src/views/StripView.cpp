@@ -106,7 +106,24 @@ void CStripView::DrawOutlinedText(DC& dc, const QString& text, int x, int y) {
 }
 
 bool CStripView::CurrentLarger() const {
-    return CurrentOverflows(m_album, ClientWidth(), ClientHeight());
+    return CurrentOverflows(m_album, ClientWidth(), PictureAreaHeight());
+}
+
+int CStripView::PictureAreaHeight() const {
+    return std::max(0, ClientHeight() - (m_params.pictureAboveBand ? m_params.bandHeight : 0));
+}
+
+platform::Rect CStripView::PictureRect() const {
+    const Image* picture = Current();
+    if (!picture || !picture->m_loaded) return {};
+    const PixelBuffer& px = *picture->m_pixels;
+    const PicturePlacement pl = PlacePicture(px.width, px.height, m_album->m_zoomFactor, ClientWidth(),
+                                             PictureAreaHeight(), m_album->m_panX, m_album->m_panY);
+    return {pl.x.dstPos, pl.y.dstPos, pl.x.dstPos + pl.x.dstLen, pl.y.dstPos + pl.y.dstLen};
+}
+
+platform::Rect CStripView::StripRect() const {
+    return {0, ClientHeight() - m_params.bandHeight, ClientWidth(), ClientHeight()};
 }
 
 bool CStripView::InPictureArea(int y, bool press) const {
@@ -127,7 +144,7 @@ void CStripView::OnDraw(Bitmap& surface) {
 
 void CStripView::DrawPicture(DC& dc, int panX, int panY) {
     DrawPlacedPicture(dc, *Current()->m_pixels, m_album->m_zoomFactor, panX, panY, kPictureBackground,
-                      &m_scaled);
+                      &m_scaled, PictureAreaHeight());
 }
 
 void CStripView::DrawPictureBuffered(DC& dc) {
@@ -147,8 +164,7 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     DrawPicture(off, m_album->m_panX, m_album->m_panY);
     const bool failed = DrawLoadFailure(off, m_font, picture, {0, 0, cw, ch - m_params.bandHeight});
     if (m_host && m_host->ShowInfo() && !failed) {
-        DrawOutlinedText(off, picture.m_name, 3, 2);
-        DrawOutlinedText(off, PictureSizeText(*picture.m_pixels), 3, 15);
+        DrawOutlinedLines(off, m_font, {{picture.m_name, {3, 2}}, {PictureSizeText(*picture.m_pixels), {3, 15}}});
     }
     KeepBackdrop(canvas);
     DrawStrip(canvas, picture.m_pixels->bitmap.get(), 0);
@@ -159,7 +175,8 @@ void CStripView::DrawPictureFast(DC& dc) {
     if (!m_album || m_album->m_pictures.empty()) return;
     if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
     // The pan moved so far is committed at every drawing, so the anchor follows the stylus.
-    FollowPanDrag(*m_album, *Current()->m_pixels, dc.Width(), dc.Height(), m_downPoint, m_movePoint);
+    FollowPanDrag(*m_album, *Current()->m_pixels, dc.Width(), std::min(dc.Height(), PictureAreaHeight()), m_downPoint,
+                  m_movePoint);
     DrawPicture(dc, m_album->m_panX, m_album->m_panY);
 }
 
@@ -213,6 +230,11 @@ void CStripView::DrawStrip(Bitmap& target, const Bitmap* picture, int offset) {
 // Copies the picture's rows under the band from the canvas the picture was just drawn on.
 void CStripView::KeepBackdrop(const Bitmap& canvas) {
     const int cw = canvas.Width(), bh = m_params.bandHeight;
+    // Nothing of the picture lies under a band below it.
+    if (m_params.pictureAboveBand) {
+        m_backdrop.reset();
+        return;
+    }
     if (!platform::EnsureBitmap(m_backdrop, cw, bh, canvas.Scale())) return;
     DC(*m_backdrop).BitBlt(0, 0, cw, bh, canvas, 0, canvas.Height() - bh);
 }
@@ -375,7 +397,7 @@ void CStripView::OnStylusUp(QPoint) {
 void CStripView::EndDrag() {
     const Image* picture = Current();
     if (picture)
-        EndPanDrag(*m_album, *picture->m_pixels, ClientWidth(), ClientHeight(), m_downPoint, m_movePoint);
+        EndPanDrag(*m_album, *picture->m_pixels, ClientWidth(), PictureAreaHeight(), m_downPoint, m_movePoint);
     m_capture = false;
     // The drag drew the picture over the strip rows; bring the strip back now.
     Invalidate();

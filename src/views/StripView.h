@@ -72,6 +72,11 @@ public:
     int ScrollDistance() const { return m_scrollDistance; }
     int ScrollTarget() const { return m_scrollTarget; }
     int StripStart() const { return m_stripStart; }
+    // The rows the picture is placed in: above the band, or the whole view.
+    int PictureAreaHeight() const;
+    // Where the current picture is drawn in view pixels; empty without one.
+    platform::Rect PictureRect() const;
+    platform::Rect StripRect() const;
 
 protected:
     void OnDraw(platform::Bitmap& surface) override;

@@ -98,4 +98,35 @@ TEST_F(DesktopViewsRunTest, GridKeysClicksAndDoubleClicks) {
     EXPECT_EQ(State("entered")["current"].toInt(), 3);
 }
 
+TEST_F(DesktopViewsRunTest, ThePictureFitsAboveTheStripAndZoomsWithinItsLimits) {
+    box.WriteJpeg(QStringLiteral("Big/big.jpg"), 1200, 900);
+    const QString script = "wait-idle\n" + StateLine("fit") + "\nmenu View>Mini Strip\nwait-idle\n" + StateLine("mini") +
+                           "\nmenu View>Film Strip\nmenu View>Actual Size\n" + StateLine("actual") +
+                           "\nwheel 300 100 40 ctrl\n" + StateLine("in") + "\nkey ctrl+minus\n" + StateLine("minus") +
+                           "\nwheel 300 100 -80 ctrl\n" + StateLine("out");
+    const Result r = Run(Script(script), Desktop({QStringLiteral("--window"), QStringLiteral("600x400"), box.Host("Big/big.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    for (const char* name : {"fit", "mini"}) {
+        SCOPED_TRACE(name);
+        const QJsonObject v = View(State(name));
+        const QJsonArray picture = v["pictureRect"].toArray(), strip = v["stripRect"].toArray();
+        ASSERT_EQ(picture.size(), 4);
+        ASSERT_EQ(strip.size(), 4);
+        // The height is the limit: the picture fills the rows above the strip, none under it.
+        EXPECT_EQ(picture[1].toInt() + picture[3].toInt(), strip[1].toInt());
+        EXPECT_GE(strip[3].toInt(), 48);
+        EXPECT_NEAR(v["zoomPercent"].toDouble(), 100.0 * strip[1].toInt() / 900, 0.5);
+    }
+    // Actual Size keeps the picture's centre under the view's centre.
+    const QJsonObject actual = State("actual");
+    const QJsonArray strip = View(actual)["stripRect"].toArray();
+    EXPECT_EQ(View(actual)["zoomPercent"].toDouble(), 100.0);
+    // Within the picture pixels one view pixel covered at the fit before.
+    EXPECT_NEAR(actual["panX"].toInt(), 600 - strip[2].toInt() / 2, 4);
+    EXPECT_NEAR(actual["panY"].toInt(), 450 - strip[1].toInt() / 2, 4);
+    EXPECT_DOUBLE_EQ(View(State("in"))["zoomPercent"].toDouble(), 1600.0);
+    EXPECT_NEAR(View(State("minus"))["zoomPercent"].toDouble(), 1600.0 * 0.8333333, 0.01);
+    EXPECT_NEAR(View(State("out"))["zoomPercent"].toDouble(), 5.0, 1e-4);
+}
+
 }  // namespace

@@ -61,9 +61,14 @@ int DesktopKeyCommand(int qtKey, Qt::KeyboardModifiers modifiers) {
 }
 
 bool ZoomAbout(COvViewDoc& album, bool in, QPoint pointer, QSize view) {
-    const float s0 = album.m_zoomFactor;
-    float s1 = s0;
+    float s1 = album.m_zoomFactor;
     if (!(in ? ZoomedIn(s1) : ZoomedOut(s1))) return false;
+    ZoomKeeping(album, s1, pointer, view);
+    return true;
+}
+
+void ZoomKeeping(COvViewDoc& album, float s1, QPoint pointer, QSize view) {
+    const float s0 = album.m_zoomFactor;
     int panX = 0, panY = 0;
     if (album.GetPictureCount() > 0 && s0 > 0.0f) {
         const PixelBuffer& px = *album.GetPictures()[size_t(album.m_current)]->m_pixels;
@@ -75,7 +80,6 @@ bool ZoomAbout(COvViewDoc& album, bool in, QPoint pointer, QSize view) {
     album.SetPan(panX, panY);
     album.SetZoomFactor(s1);
     album.UpdateAllViews();
-    return true;
 }
 
 PictureViewMouse::PictureViewMouse(Command command, Zoom zoom, QObject* parent)

@@ -20,6 +20,8 @@ int DesktopKeyCommand(int qtKey, Qt::KeyboardModifiers modifiers);
 // Zooms the album's picture one step in or out, keeping the picture point under `pointer` (view
 // coordinates) where it is. False at the zoom limit.
 bool ZoomAbout(COvViewDoc& album, bool in, QPoint pointer, QSize view);
+// Sets the factor `s1`, keeping the picture point under `pointer` where it is.
+void ZoomKeeping(COvViewDoc& album, float s1, QPoint pointer, QSize view);
 
 // The mouse of the picture views: the wheel steps through the pictures (down: next), Ctrl+wheel
 // zooms about the pointer, a double click toggles full screen. Installed as an event filter.

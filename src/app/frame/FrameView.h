@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <functional>
 
 namespace platform {
@@ -16,6 +17,7 @@ struct FrameView {
     std::function<bool(int command)> onCommand;                 // first stop of the command route
     std::function<bool()> busy;                                 // an animation or timer work is running
     std::function<bool()> endGlide;                             // strip views: a glide ends at its target
+    std::function<QSize()> pictureArea;                         // strip views: what the fits fill
 
     explicit operator bool() const { return widget != nullptr; }
 };

@@ -186,7 +186,7 @@ void CMainFrame::AddView(int mode, FrameView view) {
         if (!m_pictureMouse)
             m_pictureMouse = new PictureViewMouse(
                 [this](int command) { ExecuteCommand(command); },
-                [this](bool in, QPoint p, QSize size) { ZoomAbout(m_album, in, p, size); }, this);
+                [this](bool in, QPoint p, QSize) { ZoomAbout(m_album, in, p, PictureArea()); }, this);
         view.widget->installEventFilter(m_pictureMouse);
     }
     ViewOfMode(mode) = std::move(view);
@@ -294,6 +294,13 @@ bool CMainFrame::GetActiveViewClientSize(int& width, int& height) const {
     if (!view) return false;
     width = view->width();
     height = view->height();
+    for (int mode : {res::ID_VIEW_FILM_STRIP, res::ID_VIEW_MINI_STRIP}) {
+        const FrameView& v = ViewOfMode(mode);
+        if (v.widget != view || !v.pictureArea) continue;
+        const QSize area = v.pictureArea();
+        width = area.width();
+        height = area.height();
+    }
     return true;
 }
 
@@ -479,9 +486,20 @@ void CMainFrame::EndSlideShow() {
 
 void CMainFrame::SelectZoomMode(int command) {
     m_actions->SetChecked(command, true);
+    if (command == res::ID_ZOOM_100 && CurrentZoomRange().actualSizeKeepsCentre && ShownView()) {
+        const QSize area = PictureArea();
+        ZoomKeeping(m_album, 1.0f, QPoint(area.width() / 2, area.height() / 2), area);
+        m_album.m_zoomMode = command;
+        return;
+    }
     m_album.m_zoomMode = command;
     m_album.UpdateZoom();
     m_album.UpdateAllViews();
+}
+
+QSize CMainFrame::PictureArea() const {
+    int w = 0, h = 0;
+    return GetActiveViewClientSize(w, h) ? QSize(w, h) : QSize();
 }
 
 void CMainFrame::ZoomIn() {

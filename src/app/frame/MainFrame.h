@@ -47,6 +47,8 @@ public:
 
     // AlbumFrame
     bool GetActiveViewClientSize(int& width, int& height) const override;
+    // What the picture views place the picture in: the shown view less a strip below the picture.
+    QSize PictureArea() const;
     bool HasOrganizerWindow() const override;
     void CreateExtraViews(COvViewDoc& album) override;
     void ShowStripToolbar() override;

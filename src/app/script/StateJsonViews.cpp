@@ -11,6 +11,8 @@
 #include "core/PixelBuffer.h"
 #include "res/CommandIds.h"
 #include "views/AlbumListView.h"
+#include "views/ImageEditView.h"
+#include "views/StripView.h"
 #include "views/ThumbnailsView.h"
 
 namespace app {
@@ -68,6 +70,17 @@ void AddShownViewState(QJsonObject& state, const CMainFrame* frame) {
         if (shown && frame->ModeView(mode) == shown) view[QStringLiteral("name")] = QLatin1String(name);
     const COvViewDoc* album = frame ? &frame->Album() : nullptr;
     view[QStringLiteral("zoomPercent")] = album ? double(album->m_zoomFactor) * 100.0 : 100.0;
+    const auto rect = [](const platform::Rect& r) {
+        return r.IsEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray{r.left, r.top, r.Width(), r.Height()});
+    };
+    view[QStringLiteral("pictureRect")] = QJsonValue(QJsonValue::Null);
+    view[QStringLiteral("stripRect")] = QJsonValue(QJsonValue::Null);
+    if (const auto* strip = dynamic_cast<const CStripView*>(shown)) {
+        view[QStringLiteral("pictureRect")] = rect(strip->PictureRect());
+        view[QStringLiteral("stripRect")] = rect(strip->StripRect());
+    }
+    if (const auto* edit = dynamic_cast<const CImageEditView*>(shown))
+        view[QStringLiteral("pictureRect")] = rect(edit->PictureRect());
     if (const auto* grid = dynamic_cast<const CThumbnailsView*>(shown)) {
         const grid::Layout& g = grid->Layout();
         view[QStringLiteral("columns")] = g.columns;
