@@ -152,27 +152,29 @@ BENCHMARK(BM_ComputeHistogram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
 
-// One undo on the photograph with ten steps of every kind in its history (the slow filters among
-// them), from position N to N - 1: a copy of the nearest kept state and the replay of the steps after
-// it. The picture is moved back to N between rounds, untimed.
-void BM_UndoOneStep(benchmark::State& state) {
-    static std::unique_ptr<Image> image = [] {
-        auto record = FreshRecord();
-        const std::vector<std::vector<std::string>> steps = {
-            {"rotate-cw"}, {"brightness=20"}, {"sharpen"},         {"flip-h"}, {"contrast=15"},
-            {"blur"},      {"rotate-ccw"},    {"channels=5,0,-5"}, {"smooth"}, {"crop=200,200,3800,2800"}};
-        for (const auto& step : steps)
-            if (!EditHistory::Apply(*record, 1, step)) return std::unique_ptr<Image>();
-        return record;
-    }();
-    if (!image) {
-        state.SkipWithError("an edit failed");
-        return;
+using Steps = std::vector<std::vector<std::string>>;
+
+// Every kind of step, the slow filters among them: most states get a copy of their own.
+const Steps kMixedSteps = {{"rotate-cw"}, {"brightness=20"},   {"sharpen"}, {"flip-h"}, {"contrast=15"},
+                           {"blur"},      {"rotate-ccw"},      {"smooth"},  {"flip-v"}, {"crop=200,200,3800,2800"}};
+// Only quick turns and flips: they share copies, and an undo replays some of them.
+const Steps kQuickSteps = {{"rotate-cw"}, {"flip-h"}, {"rotate-180"}, {"flip-v"},     {"rotate-ccw"},
+                           {"flip-h"},    {"flip-v"}, {"rotate-cw"},  {"rotate-180"}, {"flip-h"}};
+
+// One undo on the photograph with ten steps in its history, from position N to N - 1: a copy of the
+// nearest kept state and the replay of the steps after it. The picture is moved back to N between
+// rounds, untimed.
+void UndoOneStep(benchmark::State& state, const Steps& steps) {
+    auto image = FreshRecord();
+    for (const auto& step : steps) {
+        if (!EditHistory::Apply(*image, 1, step)) {
+            state.SkipWithError("an edit failed");
+            return;
+        }
     }
     EditHistory& history = *image->m_history;
     const size_t from = size_t(state.range(0));
     while (history.Position() > from) history.Undo(*image);
-    while (history.Position() < from) history.Redo(*image);
     for (auto _ : state) {
         if (!history.Undo(*image)) state.SkipWithError("undo failed");
         benchmark::DoNotOptimize(image->m_pixels->bits);
@@ -185,7 +187,8 @@ void BM_UndoOneStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_UndoOneStep)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(UndoOneStep, Mixed, kMixedSteps)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(UndoOneStep, Quick, kQuickSteps)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-ppm") == 0) {
