@@ -37,7 +37,8 @@ FolderListings::Listing FolderListings::List(const QString& folder, Entry entry)
     Listing listing;
     std::string host;
     if (fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host)) {
-        if (fs::host::IsPseudoFileSystem(host) || (entry == Entry::Found && fs::host::IsLink(host))) {
+        if ((entry != Entry::Single && fs::host::IsPseudoFileSystem(host)) ||
+            (entry == Entry::Found && fs::host::IsLink(host))) {
             listing.skipped = true;
             return listing;
         }

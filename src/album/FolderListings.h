@@ -36,9 +36,10 @@ public:
     FolderListings& operator=(const FolderListings&) = delete;
 
     // What a walk of a tree enters. A folder it was asked for by name is listed even through a link;
-    // one found below is not when it is a link (a link can lead anywhere, above itself too). Nothing on
-    // /proc, /sys, /dev or a pseudo file system is ever listed.
-    enum class Entry { Named, Found };
+    // one found below is not when it is a link (a link can lead anywhere, above itself too). A walk
+    // lists nothing on /proc, /sys, /dev or a pseudo file system. Single: a folder listed alone, not
+    // walked, which is listed whatever it is.
+    enum class Entry { Named, Found, Single };
 
     // Asks for the listing of a device folder; the answer is a ticket for Take.
     size_t Request(const QString& folder, Entry entry = Entry::Named);

@@ -249,7 +249,7 @@ bool COvViewDoc::AddFolder(const QString& folder, bool recursive, FolderWalkWatc
             for (auto& picture : walk.found) m_pictures.push_back(std::move(picture));
         }
     } else {
-        const FolderListings::Listing listing = FolderListings::List(folder);
+        const FolderListings::Listing listing = FolderListings::List(folder, FolderListings::Entry::Single);
         if (listing.listed) {
             AddListedPictures(folder, listing.entries, m_pictures);
             read = true;
