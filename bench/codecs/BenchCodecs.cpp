@@ -2,6 +2,7 @@
 // 3000 × 2000 LZW TIFF made at start. `bench_codecs --make-files DIR` only writes the two files
 // (for the side-by-side comparison with other tools) and exits.
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
 #include <tiffio.h>
 
 #include <cmath>
@@ -185,6 +186,29 @@ void BM_Memcpy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+// A fresh picture buffer of a 12-megapixel decode (36 MB), mapped and written row by row as the
+// decoder writes it, then unmapped: with MADV_HUGEPAGE (arg 1) the kernel may stop the fault to
+// compact memory for 2 MB pages; without it (arg 0) each 4 KB page is faulted in; with
+// MADV_POPULATE_WRITE (arg 2) the 4 KB pages are all made in one call before the writes. All do the
+// same writes; the processor time counts the kernel's part.
+void BM_FreshPictureBuffer(benchmark::State& state) {
+    const size_t stride = size_t(kJpegWidth) * 3, bytes = stride * kJpegHeight;
+    for (auto _ : state) {
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) {
+            state.SkipWithError("mmap failed");
+            break;
+        }
+        if (state.range(0) == 1) ::madvise(p, bytes, MADV_HUGEPAGE);
+        if (state.range(0) == 2) ::madvise(p, bytes, MADV_POPULATE_WRITE);
+        auto* rows = static_cast<uint8_t*>(p);
+        for (size_t y = 0; y < size_t(kJpegHeight); ++y) std::memset(rows + y * stride, int(y), stride);
+        benchmark::DoNotOptimize(rows);
+        ::munmap(p, bytes);
+    }
+}
+BENCHMARK(BM_FreshPictureBuffer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 bool MakeFiles(const std::string& folder) {
     g_jpegPath = folder + "/photo-4000x3000.jpg";

@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 std::atomic<size_t> g_allocationLimit{size_t(1) << 30};
 constexpr size_t kMappedThreshold = size_t(4) << 20;
+constexpr size_t kPopulatedLimit = size_t(128) << 20;
 std::atomic<uint64_t> g_serial{0};
 }  // namespace
 
@@ -36,14 +37,20 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int scale) {
         SetLastError(ErrorCode::NotEnoughMemory);
         return nullptr;
     }
-    // Large pictures get their own zero-filled mapping with huge pages where the system allows: most of
-    // the cost of a fresh 36 MB picture is otherwise spent in 4 KB page faults.
+    // Large pictures get their own zero-filled mapping, its pages made in one call: most of the cost of
+    // a fresh 36 MB picture is otherwise spent in 4 KB page faults. Huge pages are not asked for: when
+    // the kernel has none free it compacts memory inside the fault, and a start-up then takes longer
+    // than with plain pages (bench/codecs/compare_hugepages.sh).
     const bool mapped = bytes >= kMappedThreshold;
     uint8_t* bits = nullptr;
     if (mapped) {
         void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
-            ::madvise(p, bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+            // Older kernels refuse it: the writes fault then. Beyond a camera's picture the pages are
+            // left to the writes, so a small file claiming a huge size holds no more than it fills.
+            if (bytes <= kPopulatedLimit) ::madvise(p, bytes, MADV_POPULATE_WRITE);
+#endif
             bits = static_cast<uint8_t*>(p);
         }
     } else {
