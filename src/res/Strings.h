@@ -63,6 +63,15 @@ constexpr int kSortCaption = 61058;         // "Sort", popup button and menu 156
 constexpr int kUndoStep = 62403;            // "Undo %1"
 constexpr int kRedoStep = 62404;            // "Redo %1"
 constexpr int kSavePictureChanges = 61497;  // "Save changes to %1?"
+// "Turn without loss by trimming ...?" for one edge and for two, the edges' names (top, bottom, left,
+// right), the buttons, the check box and the step name of the trim.
+constexpr int kTrimOneEdge = 63200;
+constexpr int kTrimTwoEdges = 63201;
+constexpr int kEdgeTop = 63202;
+constexpr int kTrimButton = 63206;
+constexpr int kReencodeButton = 63207;
+constexpr int kDoThisEveryTime = 63208;
+constexpr int kStepTrim = 63209;
 constexpr int kSaveEditedPictures = 62406;  // "Save changes to %1 edited pictures?"
 constexpr int kRestoreEdited = 62407;       // "Orvanel was closed with %1 edited pictures. Restore them?"
 constexpr int kRestoreOneEdited = 62408;    // "... with an edited picture, %1. Restore it?"

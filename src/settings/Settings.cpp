@@ -36,6 +36,7 @@ const NumberValue kNumbers[] = {
     {"LZW Compression", &Settings::lzwCompression},
     {"Colour Management", &Settings::colourManagement},
     {"Thumbnail Size", &Settings::thumbnailSize},
+    {"Lossless Trim", &Settings::losslessTrim},
 };
 
 constexpr int kThumbnailSizes[] = {50, 128, 192, 256};

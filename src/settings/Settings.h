@@ -55,10 +55,13 @@ public:
     int colourManagement = 1;
     // The longer side of the desktop grid's thumbnails in pixels (50, 128, 192 or 256); see ThumbnailSize().
     int thumbnailSize = 0;
+    // What a JPEG turn that cannot keep its edge pixels does: 0 asks, 1 trims them, 2 encodes the
+    // picture again ("Do this every time" of the question).
+    int losslessTrim = 0;
     QString installPath;  // device path of the program's folder, no trailing backslash
 
 private:
     // The numbers as the store last held them, in read order; empty where none was read or written.
-    std::array<std::optional<int>, 12> m_stored;
+    std::array<std::optional<int>, 13> m_stored;
     std::optional<std::array<int, std::tuple_size_v<decltype(m_stored)>>> m_asLoaded;
 };

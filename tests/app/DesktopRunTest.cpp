@@ -202,7 +202,8 @@ TEST_F(DesktopRunTest, FolderWindowsStartAtThePicturesFolder) {
 // A save tells of itself on the status line, with no box; a failure is still a box.
 TEST_F(DesktopRunTest, SavesAreStatusMessages) {
     SixPictures();
-    const Result r = Run(Script(QStringLiteral("wait-idle\nmenu Image>Rotate>90° Clockwise\nmenu File>Save Image\n"
+    // 24 rows: the turn asks whether to trim the 8 that do not fill an MCU.
+    const Result r = Run(Script(QStringLiteral("wait-idle\nmenu Image>Rotate>90° Clockwise\nanswer trim\nmenu File>Save Image\n"
                                                "answer %1\nmenu File>Save Album\n%2\n")
                                     .arg(box.Host("Six/six.alb"), StateLine("saved"))),
                          Desktop({box.Host("Six/p0.jpg")}));

@@ -12,6 +12,8 @@
 
 #include "ScriptedRun.h"
 #include "core/Image.h"
+#include "res/CommandIds.h"
+#include "settings/Settings.h"
 #include "core/ops/NamedOperation.h"
 #include "support/TestSupport.h"
 
@@ -99,9 +101,10 @@ TEST_F(EditedPicturesRun, ExitAsksOnceAndEachAnswerKeepsItsWord) {
         ThreePictures();
         const std::string a = Bytes("P/a.jpg"), b = Bytes("P/b.jpg"), other = Bytes("P/c.jpg");
         // The end of the script asks again after Cancel: that second question is discarded.
-        const QString body = QStringLiteral("wait-idle\n") + kRotate + kNext + kBrighten + "answer " +
-                             c.answer + "\n" + kExit + "wait 200\n" + StateLine("after") +
-                             "\nanswer discard\n";
+        // 30 rows: saving the turn asks whether to trim the 14 that do not fill an MCU.
+        const QString reencode = c.saved ? "answer re-encode\n" : "";
+        const QString body = QStringLiteral("wait-idle\n") + kRotate + kNext + kBrighten + "answer " + c.answer +
+                             "\n" + reencode + kExit + "wait 200\n" + StateLine("after") + "\nanswer discard\n";
         QFile::remove(StateFile("after"));
         // Only the first run is asked the first-run question.
         const Result r = Run(firstRun ? Script(body) : body + "\nquit\n", {box.Host("P/a.jpg")});
@@ -152,9 +155,9 @@ TEST_F(EditedPicturesRun, PastTheMemoryBoundLeavingAPictureAsksAboutIt) {
     ThreePictures();
     const std::string b = Bytes("P/b.jpg");
     qputenv("ORVANEL_EDIT_MEMORY", "100");
-    const QString body = QStringLiteral("wait-idle\n") + kRotate + "answer cancel\n" + kNext +
-                         StateLine("stayed") + "\nanswer save\n" + kNext + StateLine("saved") + "\n" +
-                         kBrighten + "answer discard\n" + kNext + StateLine("discarded");
+    const QString body = QStringLiteral("wait-idle\n") + kRotate + "answer cancel\n" + kNext + StateLine("stayed") +
+                         "\nanswer save\nanswer re-encode\n" + kNext + StateLine("saved") + "\n" + kBrighten + "answer discard\n" +
+                         kNext + StateLine("discarded");
     const Result r = Run(Script(body), {box.Host("P/a.jpg")});
     qunsetenv("ORVANEL_EDIT_MEMORY");
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
@@ -244,3 +247,29 @@ TEST_F(EditedPicturesRun, AnEndSignalWritesEditsAsideAndTheNextStartOffersThem) 
 }
 
 }  // namespace
+
+// A turn that cannot keep the edge rows asks; "trim always" trims and keeps the answer for the next time.
+TEST_F(EditedPicturesRun, TheTrimQuestionAndItsEveryTimeBox) {
+    ThreePictures();
+    const QString save = QStringLiteral("command %1\n").arg(res::ID_SAVE_IMAGE);
+    const QString body = QStringLiteral("wait-idle\n") + kRotate + "answer trim always\n" + save + StateLine("first") +
+                         "\n" + kRotate + save + StateLine("second");
+    const Result r = Run(Script(body), {box.Host("P/a.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonArray first = State("first")["messages"].toArray();
+    ASSERT_GE(first.size(), 2);
+    const QJsonObject question = first[first.size() - 2].toObject();
+    EXPECT_EQ(question["text"].toString(), "Turn without loss by trimming the last 14 pixels of the bottom edge?");
+    EXPECT_EQ(question["choices"].toArray(), (QJsonArray{"Trim", "Re-encode"}));
+    EXPECT_EQ(question["check"].toString(), "Do this every time");
+    EXPECT_TRUE(question["checked"].toBool());
+    EXPECT_EQ(question["answer"].toString(), "yes");
+    EXPECT_EQ(Picture(State("first"), 0)["width"].toInt(), 16);
+    // Asked no more: 16 x 40 has 8 rows over a whole MCU, trimmed as kept, and turns to 32 x 16.
+    const QJsonArray second = State("second")["messages"].toArray();
+    EXPECT_EQ(second.size(), first.size() + 1) << "only Picture Saved.";
+    EXPECT_EQ(QImage(box.Host("P/a.jpg")).size(), QSize(32, 16));
+    Settings settings;
+    settings.LoadSettings();
+    EXPECT_EQ(settings.losslessTrim, 1);
+}

@@ -238,3 +238,68 @@ TEST_F(SaveCommands, NothingHappensWithoutALoadedPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+class LosslessSaveCommands : public SaveCommands {
+protected:
+    // Turned by the command, as the user turns it: the step goes into the picture's history.
+    void Turn() {
+        ASSERT_TRUE(Album().EnsurePictureLoaded(Album().m_current));
+        Run(res::ID_ROTATE_CW);
+    }
+    QSize FileSize() const { return QImage(box.Host("Pics/p0.jpg")).size(); }
+};
+
+// Four turns and saves give the original back, which a JPEG encoded four times never would.
+TEST_F(LosslessSaveCommands, TurnsAndSavesLoseNothing) {
+    OpenPictures(1, 64, 48);
+    const QImage original(box.Host("Pics/p0.jpg"));
+    for (int i = 0; i < 4; ++i) {
+        Turn();
+        Run(res::ID_SAVE_IMAGE);
+        EXPECT_EQ(LastText(), QStringLiteral("Picture Saved."));
+        EXPECT_FALSE(Album().GetCurrentPicture()->m_modified);
+    }
+    EXPECT_EQ(QImage(box.Host("Pics/p0.jpg")), original);
+}
+
+// 40 rows: the last 8 do not fill an MCU, and a quarter turn would move them to an edge it cannot have.
+TEST_F(LosslessSaveCommands, AnImperfectTurnAsksWhetherToTrim) {
+    OpenPictures(1, 64, 40);
+    const auto before = Files();
+    Turn();
+    ui.QueueAnswer(platform::ui::Answer::Cancel);
+    Run(res::ID_SAVE_IMAGE);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, QStringLiteral("Turn without loss by trimming the last 8 pixels of the bottom edge?"));
+    EXPECT_TRUE(apptest::Changes(before, Files()).empty()) << "cancelled: nothing written";
+    EXPECT_TRUE(Album().GetCurrentPicture()->m_modified);
+
+    ui.QueueAnswer(platform::ui::Answer::No);  // re-encode: the whole picture, turned
+    Run(res::ID_SAVE_IMAGE);
+    EXPECT_EQ(LastText(), QStringLiteral("Picture Saved."));
+    EXPECT_EQ(FileSize(), QSize(40, 64));
+
+    Turn();
+    Turn();
+    Turn();  // 64 x 40 again, 40 rows
+    ui.QueueAnswer(platform::ui::Answer::Yes);  // trim
+    Run(res::ID_SAVE_IMAGE);
+    EXPECT_EQ(LastText(), QStringLiteral("Picture Saved."));
+    EXPECT_EQ(FileSize(), QSize(64, 32)) << "a right edge is now 8 rows short";
+    const Image& picture = *Album().GetCurrentPicture();
+    EXPECT_EQ(picture.m_pixels->width, 64);
+    EXPECT_EQ(picture.m_pixels->height, 32);
+    EXPECT_FALSE(picture.m_modified);
+
+    // Kept in the settings, the answer is not asked again.
+    viewer->m_settings.losslessTrim = 1;
+    const size_t asked = Messages().size();
+    Turn();
+    Run(res::ID_SAVE_IMAGE);
+    EXPECT_EQ(Messages().size(), asked + 1) << "only Picture Saved.";
+    EXPECT_EQ(FileSize(), QSize(32, 64));
+}
+
+}  // namespace

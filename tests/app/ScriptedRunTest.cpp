@@ -873,7 +873,8 @@ TEST_F(ScriptedRunTest, WelcomeChoicesAndCodes) {
 TEST_F(ScriptedRunTest, InformationAndOptionsDialogsThroughTheirCommands) {
     box.WriteJpeg(QStringLiteral("Pics/p0.jpg"), 320, 240);
     const QString dump = box.Host(".album-info.json");
-    const QString save = QStringLiteral("command 32787\ncommand 32892\n");
+    // Brightened, not turned: a turn alone is written without encoding, whatever the quality.
+    const QString save = QStringLiteral("command 32904\ncommand 32892\n");
     const Result r = Run(
         Script(QStringLiteral("wait-idle\ncommand 32794\ndialog dump %1\ndialog set 1027 Sea trip\n"
                               "dialog set 1024 Ann\ndialog press 1\ncommand 32790\ndialog set 1024 Bob\n"

@@ -8,6 +8,11 @@ struct CommandContext;
 // through "Save Image As..."'s dialog. A failure is told; a success only when `announce`. False when
 // the picture was not saved (failed, refused or cancelled).
 bool SavePictureAt(CommandContext& c, int index, bool announce);
+// "Save Image" of a JPEG whose only changes since it was written are turns, flips and cuts on its
+// grid: done to the file's coefficients, after asking (or as the settings say) whether the edge
+// pixels a turn cannot keep may go. NotTried when the picture is to be encoded as usual.
+enum class LosslessSaving { NotTried, Saved, Failed, Cancelled };
+LosslessSaving SaveWithoutLoss(CommandContext& c, int index);
 // Saves every picture with unsaved changes in album order, stopping at the first that is not saved.
 bool SaveAllEdited(CommandContext& c);
 

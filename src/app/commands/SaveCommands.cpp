@@ -148,7 +148,19 @@ const CommandEntry kSaveCommands[] = {
 bool SavePictureAt(CommandContext& c, int index, bool announce) {
     Image* picture = c.album.GetPictures()[size_t(index)].get();
     if (!picture->CanSaveInPlace()) return SaveAsAt(c, index, announce);
-    const bool ok = Written([&] { return picture->SavePicture(); });
+    bool ok = false;
+    switch (SaveWithoutLoss(c, index)) {
+        case LosslessSaving::Cancelled:
+            return false;
+        case LosslessSaving::NotTried:
+            ok = Written([&] { return picture->SavePicture(); });
+            break;
+        case LosslessSaving::Saved:
+            ok = true;
+            break;
+        case LosslessSaving::Failed:
+            break;
+    }
     if (!ok || announce) Report(c.frame, ok, true);
     return ok;
 }

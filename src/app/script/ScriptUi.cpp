@@ -68,6 +68,44 @@ ui::Answer ScriptUi::MessageBox(const QString& text, const QString& caption, ui:
     return answer;
 }
 
+ui::Answer ScriptUi::AskWithChoice(const QString& text, const QString& yesText, const QString& noText,
+                                   const QString& checkText, bool& checked) {
+    ui::Answer answer = ui::Answer::Cancel;
+    bool scripted = false;
+    if (!m_answers.empty() && m_answers.front().filterIndex == 0) {
+        QString word = m_answers.front().text;
+        const bool always = word.endsWith(QLatin1String(" always"), Qt::CaseInsensitive);
+        if (always) word.chop(7);
+        word = word.trimmed();
+        const auto named = [&](const QString& button) {
+            return word.compare(QString(button).remove(QLatin1Char('&')), Qt::CaseInsensitive) == 0;
+        };
+        ui::Answer queued;
+        if (named(yesText))
+            queued = ui::Answer::Yes;
+        else if (named(noText))
+            queued = ui::Answer::No;
+        if (named(yesText) || named(noText) ||
+            (ButtonWord(word, queued) &&
+             (queued == ui::Answer::Yes || queued == ui::Answer::No || queued == ui::Answer::Cancel))) {
+            answer = queued;
+            scripted = true;
+            if (always) checked = true;
+            m_answers.pop_front();
+        }
+    }
+    MessageRecord record{text, res::ProgramName(), ui::Icon::Question, ui::Buttons::YesNoCancel, answer};
+    record.choices = QStringList{yesText, noText};
+    record.checkText = checkText;
+    record.checked = checked;
+    m_messages.push_back(record);
+    static const char* names[] = {"ok", "cancel", "yes", "no", "retry"};
+    Log(QStringLiteral("question \"%1\": %2%3%4")
+            .arg(text, QLatin1String(names[int(answer)]), checked ? QStringLiteral(", always") : QString(),
+                 scripted ? QString() : QStringLiteral(" (dismissed)")));
+    return answer;
+}
+
 bool ScriptUi::TakePath(QString& devicePath, int* filterIndex) {
     if (m_answers.empty()) return false;
     const Queued& front = m_answers.front();

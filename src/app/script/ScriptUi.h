@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <vector>
 
@@ -20,6 +21,10 @@ public:
         platform::ui::Icon icon = platform::ui::Icon::None;
         platform::ui::Buttons buttons = platform::ui::Buttons::Ok;
         platform::ui::Answer answer = platform::ui::Answer::Ok;
+        // A question with buttons of its own: their texts (Yes, No) and its check box, as answered.
+        QStringList choices;
+        QString checkText;
+        bool checked = false;
     };
     struct FileDialogRecord {
         bool save = false;
@@ -40,6 +45,9 @@ public:
 
     platform::ui::Answer MessageBox(const QString& text, const QString& caption,
                                     platform::ui::Buttons buttons, platform::ui::Icon icon) override;
+    // Takes "yes", "no", "cancel" or a button's own text ("trim"), then " always" to tick the check box.
+    platform::ui::Answer AskWithChoice(const QString& text, const QString& yesText, const QString& noText,
+                                       const QString& checkText, bool& checked) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     bool OpenFileDialog(const platform::ui::FileDialogOptions& options, QString& path,

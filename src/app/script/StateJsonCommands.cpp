@@ -54,11 +54,17 @@ const char* AnswerName(ui::Answer answer) {
 QJsonArray Messages(const ScriptUi& ui) {
     QJsonArray messages;
     for (const ScriptUi::MessageRecord& m : ui.Messages()) {
-        messages.append(QJsonObject{{QStringLiteral("text"), m.text},
-                                    {QStringLiteral("caption"), m.caption},
-                                    {QStringLiteral("icon"), QLatin1String(IconName(m.icon))},
-                                    {QStringLiteral("buttons"), QLatin1String(ButtonsName(m.buttons))},
-                                    {QStringLiteral("answer"), QLatin1String(AnswerName(m.answer))}});
+        QJsonObject message{{QStringLiteral("text"), m.text},
+                            {QStringLiteral("caption"), m.caption},
+                            {QStringLiteral("icon"), QLatin1String(IconName(m.icon))},
+                            {QStringLiteral("buttons"), QLatin1String(ButtonsName(m.buttons))},
+                            {QStringLiteral("answer"), QLatin1String(AnswerName(m.answer))}};
+        if (!m.choices.isEmpty()) {
+            message.insert(QStringLiteral("choices"), QJsonArray::fromStringList(m.choices));
+            message.insert(QStringLiteral("check"), m.checkText);
+            message.insert(QStringLiteral("checked"), m.checked);
+        }
+        messages.append(message);
     }
     return messages;
 }

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -100,6 +101,24 @@ ui::Answer QtUi::MessageBox(const QString& text, const QString& caption, ui::But
         default:
             return ui::DismissAnswer(buttons);
     }
+}
+
+ui::Answer QtUi::AskWithChoice(const QString& text, const QString& yesText, const QString& noText,
+                               const QString& checkText, bool& checked) {
+    QMessageBox box(QMessageBox::Question, programName_, text, QMessageBox::NoButton, owner_ ? owner_() : nullptr);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(yesText, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(noText, QMessageBox::NoRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(yes);
+    auto* check = new QCheckBox(checkText, &box);
+    check->setChecked(checked);
+    box.setCheckBox(check);
+    box.exec();
+    checked = check->isChecked();
+    if (box.clickedButton() == yes) return ui::Answer::Yes;
+    if (box.clickedButton() == no) return ui::Answer::No;
+    return ui::Answer::Cancel;
 }
 
 void QtUi::BeginWaitCursor() {

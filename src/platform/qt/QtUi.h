@@ -24,6 +24,8 @@ public:
 
     ui::Answer MessageBox(const QString& text, const QString& caption, ui::Buttons buttons,
                           ui::Icon icon) override;
+    ui::Answer AskWithChoice(const QString& text, const QString& yesText, const QString& noText,
+                             const QString& checkText, bool& checked) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     bool OpenFileDialog(const ui::FileDialogOptions& options, QString& path, int& filterIndex) override;

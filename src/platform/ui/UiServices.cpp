@@ -39,6 +39,10 @@ Answer DismissAnswer(Buttons buttons) {
     }
 }
 
+Answer UiServices::AskWithChoice(const QString& text, const QString&, const QString&, const QString&, bool&) {
+    return MessageBox(text, QString(), Buttons::YesNoCancel, Icon::Question);
+}
+
 bool UiServices::GetOpenFileName(const QString& filter, const QString& initialFolder, QString& path) {
     FileDialogOptions options;
     options.filter = filter;

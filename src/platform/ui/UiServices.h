@@ -65,6 +65,12 @@ public:
     // An empty caption shows the program's name.
     virtual Answer MessageBox(const QString& text, const QString& caption, Buttons buttons, Icon icon) = 0;
 
+    // A question with two buttons of its own, answering Yes and No, and Cancel, and a check box under
+    // the text ("Do this every time") that starts and ends as `checked`. The fallback is a Yes/No/Cancel
+    // box without the check box.
+    virtual Answer AskWithChoice(const QString& text, const QString& yesText, const QString& noText,
+                                 const QString& checkText, bool& checked);
+
     // Nested pairs show one busy cursor; the last End removes it.
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
