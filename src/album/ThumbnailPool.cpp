@@ -169,8 +169,12 @@ bool ThumbnailPool::Feed(COvViewDoc& album) {
         // Nothing under way: look once over the whole album for a thumbnail lost meanwhile (a job
         // whose result was dropped) before calling the work done.
         const auto& pictures = album.GetPictures();
-        if (std::none_of(pictures.begin(), pictures.end(), [](const auto& p) { return NeedsThumbnail(*p); }))
+        if (std::none_of(pictures.begin(), pictures.end(), [](const auto& p) { return NeedsThumbnail(*p); })) {
+            // The made records serve the records of this round only: one added later, perhaps of a
+            // file changed since, is made afresh (through the cache, which checks the file).
+            m_made.clear();
             return false;
+        }
         m_radius = 0;
     }
     return !m_underWay.empty();

@@ -68,7 +68,7 @@ private:
 
     std::unordered_set<const Image*> m_underWay;
     // The files (path and type) of the jobs under way, and the records made for files finished, whose
-    // thumbnails further records of the file share; at most kMaxMade are kept.
+    // thumbnails further records of the file share until every record has one; at most kMaxMade.
     std::unordered_set<QString> m_keysUnderWay;
     std::unordered_map<QString, std::unique_ptr<Image>> m_made;
     static constexpr size_t kMaxMade = 65536;

@@ -57,7 +57,9 @@ public:
             SetLastErrorFromErrno(errno);
             return false;
         }
-        for (int i = 0; i < kLockAttempts; ++i) {
+        // A reader waits a little only: the writers' replacements are atomic, so a reading without
+        // the lock is still a whole file.
+        for (int i = 0; i < (shared ? kLockAttempts / 50 : kLockAttempts); ++i) {
             if (::flock(fd_, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) return true;
             if (errno != EWOULDBLOCK && errno != EINTR) break;
             ::usleep(kLockPauseMicros);
@@ -329,7 +331,7 @@ bool Refresh(Cache& cache, bool locked, int rereads = kRereads) {
     // Readers share the lock, so no reading falls inside one of this program's writes; a folder where
     // no lock can be made is still read.
     StoreLock shared;
-    if (!locked) shared.Acquire(path, true);
+    if (!locked && !cache.batchLocked) shared.Acquire(path, true);
     Stamp read;
     const Reading reading = ReadSteadily(path, cache.goodCount, rereads, cache.tree, read);
     switch (reading) {
