@@ -15,68 +15,6 @@
 
 namespace {
 
-// A GIF89a of `frames` flat w × h frames, frame i in palette colour i (red, green, blue, white), with
-// the NETSCAPE loop extension (0 = for ever) and each frame's delay in hundredths of a second.
-std::string AnimatedGif(int w, int h, int frames, int loops, int delayCs) {
-    std::string g = "GIF89a";
-    auto le16 = [&g](int v) {
-        g += char(v & 0xff);
-        g += char((v >> 8) & 0xff);
-    };
-    le16(w);
-    le16(h);
-    g += char(0xF1);  // global colour table of 4 entries
-    g += '\0';
-    g += '\0';
-    const unsigned char palette[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-    g.append(reinterpret_cast<const char*>(palette), 12);
-    g += "\x21\xFF\x0BNETSCAPE2.0\x03\x01";
-    le16(loops);
-    g += '\0';
-    for (int f = 0; f < frames; ++f) {
-        g += "\x21\xF9\x04";
-        g += char(0x04);  // dispose: keep
-        le16(delayCs);
-        g += '\0';
-        g += '\0';
-        g += ',';
-        le16(0);
-        le16(0);
-        le16(w);
-        le16(h);
-        g += '\0';
-        g += char(2);  // LZW minimum code size
-        // Three-bit codes throughout: a clear code before every pair keeps the table from growing.
-        std::vector<int> codes;
-        for (int p = 0; p < w * h; p += 2) {
-            codes.push_back(4);
-            codes.push_back(f);
-            if (p + 1 < w * h) codes.push_back(f);
-        }
-        codes.push_back(5);
-        std::string data;
-        unsigned bits = 0, have = 0;
-        for (int c : codes) {
-            bits |= unsigned(c) << have;
-            have += 3;
-            while (have >= 8) {
-                data += char(bits & 0xff);
-                bits >>= 8;
-                have -= 8;
-            }
-        }
-        if (have) data += char(bits & 0xff);
-        for (size_t at = 0; at < data.size(); at += 255) {
-            const std::string block = data.substr(at, 255);
-            g += char(block.size());
-            g += block;
-        }
-        g += '\0';
-    }
-    g += ';';
-    return g;
-}
-
 std::unique_ptr<Image> RecordFor(const std::string& path) {
     QString device;
     EXPECT_TRUE(platform::fs::ToDevicePath(path, device));
@@ -92,7 +30,7 @@ class Animation : public ::testing::Test {
 protected:
     std::string Write(int frames, int loops, int delayCs) {
         const std::string path = dir_.file("anim" + std::to_string(frames) + "-" + std::to_string(loops) + ".gif");
-        std::ofstream(path, std::ios::binary) << AnimatedGif(8, 6, frames, loops, delayCs);
+        std::ofstream(path, std::ios::binary) << testsupport::AnimatedGif(8, 6, frames, loops, delayCs);
         return path;
     }
     testsupport::TempDir dir_;
@@ -140,7 +78,7 @@ TEST(AnimationReaderTest, ShortDelaysCountAsATenthOfASecondAndStillPicturesAreNo
     EXPECT_EQ(platform::shell::ShownDelay(20), 20);
     testsupport::TempDir dir;
     const std::string still = dir.file("still.gif");
-    std::ofstream(still, std::ios::binary) << AnimatedGif(4, 4, 1, 0, 10);
+    std::ofstream(still, std::ios::binary) << testsupport::AnimatedGif(4, 4, 1, 0, 10);
     QString device;
     ASSERT_TRUE(platform::fs::ToDevicePath(still, device));
     platform::shell::AnimationReader reader;

@@ -524,6 +524,24 @@ TEST_F(ScriptedRunTest, EditViewCropsWithTheRubberBand) {
     EXPECT_EQ(c3["zoomFactor"].toDouble(), 1.0);
 }
 
+// An animated GIF plays in the film strip (state's frame moves on) and in the slide show (two shots a
+// frame apart differ).
+TEST_F(ScriptedRunTest, AnimatedPicturesPlayInTheViewsAndTheShow) {
+    QDir().mkpath(box.Host("A"));
+    ASSERT_TRUE(testsupport::WriteFile(box.Host("A/anim.gif").toStdString(), testsupport::AnimatedGif(40, 30, 3, 0, 30)));
+    const QString first = box.Host("f1.png"), second = box.Host("f2.png");
+    const QString script = Script(QStringLiteral("wait-idle\n%1\nwait 700\n%2\ncommand 32838\nwait 50\nshot %3\n"
+                                                 "wait 400\nshot %4\nkey escape\nwait-idle\n")
+                                      .arg(StateLine("a"), StateLine("b"), first, second));
+    const Result r = Run(script, {box.Host("A/anim.gif")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject a = State("a")["pictures"].toArray()[0].toObject();
+    const QJsonObject b = State("b")["pictures"].toArray()[0].toObject();
+    EXPECT_EQ(a["frameCount"].toInt(), 3);
+    EXPECT_NE(a["frame"].toInt(), b["frame"].toInt());
+    EXPECT_NE(QImage(first), QImage(second));
+}
+
 TEST_F(ScriptedRunTest, SlideShowRunsFullScreenThroughTheAlbumAndCloses) {
     box.SetScreen(240, 320);
     box.WriteJpeg(QStringLiteral("S/a.jpg"), 640, 480);

@@ -1,3 +1,4 @@
+#include <vector>
 #include "support/TestSupport.h"
 
 #include <cstdlib>
@@ -75,5 +76,66 @@ std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string AnimatedGif(int w, int h, int frames, int loops, int delayCs) {
+    std::string g = "GIF89a";
+    auto le16 = [&g](int v) {
+        g += char(v & 0xff);
+        g += char((v >> 8) & 0xff);
+    };
+    le16(w);
+    le16(h);
+    g += char(0xF1);  // global colour table of 4 entries
+    g += '\0';
+    g += '\0';
+    const unsigned char palette[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    g.append(reinterpret_cast<const char*>(palette), 12);
+    g += "\x21\xFF\x0BNETSCAPE2.0\x03\x01";
+    le16(loops);
+    g += '\0';
+    for (int f = 0; f < frames; ++f) {
+        g += "\x21\xF9\x04";
+        g += char(0x04);  // dispose: keep
+        le16(delayCs);
+        g += '\0';
+        g += '\0';
+        g += ',';
+        le16(0);
+        le16(0);
+        le16(w);
+        le16(h);
+        g += '\0';
+        g += char(2);  // LZW minimum code size
+        // Three-bit codes throughout: a clear code before every pair keeps the table from growing.
+        std::vector<int> codes;
+        for (int p = 0; p < w * h; p += 2) {
+            codes.push_back(4);
+            codes.push_back(f);
+            if (p + 1 < w * h) codes.push_back(f);
+        }
+        codes.push_back(5);
+        std::string data;
+        unsigned bits = 0, have = 0;
+        for (int c : codes) {
+            bits |= unsigned(c) << have;
+            have += 3;
+            while (have >= 8) {
+                data += char(bits & 0xff);
+                bits >>= 8;
+                have -= 8;
+            }
+        }
+        if (have) data += char(bits & 0xff);
+        for (size_t at = 0; at < data.size(); at += 255) {
+            const std::string block = data.substr(at, 255);
+            g += char(block.size());
+            g += block;
+        }
+        g += '\0';
+    }
+    g += ';';
+    return g;
+}
+
 
 }  // namespace testsupport

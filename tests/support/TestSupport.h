@@ -51,4 +51,8 @@ QJsonObject DumpedControl(const QJsonArray& controls, int id);
 bool WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
+// A GIF89a of `frames` flat w × h frames, frame i in palette colour i (red, green, blue, white), with
+// the NETSCAPE loop extension (0 = for ever) and each frame's delay in hundredths of a second.
+std::string AnimatedGif(int w, int h, int frames, int loops, int delayCs);
+
 }  // namespace testsupport
