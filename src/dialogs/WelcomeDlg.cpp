@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QLabel>
 
+#include "platform/Presentation.h"
+#include "platform/fs/DevicePaths.h"
 #include "platform/qt/FileDrops.h"
 #include "res/dialogs/DialogTemplates.h"
 
@@ -17,6 +19,8 @@ constexpr Row kRows[] = {{1002, 1009, CWelcomeDlg::kNewAlbum},
                          {1003, 1010, CWelcomeDlg::kOpenAlbum},
                          {1004, 1011, CWelcomeDlg::kBrowseFolder},
                          {1005, 1013, CWelcomeDlg::kBrowseCards}};
+
+constexpr int kCardButton = 1005, kCardLabel = 1013;
 
 }  // namespace
 
@@ -38,6 +42,10 @@ void CWelcomeDlg::OnInitDialog() {
             EndDialog(kDropped);
         });
     }
+    // No "Browse CF" where no card can be browsed.
+    if (platform::Presentation::Current().Rules().cardItemsWithCards && !platform::fs::StorageCardPresent())
+        for (int id : {kCardButton, kCardLabel})
+            if (QWidget* w = GetDlgItem(id)) w->hide();
     // Shown checked every time, whatever the field held.
     if (auto* box = Item<QCheckBox>(1007)) box->setChecked(true);
     // Where the font's units leave a label over its picture, the label starts beside it instead.

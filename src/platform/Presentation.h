@@ -18,6 +18,7 @@ struct PresentationRules {
     bool naturalSizeDialogs;   // dialogs centred at their own size, not filling the main window
     bool desktopWords;         // "Quit", "Preferences...", "Move to Trash"
     bool paletteColours;       // lists and dialogs take the palette's colours (a dark theme darkens them)
+    bool cardItemsWithCards;   // storage-card items show only while a card is present
 };
 
 class Presentation {

@@ -199,6 +199,24 @@ TEST_F(DesktopRunTest, FolderWindowsStartAtThePicturesFolder) {
     EXPECT_EQ(State("f2")["pictureCount"].toInt(), 8);
 }
 
+// "Browse CF" shows on the welcome screen only while a storage card is there.
+TEST_F(DesktopRunTest, TheWelcomeScreenOffersCardsOnlyWithACard) {
+    QDir().mkpath(box.Host("card"));
+    for (bool card : {false, true}) {
+        SCOPED_TRACE(card);
+        QStringList args = Desktop();
+        if (card) args << QStringLiteral("--storage-card") << box.Host("card");
+        else environmentOverrides = {{QStringLiteral("ORVANEL_STORAGE_CARDS"), box.Host("nowhere")}};
+        const Result r = Run(Script("dialog dump " + StateFile("welcome") + "\ndialog press 2"), args);
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        bool shown = false;
+        for (const auto& c : State("welcome")["controls"].toArray())
+            if (c.toObject()["id"].toInt() == 1005) shown = c.toObject()["visible"].toBool();
+        EXPECT_EQ(shown, card);
+        environmentOverrides.clear();
+    }
+}
+
 // A save tells of itself on the status line, with no box; a failure is still a box.
 TEST_F(DesktopRunTest, SavesAreStatusMessages) {
     SixPictures();

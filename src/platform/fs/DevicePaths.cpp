@@ -194,6 +194,12 @@ QStringList StorageCardHostPaths() {
     return cards;
 }
 
+bool StorageCardPresent() {
+    for (const QString& card : StorageCardHostPaths())
+        if (QFileInfo(card).isDir()) return true;
+    return false;
+}
+
 QStringList StorageCardNames() {
     QStringList names;
     const int n = int(StorageCardHostPaths().size());

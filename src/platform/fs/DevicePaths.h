@@ -29,6 +29,8 @@ const DeviceConfig& CurrentConfig();
 // Host folders of the storage cards in device order ("Storage Card" first). Without configured cards:
 // the folders below <base>/$USER for each removable-media base, each base sorted by name.
 QStringList StorageCardHostPaths();
+// True while one of those folders is there (a card is in).
+bool StorageCardPresent();
 // Device names of the storage-card folders in the root: "Storage Card", "Storage Card2", ...
 QStringList StorageCardNames();
 // The card index of a root entry name ("Storage Card" 0, "storage card2" 1, ...), -1 for other names.
