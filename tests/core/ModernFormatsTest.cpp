@@ -51,7 +51,7 @@ heif_error Writer(heif_context*, const void* data, size_t size, void* userdata) 
 
 // One picture coded as HEVC or AV1, stored turned by `orientation`, with an ICC profile when given.
 std::string EncodeHeif(const Bitmap& picture, heif_compression_format format, heif_orientation orientation,
-                       const QByteArray& icc) {
+                       const QByteArray& icc, int thumbnailSide = 0) {
     heif_context* ctx = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     std::string bytes;
@@ -70,6 +70,12 @@ std::string EncodeHeif(const Bitmap& picture, heif_compression_format format, he
         options->image_orientation = orientation;
         heif_image_handle* handle = nullptr;
         if (heif_context_encode_image(ctx, image, encoder, options, &handle).code == heif_error_Ok) {
+            // The library scales the picture down for its thumbnail.
+            if (thumbnailSide > 0) {
+                heif_image_handle* thumb = nullptr;
+                heif_context_encode_thumbnail(ctx, image, handle, encoder, options, thumbnailSide, &thumb);
+                if (thumb) heif_image_handle_release(thumb);
+            }
             heif_writer writer{1, Writer};
             heif_context_write(ctx, &writer, &bytes);
             heif_image_handle_release(handle);
@@ -203,6 +209,28 @@ TEST_F(ModernFormats, PicturesComeUprightWithTheirSizeAndProfile) {
         EXPECT_EQ(image->m_pixels->width, 21);
         EXPECT_EQ(image->m_pixels->height, 16);
         EXPECT_TRUE(image->m_reduced);
+    }
+}
+
+// An embedded thumbnail large enough for the cell is decoded instead of the whole picture; the size of
+// what comes out tells which was.
+TEST_F(ModernFormats, AHeifThumbnailComesFromTheEmbeddedOneWhenLargeEnough) {
+    if (!heif_have_encoder_for_format(heif_compression_HEVC)) GTEST_SKIP() << "no HEVC encoder";
+    const auto picture = fixtures::Quarters(256, 192);
+    for (int side : {96, 32}) {
+        SCOPED_TRACE(side);
+        std::string bytes = EncodeHeif(*picture, heif_compression_HEVC, heif_orientation_normal, QByteArray(), side);
+        const std::string path = dir_.path() + "/thumbed" + std::to_string(side) + ".heic";
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        extraformats::Decoded out;
+        extraformats::Request request;
+        request.thumbnail = true;
+        request.thumbnailSide = 50;
+        ASSERT_TRUE(extraformats::DecodeFile(path, extraformats::Kind::Heif, request, out));
+        EXPECT_EQ(out.sourceWidth, 256u);
+        EXPECT_EQ(out.sourceHeight, 192u);
+        // 96 reaches 50 and is taken; 32 does not, and the picture itself is decoded.
+        EXPECT_EQ(out.bitmap->Width(), side >= 50 ? side : 256);
     }
 }
 
