@@ -1,15 +1,17 @@
-// Thumbnails of a folder of 12-megapixel photos: the worker pool cold (every thumbnail decoded), the
-// same folder a second time (from the thumbnail cache), and one bare 1/8 libjpeg decode of the photo
-// for the floor. compare.sh turns them into ratios. The photos are hard links of one file, as a folder
-// of equal photos would be; each is its own file to the album and the cache.
+// Thumbnails of a folder of distinct 12-megapixel photos: the worker pool cold (every thumbnail
+// decoded and written to a fresh cache folder, the writes counted), the same folder a second time
+// (every thumbnail from that cache), and the floor: every photo decoded once at 1/8 with libjpeg
+// alone, the photos shared among as many threads as the pool has. compare.sh turns them into ratios.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "JpegFixture.h"
@@ -24,30 +26,48 @@ constexpr int kWidth = 4000, kHeight = 3000;
 
 int Photos() {
     const char* n = std::getenv("ORVANEL_BENCH_PHOTOS");
-    return n && std::atoi(n) > 0 ? std::atoi(n) : 200;
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 1000;
+}
+
+// Runs work(i) for i in [0, count) on `threads` threads, each taking the next index.
+template <typename Work>
+void Shared(int count, int threads, const Work& work) {
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (int i; (i = next++) < count;) work(i);
+        });
+    for (std::thread& thread : pool) thread.join();
 }
 
 struct Folder {
-    std::string root, photo;
+    std::string root;
+    std::vector<std::string> photos;
     Folder() {
         root = (std::filesystem::temp_directory_path() / "orvanel-bench-thumbs-XXXXXX").string();
         if (!mkdtemp(root.data())) std::abort();
         std::filesystem::create_directories(root + "/Photos");
-        std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
-        uint32_t noise = 1;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                noise = noise * 1664525u + 1013904223u;
-                uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
-                p[0] = uint8_t(x * 255 / kWidth + (noise >> 28));
-                p[1] = uint8_t(y * 255 / kHeight + (noise >> 29));
-                p[2] = uint8_t(((x / 97 + y / 89) & 1) * 120 + (noise >> 27));
-            }
-        photo = root + "/Photos/p0.jpg";
-        if (!fixture::WriteJpegFile(photo, kWidth, kHeight, rgb.data(), size_t(kWidth) * 3, fixture::PixelOrder::Rgb))
-            std::abort();
-        for (int i = 1; i < Photos(); ++i)
-            std::filesystem::create_hard_link(photo, root + "/Photos/p" + std::to_string(i) + ".jpg");
+        // Each photo its own: grain from its own seed over gradients shifted by its number, so no
+        // decode or cache can lean on another photo's work.
+        for (int i = 0; i < Photos(); ++i) photos.push_back(root + "/Photos/p" + std::to_string(i) + ".jpg");
+        std::atomic<bool> failed{false};
+        Shared(Photos(), QThread::idealThreadCount(), [&](int i) {
+            std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+            uint32_t noise = 1 + uint32_t(i) * 2654435761u;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    noise = noise * 1664525u + 1013904223u;
+                    uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
+                    p[0] = uint8_t((x + i * 37) * 255 / kWidth + (noise >> 27));
+                    p[1] = uint8_t((y + i * 53) * 255 / kHeight + ((noise >> 21) & 31));
+                    p[2] = uint8_t((((x + i) / 97 + y / 89) & 1) * 120 + ((noise >> 15) & 31));
+                }
+            if (!fixture::WriteJpegFile(photos[size_t(i)], kWidth, kHeight, rgb.data(), size_t(kWidth) * 3,
+                                        fixture::PixelOrder::Rgb))
+                failed = true;
+        });
+        if (failed) std::abort();
         platform::fs::DeviceConfig config;
         config.deviceRoot = root;
         config.storageCardsGiven = true;
@@ -72,46 +92,66 @@ void RunPool(ThumbnailPool& pool, COvViewDoc& album) {
     }
 }
 
-void Thumbnails(benchmark::State& state, bool cached) {
-    Folder& f = TheFolder();
-    const std::string cache = f.root + "/cache";
-    if (cached) {  // one visit before the timed ones
-        COvViewDoc album;
-        album.AddFolder(QStringLiteral("\\Photos"), false);
-        ThumbnailPool pool(ThumbnailCache(cache, ThumbnailCache::kDefaultCap), nullptr);
-        RunPool(pool, album);
-    }
-    for (auto _ : state) {
-        COvViewDoc album;
-        album.AddFolder(QStringLiteral("\\Photos"), false);
-        ThumbnailPool pool(ThumbnailCache(cached ? cache : std::string(), ThumbnailCache::kDefaultCap), nullptr);
-        RunPool(pool, album);
-        if (!album.GetPictures().back()->m_thumbnailLoaded) state.SkipWithError("no thumbnail");
-    }
-    state.counters["photos"] = Photos();
-    state.counters["threads"] = QThread::idealThreadCount();
+size_t FilesIn(const std::string& folder) {
+    size_t n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file()) ++n;
+    return n;
 }
 
+void Visit(const std::string& cache) {
+    COvViewDoc album;
+    album.AddFolder(QStringLiteral("\\Photos"), false);
+    ThumbnailPool pool(ThumbnailCache(cache, ThumbnailCache::kDefaultCap), nullptr);
+    RunPool(pool, album);
+}
+
+// Cold: each run into a cache folder of its own, emptied out of the timing; the files it holds
+// afterwards are the cache writes.
 void BM_PoolCold(benchmark::State& state) {
-    Thumbnails(state, false);
+    Folder& f = TheFolder();
+    const std::string cache = f.root + "/cold-cache";
+    size_t writes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(cache);
+        state.ResumeTiming();
+        Visit(cache);
+        state.PauseTiming();
+        writes = FilesIn(cache);
+        state.ResumeTiming();
+    }
+    state.counters["photos"] = Photos();
+    state.counters["cache_writes"] = double(writes);
+    state.counters["threads"] = QThread::idealThreadCount();
 }
 BENCHMARK(BM_PoolCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PoolFromCache(benchmark::State& state) {
-    Thumbnails(state, true);
+    const std::string cache = TheFolder().root + "/warm-cache";
+    Visit(cache);  // one visit before the timed ones
+    for (auto _ : state) Visit(cache);
+    state.counters["photos"] = Photos();
 }
 BENCHMARK(BM_PoolFromCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// One photo at 1/8 with libjpeg alone, on one thread: what a thumbnail cannot cost less than.
-void BM_BareEighthDecode(benchmark::State& state) {
-    const std::string& path = TheFolder().photo;
-    std::vector<uint8_t> out;
-    for (auto _ : state) {
-        if (!fixture::DecodeJpegBare(path, 8, true, out)) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(out.data());
-    }
+// The floor: every photo at 1/8 with libjpeg alone (IFAST, as the thumbnails decode), shared among
+// as many threads as the pool runs; nothing kept, nothing written.
+void BM_BareEighthDecodeAll(benchmark::State& state) {
+    const Folder& f = TheFolder();
+    std::atomic<bool> failed{false};
+    for (auto _ : state)
+        Shared(int(f.photos.size()), QThread::idealThreadCount(), [&](int i) {
+            std::vector<uint8_t> out;
+            if (!fixture::DecodeJpegBare(f.photos[size_t(i)], 8, true, out)) failed = true;
+            benchmark::DoNotOptimize(out.data());
+        });
+    if (failed) state.SkipWithError("decode failed");
+    state.counters["photos"] = double(f.photos.size());
 }
-BENCHMARK(BM_BareEighthDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareEighthDecodeAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

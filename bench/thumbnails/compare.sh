@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Thumbnails of a folder of 12-megapixel photos, side by side: Orvanel opened on the folder against
-# nsxiv's thumbnail mode, under Xvfb. Both keep what they make in a cache folder of their own; a run is
-# timed from the start of the process until that folder holds a thumbnail of every photo. Then the
-# in-process figures of bench_thumbnails: the pool cold, the pool from the cache, and the floor
-# (a bare 1/8 decode per photo, divided among the cores).
+# Thumbnails of a folder of distinct 12-megapixel photos, side by side: Orvanel opened on the folder
+# against nsxiv's thumbnail mode, under Xvfb. Both keep what they make in a cache folder of their own;
+# a run is timed from the start of the process until that folder holds a thumbnail of every photo.
+# The photos are lossless crops and turns of one photo of detail (jpegtran), no two alike. Then the
+# in-process figures of bench_thumbnails on photos of its own: the pool cold (cache written, the
+# writes counted), the pool from its cache, and the floor (every photo decoded at 1/8 by libjpeg
+# alone, shared among as many threads as the pool has).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=${BENCH_DIR:-build/bench}
@@ -13,13 +15,19 @@ photo_maker=$dir/bench/startup/make_startup_photo
 for f in "$orvanel" "$bench" "$photo_maker"; do
   [ -x "$f" ] || { echo "compare.sh: $f is missing (scripts/bench builds it)" >&2; exit 1; }
 done
-photos=${PHOTOS:-200}
+photos=${PHOTOS:-1000}
+command -v jpegtran >/dev/null || { echo "compare.sh: jpegtran is missing (scripts/deps --bench)" >&2; exit 1; }
 
 . bench/common.sh
 start_headless
 mkdir "$work/photos"
-"$photo_maker" "$work/photos/p0.jpg"
-for i in $(seq 1 $((photos - 1))); do ln "$work/photos/p0.jpg" "$work/photos/p$i.jpg"; done
+"$photo_maker" "$work/photo.jpg"
+transforms=("" "-flip horizontal" "-flip vertical" "-rotate 180")
+for i in $(seq 0 $((photos - 1))); do
+  # shellcheck disable=SC2086
+  echo "jpegtran -copy none ${transforms[$((i % 4))]} -crop 3600x2840+$((16 * (i / 4 % 25)))+$((16 * (i / 100 % 10))) -outfile $work/photos/p$i.jpg $work/photo.jpg"
+done | xargs -P 8 -I{} sh -c '{}'
+[ "$(find "$work/photos" -name '*.jpg' | wc -l)" -eq "$photos" ] || { echo "compare.sh: photos not made" >&2; exit 1; }
 printf 'answer cancel\nquit\n' >"$work/first.script"
 XDG_CACHE_HOME=$work/unused "$orvanel" --script "$work/first.script" "$work/photos" >/dev/null 2>&1
 
@@ -46,18 +54,20 @@ theirs=-
 if command -v nsxiv >/dev/null; then
   theirs=$(XDG_CACHE_HOME=$work/cache until_cached "$work/cache/nsxiv" "$photos" nsxiv -t "$work/photos")
 fi
-echo "Thumbnails of $photos photos of 4000 x 3000, cold, whole process until all are cached ($(nproc) cores):"
+echo "Thumbnails of $photos distinct photos of about 10 megapixels, cold, whole process until all are cached ($(nproc) cores):"
 echo "  orvanel $ours s   nsxiv -t $theirs s"
 ORVANEL_BENCH_PHOTOS=$photos "$bench" --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys, os
 b = {x["name"].split("/")[0]: x for x in json.load(sys.stdin)["benchmarks"]}
-n = b["BM_PoolCold"]["photos"]; cores = b["BM_PoolCold"]["threads"]
-cold = b["BM_PoolCold"]["real_time"]; cached = b["BM_PoolFromCache"]["real_time"]; bare = b["BM_BareEighthDecode"]["real_time"]
-floor = n * bare / cores
-print(f"In process: pool cold {cold:.0f} ms; floor {n:.0f} x {bare:.1f} ms / {cores:.0f} cores = {floor:.0f} ms; ratio {cold / floor:.2f} (target <= 1.3)")
-print(f"From the cache: {cached:.1f} ms, {cached / n:.3f} ms a photo (target < 1 ms)")
+c = b["BM_PoolCold"]; n = c["photos"]; writes = c["cache_writes"]; cores = c["threads"]; cold = c["real_time"]
+cached = b["BM_PoolFromCache"]["real_time"]; floor = b["BM_BareEighthDecodeAll"]["real_time"]
+print(f"In process, {n:.0f} distinct photos on {cores:.0f} threads: pool cold {cold:.0f} ms, "
+      f"{writes:.0f} cache files written; floor (1/8 decodes alone, same threads) {floor:.0f} ms; "
+      f"ratio {cold / floor:.2f}")
+print(f"From the cache: {cached:.1f} ms, {cached / n:.3f} ms a photo")
 if os.environ.get("ORVANEL_BENCH_TARGETS"):
     with open(os.environ["ORVANEL_BENCH_TARGETS"], "a") as f:
-        f.write(f"thumbnails cold: pool / decoding floor\t{cold / floor:.2f}\t<=\t1.3\n")
-        f.write(f"thumbnail from the cache, ms a photo\t{cached / n:.3f}\t<\t1\n")
+        f.write(f"thumbnails cold, {n:.0f} distinct: pool / decoding floor\t{cold / floor:.2f}\t<=\t1.15\n")
+        f.write(f"thumbnails cold: cache files written / photos\t{writes / n:.2f}\t>=\t1\n")
+        f.write(f"thumbnail from the cache, ms a photo\t{cached / n:.3f}\t<=\t0.05\n")
 '
