@@ -92,7 +92,8 @@ constexpr int tFile = 102, tTools = 103, tView = 32773, tImage = 32776;
 // The sub-menus both main menus share.
 inline constexpr MenuItem kFilters[] = {Cmd(ID_FILTER_SHARPEN, tSharpen), Cmd(ID_FILTER_BLUR, tBlur),
                                         Cmd(ID_FILTER_SMOOTH, tSmooth)};
-inline constexpr MenuItem kFlip[] = {Cmd(ID_FLIP_VERTICAL, tVertically), Cmd(ID_FLIP_HORIZONTAL, tHorizontally)};
+inline constexpr MenuItem kFlip[] = {Cmd(ID_FLIP_VERTICAL, tVertically),
+                                     Cmd(ID_FLIP_HORIZONTAL, tHorizontally)};
 inline constexpr MenuItem kRotate[] = {Cmd(ID_ROTATE_CW, tRotateCw), Cmd(ID_ROTATE_CCW, tRotateCcw),
                                        Cmd(ID_ROTATE_180, tRotate180)};
 

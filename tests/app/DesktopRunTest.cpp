@@ -74,28 +74,51 @@ TEST_F(DesktopRunTest, TheMenuBarShowsEveryItemWithItsNumberAndKey) {
         int command;
         const char* shortcut;
     } items[] = {
-        {"File>New Album", 57600, "Ctrl+N"},         {"File>Open Album...", 57601, "Ctrl+O"},
-        {"File>Open Folder...", 32920, ""},          {"File>Open Picture...", 32921, ""},
-        {"File>Save Image", 32892, "Ctrl+S"},        {"File>Save Image As...", 32895, "Ctrl+Shift+S"},
-        {"File>Save Album", 57603, "Ctrl+Alt+S"},    {"File>Save Album As...", 57604, ""},
-        {"File>Send Picture via E-mail...", 32897, ""}, {"File>Quit", 32798, "Ctrl+Q"},
-        {"File>Save All Edited", 32910, "Ctrl+Shift+A"}, {"Edit>Undo", 57643, "Ctrl+Z"},
-        {"Edit>Redo", 57644, "Ctrl+Y"},              {"Edit>Select All", 32922, "Ctrl+A"},        {"Edit>Copy To Folder...", 32855, ""},
-        {"Edit>Move To Folder...", 32856, ""},       {"Edit>Move to Trash", 32795, "Del"},
-        {"Edit>Add Picture...", 32804, ""},          {"Edit>Add Folder...", 32805, ""},
-        {"Edit>Remove from album>Remove Selected", 32802, ""}, {"Edit>Album Info...", 32794, ""},
-        {"Edit>Preferences...", 32796, ""},          {"View>Film Strip", 32809, "Ctrl+1"},
-        {"View>Mini Strip", 32810, "Ctrl+2"},        {"View>Thumbnails", 32811, "Ctrl+3"},
-        {"View>Organizer", 32812, "Ctrl+4"},         {"View>Edit Mode", 32837, "Ctrl+5"},
-        {"View>Slide Show", 32838, "F5"},            {"View>Full Screen", 32820, "F11"},
-        {"View>Zoom In", 32817, "Ctrl++"},           {"View>Zoom Out", 32818, "Ctrl+-"},
-        {"View>Actual Size", 32782, "Ctrl+0"},       {"View>Fit to Screen", 32785, ""},
-        {"View>Fit Height", 32786, ""},              {"View>Zoom>50%", 32780, ""},
-        {"View>Sort By>Size", 32874, ""},            {"View>Tool Bar", 32825, ""},
-        {"View>On-screen Info", 32797, ""},          {"View>Status Bar", 32925, ""},
-        {"Image>Rotate>90° Clockwise", 32787, "Ctrl+R"}, {"Image>Rotate>90° Counter Clockwise", 32788, "Ctrl+Shift+R"},
-        {"Image>Image Info...", 32790, "Alt+Return"}, {"Image>Resize...", 32884, ""},
-        {"Help>Contents", 32923, "F1"},              {"Help>Keyboard Shortcuts", 32924, ""},
+        {"File>New Album", 57600, "Ctrl+N"},
+        {"File>Open Album...", 57601, "Ctrl+O"},
+        {"File>Open Folder...", 32920, ""},
+        {"File>Open Picture...", 32921, ""},
+        {"File>Save Image", 32892, "Ctrl+S"},
+        {"File>Save Image As...", 32895, "Ctrl+Shift+S"},
+        {"File>Save Album", 57603, "Ctrl+Alt+S"},
+        {"File>Save Album As...", 57604, ""},
+        {"File>Send Picture via E-mail...", 32897, ""},
+        {"File>Quit", 32798, "Ctrl+Q"},
+        {"File>Save All Edited", 32910, "Ctrl+Shift+A"},
+        {"Edit>Undo", 57643, "Ctrl+Z"},
+        {"Edit>Redo", 57644, "Ctrl+Y"},
+        {"Edit>Select All", 32922, "Ctrl+A"},
+        {"Edit>Copy To Folder...", 32855, ""},
+        {"Edit>Move To Folder...", 32856, ""},
+        {"Edit>Move to Trash", 32795, "Del"},
+        {"Edit>Add Picture...", 32804, ""},
+        {"Edit>Add Folder...", 32805, ""},
+        {"Edit>Remove from album>Remove Selected", 32802, ""},
+        {"Edit>Album Info...", 32794, ""},
+        {"Edit>Preferences...", 32796, ""},
+        {"View>Film Strip", 32809, "Ctrl+1"},
+        {"View>Mini Strip", 32810, "Ctrl+2"},
+        {"View>Thumbnails", 32811, "Ctrl+3"},
+        {"View>Organizer", 32812, "Ctrl+4"},
+        {"View>Edit Mode", 32837, "Ctrl+5"},
+        {"View>Slide Show", 32838, "F5"},
+        {"View>Full Screen", 32820, "F11"},
+        {"View>Zoom In", 32817, "Ctrl++"},
+        {"View>Zoom Out", 32818, "Ctrl+-"},
+        {"View>Actual Size", 32782, "Ctrl+0"},
+        {"View>Fit to Screen", 32785, ""},
+        {"View>Fit Height", 32786, ""},
+        {"View>Zoom>50%", 32780, ""},
+        {"View>Sort By>Size", 32874, ""},
+        {"View>Tool Bar", 32825, ""},
+        {"View>On-screen Info", 32797, ""},
+        {"View>Status Bar", 32925, ""},
+        {"Image>Rotate>90° Clockwise", 32787, "Ctrl+R"},
+        {"Image>Rotate>90° Counter Clockwise", 32788, "Ctrl+Shift+R"},
+        {"Image>Image Info...", 32790, "Alt+Return"},
+        {"Image>Resize...", 32884, ""},
+        {"Help>Contents", 32923, "F1"},
+        {"Help>Keyboard Shortcuts", 32924, ""},
         {"Help>About Orvanel", 57664, ""},
     };
     for (const auto& item : items) {
@@ -165,8 +188,9 @@ TEST_F(DesktopRunTest, DialogsAreCentredAtTheirNaturalSize) {
 // Folders read as the host's paths; the album keeps the device's form.
 TEST_F(DesktopRunTest, FoldersShowAsHostPaths) {
     SixPictures();
-    const QString script = QStringLiteral("wait-idle\nmenu View>Organizer\n%1\ncommand 32790\ndialog dump %2\n"
-                                          "dialog press 2\n")
+    const QString script = QStringLiteral(
+                               "wait-idle\nmenu View>Organizer\n%1\ncommand 32790\ndialog dump %2\n"
+                               "dialog press 2\n")
                                .arg(StateLine("paths"), StateFile("info"));
     const Result r = Run(Script(script), Desktop({box.Host("Six/p0.jpg")}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
@@ -186,8 +210,9 @@ TEST_F(DesktopRunTest, FolderWindowsStartAtThePicturesFolder) {
     box.WriteJpeg(QStringLiteral("More/m0.jpg"), 16, 16);
     box.WriteJpeg(QStringLiteral("More/Deep/d0.jpg"), 16, 16);
     box.WriteJpeg(QStringLiteral("Other/o0.jpg"), 16, 16);
-    const QString script = QStringLiteral("wait-idle\nanswer-file 1 %1\nmenu Edit>Add Folder...\nwait-idle\n%3\n"
-                                          "answer %2\nmenu Edit>Add Folder...\nwait-idle\n%4\n")
+    const QString script = QStringLiteral(
+                               "wait-idle\nanswer-file 1 %1\nmenu Edit>Add Folder...\nwait-idle\n%3\n"
+                               "answer %2\nmenu Edit>Add Folder...\nwait-idle\n%4\n")
                                .arg(box.Host("More"), box.Host("Other"), StateLine("f1"), StateLine("f2"));
     const Result r = Run(Script(script), Desktop({box.Host("Six/p2.jpg")}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
@@ -205,8 +230,10 @@ TEST_F(DesktopRunTest, TheWelcomeScreenOffersCardsOnlyWithACard) {
     for (bool card : {false, true}) {
         SCOPED_TRACE(card);
         QStringList args = Desktop();
-        if (card) args << QStringLiteral("--storage-card") << box.Host("card");
-        else environmentOverrides = {{QStringLiteral("ORVANEL_STORAGE_CARDS"), box.Host("nowhere")}};
+        if (card)
+            args << QStringLiteral("--storage-card") << box.Host("card");
+        else
+            environmentOverrides = {{QStringLiteral("ORVANEL_STORAGE_CARDS"), box.Host("nowhere")}};
         const Result r = Run(Script("dialog dump " + StateFile("welcome") + "\ndialog press 2"), args);
         ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
         bool shown = false;
@@ -221,10 +248,12 @@ TEST_F(DesktopRunTest, TheWelcomeScreenOffersCardsOnlyWithACard) {
 TEST_F(DesktopRunTest, SavesAreStatusMessages) {
     SixPictures();
     // 24 rows: the turn asks whether to trim the 8 that do not fill an MCU.
-    const Result r = Run(Script(QStringLiteral("wait-idle\nmenu Image>Rotate>90° Clockwise\nanswer trim\nmenu File>Save Image\n"
-                                               "answer %1\nmenu File>Save Album\n%2\n")
-                                    .arg(box.Host("Six/six.alb"), StateLine("saved"))),
-                         Desktop({box.Host("Six/p0.jpg")}));
+    const Result r =
+        Run(Script(QStringLiteral(
+                       "wait-idle\nmenu Image>Rotate>90° Clockwise\nanswer trim\nmenu File>Save Image\n"
+                       "answer %1\nmenu File>Save Album\n%2\n")
+                       .arg(box.Host("Six/six.alb"), StateLine("saved"))),
+            Desktop({box.Host("Six/p0.jpg")}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QJsonObject s = State("saved");
     EXPECT_EQ(s["statusMessages"].toArray(), (QJsonArray{"Picture Saved.", "Album Saved."}));
@@ -245,7 +274,8 @@ TEST_F(DesktopRunTest, ColourManagementIsAViewToggleKeptInTheSettings) {
     auto checked = [this](const char* state) {
         for (const auto& menu : State(state)["menuBar"].toArray())
             for (const auto& item : menu.toObject()["items"].toArray())
-                if (item.toObject()["command"].toInt() == 32970) return item.toObject()["checked"].toBool() ? 1 : 0;
+                if (item.toObject()["command"].toInt() == 32970)
+                    return item.toObject()["checked"].toBool() ? 1 : 0;
         return -1;
     };
     EXPECT_EQ(checked("on"), 1);

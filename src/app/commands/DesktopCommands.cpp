@@ -74,9 +74,12 @@ void Help(CommandContext& c, int command) {
 }
 
 const CommandEntry kDesktopCommands[] = {
-    {res::ID_OPEN_FOLDER, OpenFolder},    {res::ID_OPEN_PICTURE, OpenPicture},
-    {res::ID_SELECT_ALL, SelectAll},      {res::ID_HELP_CONTENTS, Help},
-    {res::ID_KEYBOARD_SHORTCUTS, Help},   {res::ID_VIEW_STATUS_BAR, StatusBar},
+    {res::ID_OPEN_FOLDER, OpenFolder},
+    {res::ID_OPEN_PICTURE, OpenPicture},
+    {res::ID_SELECT_ALL, SelectAll},
+    {res::ID_HELP_CONTENTS, Help},
+    {res::ID_KEYBOARD_SHORTCUTS, Help},
+    {res::ID_VIEW_STATUS_BAR, StatusBar},
     {res::ID_COLOUR_MANAGEMENT, ColourManagement},
 };
 

@@ -22,7 +22,7 @@ struct FrameChrome {
     bool arrowsOnToolbar;   // the command bar's two arrows become tool-bar buttons
     int toolbarIconSide;    // logical pixels; 0 keeps the tool bar resource's own picture size
     int toolbarHeight;
-    bool hidesToolbarsBetweenAlbums;  // the bars go while an album is replaced (its questions up)
+    bool hidesToolbarsBetweenAlbums;     // the bars go while an album is replaced (its questions up)
     const res::MenuItems& (*menuBar)();  // the drop-downs of the bar
     std::vector<Shortcut> (*shortcuts)();
 };

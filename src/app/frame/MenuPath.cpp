@@ -75,7 +75,8 @@ QAction* FindMenuItem(const std::vector<QMenu*>& bar, const QStringList& path, Q
             return nullptr;
         }
         if (!action->isVisible() || !action->isEnabled()) {
-            why = QStringLiteral("the item \"%1\" is %2").arg(path[i], action->isVisible() ? "disabled" : "hidden");
+            why = QStringLiteral("the item \"%1\" is %2")
+                      .arg(path[i], action->isVisible() ? "disabled" : "hidden");
             return nullptr;
         }
         const bool last = i + 1 == path.size();

@@ -35,7 +35,8 @@ void AddFrameState(QJsonObject& state, const CMainFrame* frame) {
     state[QStringLiteral("menuBar")] = shown ? MenuBarState(frame->MenuBarMenus()) : QJsonArray();
     const StatusLine* status = frame ? frame->Status() : nullptr;
     state[QStringLiteral("status")] = status ? status->Shown() : QString();
-    state[QStringLiteral("statusMessages")] = QJsonArray::fromStringList(status ? status->Messages() : QStringList());
+    state[QStringLiteral("statusMessages")] =
+        QJsonArray::fromStringList(status ? status->Messages() : QStringList());
 }
 
 }  // namespace app
