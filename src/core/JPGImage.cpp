@@ -51,6 +51,11 @@ void ExifMarker(void* context, const uint8_t* data, unsigned length) {
     meta.orientation = orientation ? orientation : 1;
 }
 
+void XmpPacket(void* context, const uint8_t* data, unsigned length) {
+    static_cast<DecodeContext*>(context)->metadata.xmp =
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
 void IccProfile(void* context, const uint8_t* data, unsigned length) {
     static_cast<DecodeContext*>(context)->metadata.icc =
         QByteArray(reinterpret_cast<const char*>(data), qsizetype(length));
@@ -168,6 +173,7 @@ bool JPGImage::DecodePicture(int limitWidth, int limitHeight) {
     job.limitHeight = uint32_t(std::max(limitHeight, 1));
     job.exif = ExifMarker;
     job.icc = IccProfile;
+    job.xmp = XmpPacket;
     DecodeContext ctx;
     ctx.image = this;
     if (!RunDecode(host, job, ctx, nullptr)) return false;
@@ -188,6 +194,7 @@ bool JPGImage::DecodeThumbnail() {
     job.marker = TextMarker;
     job.exif = ExifMarker;
     job.icc = IccProfile;
+    job.xmp = XmpPacket;
     DecodeContext ctx;
     ctx.image = this;
     if (!RunDecode(host, job, ctx, &m_fileSize)) return false;
@@ -232,6 +239,8 @@ bool JPGImage::EncodePicture() {
     job.exifLength = unsigned(exifData.size());
     job.icc = reinterpret_cast<const uint8_t*>(meta.icc.constData());
     job.iccLength = unsigned(meta.icc.size());
+    job.xmp = reinterpret_cast<const uint8_t*>(meta.xmp.constData());
+    job.xmpLength = unsigned(meta.xmp.size());
     JpegDensity(meta, job);
     if (!jpegcodec::Encode(job)) return false;
     return save.Commit();

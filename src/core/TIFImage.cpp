@@ -137,6 +137,10 @@ void ReadMetadata(TIFF* tif, PictureMetadata& meta) {
     void* profile = nullptr;
     if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &length, &profile) && profile && length)
         meta.icc = QByteArray(static_cast<const char*>(profile), qsizetype(length));
+    void* packet = nullptr;
+    length = 0;
+    if (TIFFGetField(tif, TIFFTAG_XMLPACKET, &length, &packet) && packet && length)
+        meta.xmp = QByteArray(static_cast<const char*>(packet), qsizetype(length));
     float x = 0, y = 0;
     uint16_t unit = RESUNIT_INCH;
     if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y) && x > 0 &&
@@ -152,6 +156,8 @@ void ReadMetadata(TIFF* tif, PictureMetadata& meta) {
 void WriteMetadata(TIFF* tif, const PictureMetadata& meta) {
     if (!meta.icc.isEmpty())
         TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(meta.icc.size()), meta.icc.constData());
+    if (!meta.xmp.isEmpty())
+        TIFFSetField(tif, TIFFTAG_XMLPACKET, uint32_t(meta.xmp.size()), meta.xmp.constData());
     if (meta.hasResolution && meta.xResolution > 0 && meta.yResolution > 0) {
         TIFFSetField(tif, TIFFTAG_XRESOLUTION, meta.xResolution);
         TIFFSetField(tif, TIFFTAG_YRESOLUTION, meta.yResolution);

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -14,6 +15,10 @@
 namespace jpegcodec {
 
 namespace {
+
+// What starts an XMP APP1 marker, its terminating zero included.
+const JOCTET kXmpHeader[] = "http://ns.adobe.com/xap/1.0/";
+constexpr unsigned kXmpHeaderLength = sizeof kXmpHeader;
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -80,7 +85,7 @@ bool Decode(DecodeJob& job) {
     cinfo.progress = &progress;
     jpeg_stdio_src(&cinfo, job.file);
     if (job.thumbnail) jpeg_save_markers(&cinfo, JPEG_APP0 + 7, 0xFFFF);
-    if (job.exif) jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    if (job.exif || job.xmp) jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     if (job.icc) jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
     job.imageWidth = cinfo.image_width;
@@ -95,8 +100,13 @@ bool Decode(DecodeJob& job) {
         job.lumaH = cinfo.comp_info[0].h_samp_factor;
         job.lumaV = cinfo.comp_info[0].v_samp_factor;
     }
-    bool exifSeen = false;
+    bool exifSeen = false, xmpSeen = false;
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        if (job.xmp && !xmpSeen && m->marker == JPEG_APP0 + 1 && m->data_length > kXmpHeaderLength &&
+            std::memcmp(m->data, kXmpHeader, kXmpHeaderLength) == 0) {
+            xmpSeen = true;
+            job.xmp(job.context, m->data + kXmpHeaderLength, m->data_length - kXmpHeaderLength);
+        }
         if (job.thumbnail && job.marker && m->marker == JPEG_APP0 + 7)
             job.marker(job.context, m->data, m->data_length);
         if (job.exif && !exifSeen && m->marker == JPEG_APP0 + 1 && m->data_length >= 6 &&
@@ -192,6 +202,11 @@ bool Encode(const EncodeJob& job) {
     jpeg_start_compress(&cinfo, TRUE);
     if (job.exif && job.exifLength && job.exifLength <= 65533)
         jpeg_write_marker(&cinfo, JPEG_APP0 + 1, job.exif, job.exifLength);
+    if (job.xmp && job.xmpLength && job.xmpLength <= 65533 - kXmpHeaderLength) {
+        std::vector<JOCTET> marker(kXmpHeader, kXmpHeader + kXmpHeaderLength);
+        marker.insert(marker.end(), job.xmp, job.xmp + job.xmpLength);
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, marker.data(), unsigned(marker.size()));
+    }
     if (job.icc && job.iccLength) jpeg_write_icc_profile(&cinfo, job.icc, job.iccLength);
     jpeg_write_marker(&cinfo, JPEG_APP0 + 7, job.description, job.descriptionLength);
     jpeg_write_marker(&cinfo, JPEG_APP0 + 7, job.author, job.authorLength);

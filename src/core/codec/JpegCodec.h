@@ -31,6 +31,8 @@ struct DecodeJob {
     // markers carry, before decompression starts.
     void (*exif)(void* context, const uint8_t* data, unsigned length) = nullptr;
     void (*icc)(void* context, const uint8_t* data, unsigned length) = nullptr;
+    // When set, called with the XMP packet of the first XMP APP1 marker (its namespace header left out).
+    void (*xmp)(void* context, const uint8_t* data, unsigned length) = nullptr;
     // Turns one row of CMYK samples (as stored: Adobe's files hold them inverted) into blue-green-red.
     // CMYK and YCCK files are refused without it.
     void (*cmykRow)(void* context, bool inverted, const uint8_t* cmyk, uint8_t* bgr, unsigned width) = nullptr;
@@ -78,6 +80,9 @@ struct EncodeJob {
     unsigned exifLength = 0;
     const uint8_t* icc = nullptr;
     unsigned iccLength = 0;
+    // An XMP packet, written after its namespace header in an APP1 marker (left out when too long).
+    const uint8_t* xmp = nullptr;
+    unsigned xmpLength = 0;
     bool hasDensity = false;
     int densityUnit = 0;
     unsigned xDensity = 0;

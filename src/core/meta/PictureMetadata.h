@@ -7,6 +7,7 @@
 struct PictureMetadata {
     QByteArray exif;  // a JPEG APP1 marker's data, "Exif\0\0" first; empty when none
     QByteArray icc;   // the whole ICC profile; empty when none
+    QByteArray xmp;   // the XMP packet (UTF-8 XML); empty when none
     // The stored orientation (1 ... 8) that was applied to the pixels after decoding; 1 when none.
     int orientation = 1;
     // Pixels per unit; unit 1 is the inch, 2 the centimetre, 0 no unit (an aspect ratio only). Small
