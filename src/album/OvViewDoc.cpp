@@ -1,5 +1,9 @@
 #include "album/OvViewDoc.h"
 
+#include <limits>
+
+#include "album/PictureDates.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,6 +22,7 @@
 #include "album/FolderListings.h"
 #include "album/FolderWalkWatch.h"
 #include "album/LoadFailure.h"
+#include "album/PictureDates.h"
 #include "album/PictureExistence.h"
 #include "album/PicturePrefetch.h"
 #include "album/ThumbnailPool.h"
@@ -416,6 +422,21 @@ void COvViewDoc::SortBySize() {
     SyncRowCount();
     std::vector<std::pair<int32_t, uint32_t>> keys(m_pictures.size());
     for (size_t i = 0; i < keys.size(); ++i) keys[i] = {m_pictures[i]->m_fileSize, uint32_t(i)};
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint32_t> order(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
+    Reorder(order);
+}
+
+// Oldest first; pictures without a date (files gone) last, in their order.
+void COvViewDoc::SortByDate() {
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    std::vector<std::pair<qint64, uint32_t>> keys(m_pictures.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const QDateTime date = PictureDate(*m_pictures[i]);
+        keys[i] = {date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max(), uint32_t(i)};
+    }
     std::sort(keys.begin(), keys.end());
     std::vector<uint32_t> order(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;

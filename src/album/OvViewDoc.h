@@ -93,6 +93,8 @@ public:
     void SortBySize();
     void SortByType();
     void SortBySelection();
+    // By when each picture was taken (PictureDate).
+    void SortByDate();
 
     bool IsPictureSelected(int index) const;
     void SetCurrent(int index, bool resetSelection);

@@ -81,6 +81,7 @@ constexpr int ID_THUMBNAILS_SMALL = 32950;
 constexpr int ID_THUMBNAILS_MEDIUM = 32951;
 constexpr int ID_THUMBNAILS_LARGE = 32952;
 constexpr int ID_THUMBNAILS_HUGE = 32953;
+constexpr int ID_SORT_DATE = 32954;
 constexpr int ID_NEW_ALBUM = 57600;
 constexpr int ID_OPEN_ALBUM = 57601;
 constexpr int ID_SAVE_ALBUM = 57603;
@@ -187,6 +188,7 @@ inline constexpr CommandName kCommandNames[] = {
     {ID_THUMBNAILS_MEDIUM, "ID_THUMBNAILS_MEDIUM"},
     {ID_THUMBNAILS_LARGE, "ID_THUMBNAILS_LARGE"},
     {ID_THUMBNAILS_HUGE, "ID_THUMBNAILS_HUGE"},
+    {ID_SORT_DATE, "ID_SORT_DATE"},
     {ID_NEW_ALBUM, "ID_NEW_ALBUM"},
     {ID_OPEN_ALBUM, "ID_OPEN_ALBUM"},
     {ID_SAVE_ALBUM, "ID_SAVE_ALBUM"},

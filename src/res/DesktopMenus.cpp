@@ -44,6 +44,7 @@ enum : int {
     tMedium = 62802,
     tLarge = 62803,
     tHuge = 62804,
+    tDate = 62805,
 };
 
 constexpr MenuItem kFile[] = {
@@ -94,7 +95,7 @@ constexpr MenuItem kZoomSteps[] = {
 };
 constexpr MenuItem kSortBy[] = {
     Cmd(ID_SORT_NAME, tName), Cmd(ID_SORT_PATH, tPath),           Cmd(ID_SORT_SIZE, tSize),
-    Cmd(ID_SORT_TYPE, tType), Cmd(ID_SORT_SELECTION, tSelection),
+    Cmd(ID_SORT_TYPE, tType), Cmd(ID_SORT_SELECTION, tSelection), Cmd(ID_SORT_DATE, tDate),
 };
 constexpr MenuItem kThumbnailSizes[] = {
     Cmd(ID_THUMBNAILS_SMALL, tSmall, kZoom),
@@ -173,6 +174,11 @@ const MenuItems& DesktopMenuBar() {
                                       MainMenu().popups[kImageMenu], Popup(tHelp, kHelp)};
     static const MenuItems items = Items(popups);
     return items;
+}
+
+int DesktopCommandTextId(int command) {
+    if (const MenuItem* item = FindItem(DesktopMenuBar(), command)) return item->textId;
+    return CommandTextId(command);
 }
 
 const std::vector<KeyBinding>& DesktopShortcuts() {

@@ -9,6 +9,9 @@ namespace res {
 // The desktop presentation's menu bar: File, Edit, View, Image, Help, every command under its own number.
 const MenuItems& DesktopMenuBar();
 
+// The text of a command's item in the desktop's menus, else the device's (CommandTextId).
+int DesktopCommandTextId(int command);
+
 // A command's key in Qt's portable text form ("Ctrl+Shift+S").
 struct KeyBinding {
     int command;

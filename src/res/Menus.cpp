@@ -113,6 +113,8 @@ void CollectCommands(const MenuItem& item, std::vector<int>& out) {
     }
 }
 
+}  // namespace
+
 const MenuItem* FindItem(const MenuItems& items, int command) {
     for (const MenuItem& item : items) {
         if (item.IsPopup()) {
@@ -123,8 +125,6 @@ const MenuItem* FindItem(const MenuItems& items, int command) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 const Menu& MainMenu() {
     return kMainMenu;

@@ -89,6 +89,8 @@ const MenuBar& ChooserMenuBar();  // 108
 std::vector<int> CommandsOf(const MenuItem& item);
 // The string number of the command's text in the first menu (128, 165, 156, 108) that offers it; 0 if none.
 int CommandTextId(int command);
+// The item of `command` in a menu table, sub-menus included; null when it has none.
+const MenuItem* FindItem(const MenuItems& items, int command);
 
 // A popup as ui services show it, texts in the current language.
 std::vector<platform::ui::PopupItem> ToPopupItems(const MenuItem& popup);

@@ -1,13 +1,17 @@
 #include "views/AlbumListCtrl.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 
 #include "album/OvViewDoc.h"
+#include "album/PictureDates.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 #include "views/TypeIcons.h"
 
-CAlbumListCtrl::CAlbumListCtrl(COvViewDoc* album, QWidget* parent) : ListCtrl(parent), m_album(album) {
+CAlbumListCtrl::CAlbumListCtrl(COvViewDoc* album, QWidget* parent, const OrganizerParams& params)
+    : ListCtrl(parent), m_params(params), m_album(album) {
     SetChildId(kControlId);
     setObjectName(QStringLiteral("albumList"));
 }
@@ -22,6 +26,8 @@ QString CAlbumListCtrl::ItemText(int row, int column) const {
             return platform::fs::ShownFolder(picture.m_folder);
         case kSelColumn:
             return IsItemSelected(row) ? QStringLiteral("-") : QStringLiteral("+");
+        case kDateColumn:
+            return DateText(row);
         default:
             return {};
     }
@@ -45,17 +51,126 @@ void CAlbumListCtrl::SelectRange(int from, int to) {
     if (changed) emit selectionChanged();
 }
 
+// Read once a row shows; a file changed meanwhile keeps the date first read until the album changes.
+QString CAlbumListCtrl::DateText(int row) const {
+    const Image& picture = *m_album->m_pictures[size_t(row)];
+    const QString key = picture.GetPath();
+    auto it = m_dates.find(key);
+    if (it == m_dates.end()) it = m_dates.emplace(key, PictureDate(picture)).first;
+    return it->second.isValid() ? it->second.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+}
+
+void CAlbumListCtrl::mousePressEvent(QMouseEvent* event) {
+    m_pressModifiers = event->modifiers();
+    ListCtrl::mousePressEvent(event);
+}
+
 void CAlbumListCtrl::OnStylusDown(QPoint p) {
     const HitTestInfo hit = HitTest({p.x(), p.y()});
     m_pressOnRow = hit.where == HitTestInfo::OnItem;
+    m_pickRow = -1;
     if (!m_pressOnRow) return;
-    m_anchor = m_lastRow = hit.row;
     if (hit.column == kSelColumn) {
+        m_anchor = m_lastRow = hit.row;
         SetItemSelected(hit.row, !IsItemSelected(hit.row));
         emit selectionChanged();
         return;
     }
+    if (m_params.desktopSelection) {
+        m_pickRow = hit.row;
+        if (m_pressModifiers & Qt::ShiftModifier) {
+            m_lastRow = hit.row;
+            SelectRange(m_anchor, hit.row);
+            return;
+        }
+        if (m_pressModifiers & Qt::ControlModifier) {
+            m_anchor = m_lastRow = hit.row;
+            SetItemSelected(hit.row, !IsItemSelected(hit.row));
+            emit selectionChanged();
+            return;
+        }
+        m_anchor = m_lastRow = hit.row;
+        SelectRange(hit.row, hit.row);
+        m_capture = true;
+        RecognizeHold(p);  // a press held still opens the menu as the right button does
+        return;
+    }
+    m_anchor = m_lastRow = hit.row;
     m_capture = true;
+}
+
+void CAlbumListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const HitTestInfo hit = HitTest({p.x(), p.y()});
+    if (!m_params.desktopSelection || event->button() != Qt::LeftButton || hit.where != HitTestInfo::OnItem) {
+        ListCtrl::mouseDoubleClickEvent(event);
+        return;
+    }
+    emit open(hit.row);
+}
+
+// A right click on a row outside the selection selects that row alone first, as file managers do.
+void CAlbumListCtrl::OnTapAndHold(QPoint p) {
+    if (!m_params.desktopSelection) return;
+    m_capture = false;
+    const HitTestInfo hit = HitTest({p.x(), p.y()});
+    if (hit.where == HitTestInfo::OnItem && !IsItemSelected(hit.row)) {
+        m_anchor = m_lastRow = hit.row;
+        SelectRange(hit.row, hit.row);
+        if (m_album) m_album->SetCurrent(hit.row, false);
+    }
+    if (SelectedCount() > 0) emit contextMenu(mapToGlobal(p));
+}
+
+void CAlbumListCtrl::MoveTo(int row, bool extend) {
+    if (!m_album || GetItemCount() == 0) return;
+    row = std::clamp(row, 0, GetItemCount() - 1);
+    if (!extend) m_anchor = row;
+    m_lastRow = row;
+    SelectRange(m_anchor, row);
+    ListCtrl::EnsureVisible(row);
+    m_album->SetCurrent(row, false);
+}
+
+void CAlbumListCtrl::keyPressEvent(QKeyEvent* event) {
+    if (!HandleKey(event)) ListCtrl::keyPressEvent(event);
+}
+
+bool CAlbumListCtrl::HandleKey(QKeyEvent* event) {
+    if (!m_params.desktopSelection || !m_album || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const int current = int(m_album->m_current);
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            MoveTo(current - 1, shift);
+            break;
+        case Qt::Key_Down:
+            MoveTo(current + 1, shift);
+            break;
+        case Qt::Key_Home:
+            MoveTo(0, shift);
+            break;
+        case Qt::Key_End:
+            MoveTo(GetItemCount() - 1, shift);
+            break;
+        case Qt::Key_Space:
+            if (current < GetItemCount()) {
+                SetItemSelected(current, !IsItemSelected(current));
+                m_anchor = current;
+                emit selectionChanged();
+                m_album->UpdateAllViews();
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (current < GetItemCount()) emit open(current);
+            break;
+        default:
+            return false;
+    }
+    event->accept();
+    return true;
 }
 
 void CAlbumListCtrl::OnStylusMove(QPoint p) {
@@ -85,7 +200,9 @@ void CAlbumListCtrl::OnStylusUp(QPoint) {
     // A press that met no row (below the last one, say) picks nothing.
     if (!m_pressOnRow) return;
     m_pressOnRow = false;
-    emit pick(m_anchor, m_lastRow);
+    const int row = m_pickRow >= 0 ? m_pickRow : m_anchor;
+    m_pickRow = -1;
+    emit pick(row, m_lastRow);
 }
 
 void CAlbumListCtrl::hideEvent(QHideEvent* event) {
@@ -107,6 +224,9 @@ void CAlbumListCtrl::OnColumnClick(int column) {
             break;
         case kSelColumn:
             m_album->SortBySelection();
+            break;
+        case kDateColumn:
+            m_album->SortByDate();
             break;
         default:
             return;

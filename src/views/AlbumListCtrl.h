@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPoint>
+#include <unordered_map>
 
 #include "album/AlbumSelection.h"
 #include "platform/qt/ListCtrl.h"
+#include "views/OrganizerParams.h"
 
 class COvViewDoc;
+class QKeyEvent;
 
 // The organizer's list: row i is picture i of the album, and the rows' selected states are the
 // album's selection. Names, folders and the "Sel" marks are read from the album when a row is drawn.
@@ -18,8 +22,11 @@ public:
     static constexpr int kNameColumn = 0;
     static constexpr int kPathColumn = 1;
     static constexpr int kSelColumn = 2;
+    static constexpr int kDateColumn = 3;  // with OrganizerParams::dateColumn
 
-    explicit CAlbumListCtrl(COvViewDoc* album, QWidget* parent = nullptr);
+    explicit CAlbumListCtrl(COvViewDoc* album, QWidget* parent = nullptr,
+                            const OrganizerParams& params = CurrentOrganizerParams());
+    const OrganizerParams& Params() const { return m_params; }
 
     // Selects the rows from `from` to `to` (either order) and clears every other one.
     void SelectRange(int from, int to);
@@ -28,7 +35,10 @@ public:
     int GetItemCount() const override { return ListCtrl::GetItemCount(); }
     // An emptied list (Remove All, another album) forgets the heading it was sorted by.
     void SetItemCount(int count) override {
-        if (count == 0) m_sortColumn = -1;
+        if (count == 0) {
+            m_sortColumn = -1;
+            m_dates.clear();
+        }
         SetItemCountEx(count);
     }
     bool IsSelected(int row) const override { return IsItemSelected(row); }
@@ -40,12 +50,16 @@ public:
     void OnStylusDown(QPoint p) override;
     void OnStylusMove(QPoint p) override;
     void OnStylusUp(QPoint p) override;
+    void OnTapAndHold(QPoint p) override;
 
     int Anchor() const { return m_anchor; }
     int LastRow() const { return m_lastRow; }
     bool HasCapture() const { return m_capture; }
     // The heading last clicked, -1 before any.
     int SortColumn() const { return m_sortColumn; }
+
+    // Desktop: the keys of the list (arrows, Home/End, Space, Enter); false for any other.
+    bool HandleKey(QKeyEvent* event);
 
     // The display callback: "-" marks a selected row, "+" one that is not.
     QString ItemText(int row, int column) const override;
@@ -55,13 +69,29 @@ signals:
     void pick(int row, int lastRow);
     // The stylus changed selected states (a "Sel" toggle, a drag step); the album was not told.
     void selectionChanged();
+    // Desktop: Enter or a double click asks for the row's picture; the right button for the menu of
+    // the file commands at a global point.
+    void open(int row);
+    void contextMenu(QPoint global);
 
 protected:
     int ItemImage(int row) const override;
     void OnColumnClick(int column) override;
     void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Desktop: the row becomes current; with `extend` the rows from the anchor to it are the
+    // selection, else it alone.
+    void MoveTo(int row, bool extend);
+    QString DateText(int row) const;
+
+    const OrganizerParams& m_params;
+    Qt::KeyboardModifiers m_pressModifiers;
+    int m_pickRow = -1;  // desktop: the row a click makes current
+    mutable std::unordered_map<QString, QDateTime> m_dates;  // by the picture's path
     COvViewDoc* m_album;
     int m_anchor = 0;
     int m_lastRow = 0;

@@ -30,9 +30,13 @@ protected:
     void OnDraw(platform::Bitmap& surface) override;
     void OnSizeChanged() override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ShowFileMenu(QPoint global);
+
     COvViewDoc* m_album;
+    ViewHost* m_host;
     platform::Font m_font;
     std::unique_ptr<platform::ImageList> m_icons;
     CAlbumListCtrl* m_list;

@@ -129,4 +129,52 @@ TEST_F(DesktopViewsRunTest, ThePictureFitsAboveTheStripAndZoomsWithinItsLimits) 
     EXPECT_NEAR(View(State("out"))["zoomPercent"].toDouble(), 5.0, 1e-4);
 }
 
+// The middle of an organizer row as a state's listRows give it.
+QString AtRow(const QString& verb, const QJsonObject& state, int row, const QString& more = {}) {
+    for (const auto& r : state["listRows"].toArray()) {
+        const QJsonArray a = r.toArray();
+        if (a[0].toInt() == row)
+            return QStringLiteral("%1 %2 %3 %4").arg(verb).arg(a[1].toInt() + 20).arg(a[2].toInt() + a[4].toInt() / 2).arg(more).trimmed();
+    }
+    return QStringLiteral("# no row %1").arg(row);
+}
+
+TEST_F(DesktopViewsRunTest, TheOrganizerSelectsAsDesktopListsDo) {
+    Pictures(6);
+    const QString pic = box.Host("Many/p00.jpg");
+    Result r = Run(Script("wait-idle\nmenu View>Organizer\n" + StateLine("list")), Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject list = State("list");
+    // Name, Folder, Sel and Date share the width; the name takes what the others leave.
+    const QJsonArray header = list["listHeader"].toArray();
+    ASSERT_EQ(header.size(), 4);
+    int right = 0;
+    for (const auto& h : header) right = std::max(right, h.toArray()[1].toInt() + h.toArray()[3].toInt());
+    EXPECT_GE(right, 1280 - 20);
+    EXPECT_LE(right, 1280);
+    EXPECT_GT(header[0].toArray()[3].toInt(), header[1].toArray()[3].toInt());
+
+    const QString script = AtRow("tap", list, 1) + "\n" + StateLine("click") + "\n" + AtRow("tap", list, 3, "ctrl") + "\n" +
+                           StateLine("ctrl") + "\n" + AtRow("tap", list, 5, "shift") + "\n" + StateLine("shift") +
+                           "\nkey ctrl+a\n" + StateLine("all") + "\nkey down\n" + StateLine("down") +
+                           "\nkey up\nkey shift+up\nkey shift+up\n" + StateLine("up") + "\nkey space\n" +
+                           StateLine("space") + "\nanswer 32802\n" + AtRow("hold", list, 0) + "\n" +
+                           StateLine("menu") + "\n" + AtRow("dblclick", list, 2) + "\n" + StateLine("opened");
+    // The first start asked its question already: no leading answer, which the menu would meet first.
+    r = Run("wait-idle\nmenu View>Organizer\n" + script + "\nquit\n", Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const std::pair<const char*, QJsonArray> selections[] = {
+        {"click", Ints({1})},       {"ctrl", Ints({1, 3})}, {"shift", Ints({3, 4, 5})}, {"all", Ints({0, 1, 2, 3, 4, 5})},
+        {"down", Ints({5})},        {"up", Ints({2, 3, 4})}, {"space", Ints({3, 4})},
+    };
+    for (const auto& [name, selected] : selections) EXPECT_EQ(State(name)["selected"].toArray(), selected) << name;
+    const std::pair<const char*, int> currents[] = {{"click", 1}, {"ctrl", 3}, {"shift", 5}, {"down", 5}, {"up", 2}};
+    for (const auto& [name, current] : currents) EXPECT_EQ(State(name)["current"].toInt(), current) << name;
+    // A press held on a row outside the selection selects it alone and offers the file commands:
+    // Remove Selected took it out of the album.
+    EXPECT_EQ(Names(State("menu")), (QStringList{"p01.jpg", "p02.jpg", "p03.jpg", "p04.jpg", "p05.jpg"}));
+    EXPECT_EQ(State("opened")["viewMode"].toInt(), 32809);
+    EXPECT_EQ(State("opened")["current"].toInt(), 2);
+}
+
 }  // namespace

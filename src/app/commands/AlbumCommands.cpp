@@ -79,6 +79,9 @@ void Sort(CommandContext& c, int command) {
         case res::ID_SORT_TYPE:
             c.album.SortByType();
             break;
+        case res::ID_SORT_DATE:
+            c.album.SortByDate();
+            break;
         default:
             c.album.SortBySelection();
             break;
@@ -131,6 +134,7 @@ const CommandEntry kAlbumCommands[] = {
     {res::ID_REMOVE_SELECTED, RemoveSelected},
     {res::ID_REMOVE_ALL, RemoveAll},
     {res::ID_SORT_NAME, Sort},
+    {res::ID_SORT_DATE, Sort},
     {res::ID_SORT_PATH, Sort},
     {res::ID_SORT_SIZE, Sort},
     {res::ID_SORT_TYPE, Sort},

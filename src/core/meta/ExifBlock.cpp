@@ -15,6 +15,9 @@ constexpr uint16_t kImageLengthTag = 0x0101;
 constexpr uint16_t kExifIfdTag = 0x8769;
 constexpr uint16_t kPixelXTag = 0xA002;
 constexpr uint16_t kPixelYTag = 0xA003;
+constexpr uint16_t kDateTimeOriginalTag = 0x9003;
+constexpr uint16_t kAscii = 2;
+constexpr uint32_t kDateLength = 20;  // "YYYY:MM:DD HH:MM:SS" and its NUL
 constexpr uint16_t kShort = 3;
 constexpr uint16_t kLong = 4;
 
@@ -79,6 +82,10 @@ public:
         return type == kLong && U32(entry + 8, v);
     }
     size_t NextLink(uint32_t at) const { return at + 2 + 12 * size_t(EntryCount(at)); }
+    // `length` bytes at `at`, null when they do not lie inside the block.
+    const uint8_t* Bytes(size_t at, size_t length) const {
+        return at <= n_ && n_ - at >= length ? p_ + at : nullptr;
+    }
 
 private:
     const uint8_t* p_ = nullptr;
@@ -114,6 +121,27 @@ int ReadOrientation(const uint8_t* data, size_t size) {
     uint32_t v = 0;
     if (!entry || tiff.U16(entry + 2) != kShort || !tiff.Value(entry, v)) return 0;
     return v >= 1 && v <= 8 ? int(v) : 0;
+}
+
+QString ReadDateTaken(const uint8_t* data, size_t size) {
+    const Tiff tiff(data, size);
+    if (!tiff.ok()) return {};
+    uint32_t exifIfd = 0, count = 0, offset = 0;
+    const size_t pointer = tiff.Find(tiff.ifd0(), kExifIfdTag);
+    if (!pointer || !tiff.Value(pointer, exifIfd) || tiff.EntryCount(exifIfd) < 0) return {};
+    const size_t entry = tiff.Find(exifIfd, kDateTimeOriginalTag);
+    if (!entry || tiff.U16(entry + 2) != kAscii || !tiff.U32(entry + 4, count) || count != kDateLength ||
+        !tiff.U32(entry + 8, offset))
+        return {};
+    const uint8_t* text = tiff.Bytes(offset, kDateLength - 1);
+    if (!text) return {};
+    // Digits where the format has them: a camera whose clock was never set writes spaces or zeros.
+    static const char kShape[] = "dddd:dd:dd dd:dd:dd";
+    for (size_t i = 0; i + 1 < kDateLength; ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != uint8_t(kShape[i])) return {};
+    }
+    return QString::fromLatin1(reinterpret_cast<const char*>(text), int(kDateLength - 1));
 }
 
 QByteArray WithPixelSize(const QByteArray& block, int width, int height) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +12,10 @@ namespace exif {
 
 // The EXIF orientation 1 ... 8 of IFD0, or 0 when the block has none or cannot be read.
 int ReadOrientation(const uint8_t* data, size_t size);
+
+// DateTimeOriginal of the EXIF IFD ("YYYY:MM:DD HH:MM:SS", when the picture was taken), or empty
+// when the block has none or it is not a date.
+QString ReadDateTaken(const uint8_t* data, size_t size);
 
 // The block as it is saved with a picture that was turned upright: orientation 1 and no embedded
 // thumbnail (IFD1 unlinked, its picture data cut when they end the block), which would show the old
