@@ -1,8 +1,8 @@
 // Full pictures on a desktop, on a 4000 × 3000 (12-megapixel) JPEG made at start:
 // - the next picture when it was not decoded ahead: the record's full-size decode against bare
 //   libjpeg with the same settings (target 1.2 at most);
-// - the next picture when idle time decoded it ahead: the first repaint of a 1920 × 1080 film strip
-//   showing it (target: one frame, 16.7 ms);
+// - the next picture when idle time decoded it ahead: a 1920 × 1080 film strip showing it, to the
+//   filtered frame (target: one frame, 16.7 ms);
 // - the filtered reduction of that picture to the view against Qt's smooth QImage::scaled (target
 //   1.5 at most).
 // `bench_desktop --make-files DIR` only writes the JPEG (for the comparison with other viewers).
@@ -65,7 +65,8 @@ void BM_LibjpegFullSize(benchmark::State& state) {
 BENCHMARK(BM_LibjpegFullSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Two decoded neighbours in a film strip of the desktop's size; each iteration is one key: the
-// current picture changes to the other one and the view repaints (the filtered copy made anew).
+// current picture changes to the other one and the view repaints, then the event loop runs the
+// deferred step and the view repaints again with the filtered copy: the frame the user is left with.
 void BM_ShowPredecodedNeighbour(benchmark::State& state) {
     viewtest::FakeFrame frame;
     frame.clientWidth = kViewWidth;
@@ -87,6 +88,8 @@ void BM_ShowPredecodedNeighbour(benchmark::State& state) {
         current = 1 - current;
         album.SetCurrent(current, true);
         album.UpdateZoom();
+        view.RenderNow();
+        QCoreApplication::processEvents();  // the deferred step lets the filtered copy be made
         view.RenderNow();
         benchmark::DoNotOptimize(view.BackBuffer()->Bits());
     }
