@@ -31,6 +31,7 @@ namespace {
 
 constexpr Color kPictureBackground = RGB(70, 70, 100);
 constexpr Color kStripBackground = RGB(100, 100, 120);
+constexpr Color kFullScreenBackground = RGB(0, 0, 0);
 constexpr Color kCellFrame = RGB(0, 0, 0);
 constexpr Color kCurrentFrame = RGB(255, 130, 70);
 constexpr int kNoPictureFiles = 65109;
@@ -110,7 +111,16 @@ bool CStripView::CurrentLarger() const {
 }
 
 int CStripView::PictureAreaHeight() const {
-    return std::max(0, ClientHeight() - (m_params.pictureAboveBand ? m_params.bandHeight : 0));
+    const bool above = m_params.pictureAboveBand && !m_screenOnly;
+    return std::max(0, ClientHeight() - (above ? m_params.bandHeight : 0));
+}
+
+void CStripView::SetScreenOnly(bool screenOnly, bool stripShown) {
+    if (screenOnly == m_screenOnly && m_bandShown == (!screenOnly || stripShown)) return;
+    m_screenOnly = screenOnly;
+    m_bandShown = !screenOnly || stripShown;
+    m_backdrop.reset();
+    Invalidate();
 }
 
 platform::Rect CStripView::PictureRect() const {
@@ -123,11 +133,12 @@ platform::Rect CStripView::PictureRect() const {
 }
 
 platform::Rect CStripView::StripRect() const {
+    if (!m_bandShown) return {};
     return {0, ClientHeight() - m_params.bandHeight, ClientWidth(), ClientHeight()};
 }
 
 bool CStripView::InPictureArea(int y, bool press) const {
-    const int edge = ClientHeight() - m_params.bandHeight;
+    const int edge = ClientHeight() - (m_bandShown ? m_params.bandHeight : 0);
     return press ? y <= edge : y < edge;
 }
 
@@ -143,8 +154,8 @@ void CStripView::OnDraw(Bitmap& surface) {
 }
 
 void CStripView::DrawPicture(DC& dc, int panX, int panY) {
-    DrawPlacedPicture(dc, *Current()->m_pixels, m_album->m_zoomFactor, panX, panY, kPictureBackground,
-                      &m_scaled, PictureAreaHeight());
+    DrawPlacedPicture(dc, *Current()->m_pixels, m_album->m_zoomFactor, panX, panY,
+                      m_screenOnly ? kFullScreenBackground : kPictureBackground, &m_scaled, PictureAreaHeight());
 }
 
 void CStripView::DrawPictureBuffered(DC& dc) {
@@ -166,8 +177,10 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     if (m_host && m_host->ShowInfo() && !failed) {
         DrawOutlinedLines(off, m_font, {{picture.m_name, {3, 2}}, {PictureSizeText(*picture.m_pixels), {3, 15}}});
     }
-    KeepBackdrop(canvas);
-    DrawStrip(canvas, picture.m_pixels->bitmap.get(), 0);
+    if (m_bandShown) {
+        KeepBackdrop(canvas);
+        DrawStrip(canvas, picture.m_pixels->bitmap.get(), 0);
+    }
     if (m_offscreen) dc.BitBlt(0, 0, cw, ch, *m_offscreen, 0, 0);
 }
 
@@ -231,7 +244,7 @@ void CStripView::DrawStrip(Bitmap& target, const Bitmap* picture, int offset) {
 void CStripView::KeepBackdrop(const Bitmap& canvas) {
     const int cw = canvas.Width(), bh = m_params.bandHeight;
     // Nothing of the picture lies under a band below it.
-    if (m_params.pictureAboveBand) {
+    if (m_params.pictureAboveBand && !m_screenOnly) {
         m_backdrop.reset();
         return;
     }
@@ -336,7 +349,7 @@ void CStripView::OnTimer(int) {
     const bool running = -m_scrollDistance <= next && next <= m_scrollDistance;
     m_scrollPos = running ? next : (m_scrollStep < 0 ? -m_scrollDistance : m_scrollDistance);
     // Only the band moves; the picture area stays as the last repaint left it.
-    if (Bitmap* window = BackBuffer()) {
+    if (Bitmap* window = m_bandShown ? BackBuffer() : nullptr) {
         DrawStrip(*window, picture, m_scrollPos);
         // Only the band's rows go to the screen: presenting the whole window every 20 ms would cost
         // more than drawing the band.

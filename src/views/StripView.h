@@ -77,6 +77,9 @@ public:
     // Where the current picture is drawn in view pixels; empty without one.
     platform::Rect PictureRect() const;
     platform::Rect StripRect() const;
+    // Full screen: the picture has the whole view on black, and the strip shows over it only while
+    // `stripShown`.
+    void SetScreenOnly(bool screenOnly, bool stripShown);
 
 protected:
     void OnDraw(platform::Bitmap& surface) override;
@@ -116,6 +119,8 @@ private:
     bool m_pressActive = false;    // a left press whose release has not come yet
     bool m_holdOnCurrent = false;  // that press was on the current cell: a hold opens the Image menu
     bool m_reportingFailure = false;
+    bool m_screenOnly = false;
+    bool m_bandShown = true;
     std::unique_ptr<platform::Bitmap> m_offscreen;
     std::unique_ptr<platform::Bitmap> m_band;
     // The picture's rows under the band as the last full repaint drew them: the animation's ticks

@@ -177,4 +177,30 @@ TEST_F(DesktopViewsRunTest, TheOrganizerSelectsAsDesktopListsDo) {
     EXPECT_EQ(State("opened")["current"].toInt(), 2);
 }
 
+TEST_F(DesktopViewsRunTest, FullScreenShowsOnlyThePictureAndTheStripOnlyAtTheBottomEdge) {
+    box.WriteJpeg(QStringLiteral("Big/wide.jpg"), 2000, 1000);
+    box.SetScreen(1600, 900);
+    const QString script = "wait-idle\nkey f11\nwait-idle\n" + StateLine("full") + "\nmove 300 100\n" + StateLine("away") +
+                           "\nmove 300 899\n" + StateLine("edge") + "\nmove 300 100\nwait 2300\n" + StateLine("gone") +
+                           "\nkey escape\nwait-idle\n" + StateLine("back");
+    const Result r = Run(Script(script), Desktop({box.Host("Big/wide.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject full = State("full");
+    ASSERT_TRUE(full["window"].toObject()["fullScreen"].toBool());
+    const QJsonArray screen = full["window"].toObject()["screen"].toArray();
+    ASSERT_EQ(screen, Ints({0, 0, 1600, 900}));
+    // The view is the whole screen: the picture fits its width, no bar above or below it.
+    EXPECT_EQ(View(full)["pictureRect"].toArray()[2].toInt(), screen[2].toInt());
+    EXPECT_EQ(View(full)["pictureRect"].toArray()[1].toInt() * 2 + View(full)["pictureRect"].toArray()[3].toInt(),
+              screen[3].toInt());
+    EXPECT_TRUE(View(full)["stripRect"].isNull());
+    EXPECT_TRUE(View(State("away"))["stripRect"].isNull());
+    EXPECT_FALSE(View(State("edge"))["stripRect"].isNull());
+    EXPECT_TRUE(View(State("gone"))["stripRect"].isNull());
+    const QJsonObject back = State("back");
+    EXPECT_FALSE(back["window"].toObject()["fullScreen"].toBool());
+    EXPECT_FALSE(View(back)["stripRect"].isNull());
+    EXPECT_LT(View(back)["pictureRect"].toArray()[2].toInt(), screen[2].toInt());
+}
+
 }  // namespace

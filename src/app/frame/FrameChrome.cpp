@@ -44,7 +44,8 @@ const FrameChrome kDesktop{true,
                            kDesktopIconSide + 10,
                            false,
                            res::DesktopMenuBar,
-                           DesktopShortcuts};
+                           DesktopShortcuts,
+                           true};
 
 }  // namespace
 

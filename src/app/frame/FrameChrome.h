@@ -25,6 +25,8 @@ struct FrameChrome {
     bool hidesToolbarsBetweenAlbums;     // the bars go while an album is replaced (its questions up)
     const res::MenuItems& (*menuBar)();  // the drop-downs of the bar
     std::vector<Shortcut> (*shortcuts)();
+    // Full screen shows only the picture, on black (FullScreenChrome); else it keeps the bars.
+    bool fullScreenPictureOnly = false;
 };
 
 // The chrome of the presentation in use.

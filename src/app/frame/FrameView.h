@@ -18,6 +18,7 @@ struct FrameView {
     std::function<bool()> busy;                                 // an animation or timer work is running
     std::function<bool()> endGlide;                             // strip views: a glide ends at its target
     std::function<QSize()> pictureArea;                         // strip views: what the fits fill
+    std::function<void(bool, bool)> screenOnly;                 // strip views: full screen, strip shown
 
     explicit operator bool() const { return widget != nullptr; }
 };

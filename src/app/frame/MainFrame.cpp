@@ -19,6 +19,7 @@
 #include "app/frame/CommandActions.h"
 #include "app/frame/CommandBar.h"
 #include "app/frame/DesktopInput.h"
+#include "app/frame/FullScreenChrome.h"
 #include "app/frame/EditCommandState.h"
 #include "app/frame/FrameChrome.h"
 #include "app/frame/FrameViewHost.h"
@@ -163,6 +164,15 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
         m_actions->MakeCheckable(res::ID_COLOUR_MANAGEMENT, colour::Enabled());
     }
     m_viewMode = res::ID_VIEW_FILM_STRIP;
+    if (chrome.fullScreenPictureOnly) {
+        m_fullScreenChrome = new FullScreenChrome(*this, [this](bool screenOnly, bool stripShown) {
+            for (int mode : {res::ID_VIEW_FILM_STRIP, res::ID_VIEW_MINI_STRIP})
+                if (const FrameView& view = ViewOfMode(mode); view.screenOnly) view.screenOnly(screenOnly, stripShown);
+        });
+        m_fullScreenChrome->SetBars([this] {
+            return std::vector<QWidget*>{m_menuBar, m_stripBar, m_editBar, m_organizerBar, m_status};
+        });
+    }
 
     AddView(res::ID_VIEW_FILM_STRIP, CreateFrameView(res::ID_VIEW_FILM_STRIP, m_album, *m_viewHost, m_pane));
     if (m_filmStripView) {
@@ -403,11 +413,22 @@ void CMainFrame::SwitchViewMode(int target) {
 void CMainFrame::ApplyFullScreen() {
     m_actions->SetChecked(res::ID_VIEW_FULL_SCREEN, true);
     if (!isFullScreen()) setWindowState(windowState() | Qt::WindowFullScreen);
+    if (m_fullScreenChrome) m_fullScreenChrome->Enter();
 }
 
 void CMainFrame::LeaveFullScreen() {
     m_actions->SetChecked(res::ID_VIEW_FULL_SCREEN, false);
+    LeaveFullScreenChrome();
     if (isFullScreen()) setWindowState(windowState() & ~Qt::WindowFullScreen);
+}
+
+// The bars come back, of the tool bars only the shown view's: another view may have come meanwhile.
+void CMainFrame::LeaveFullScreenChrome() {
+    if (!m_fullScreenChrome || !m_fullScreenChrome->Active()) return;
+    m_fullScreenChrome->Leave();
+    CPlainToolBar* own = ToolbarOf(int(m_viewMode));
+    for (CPlainToolBar* bar : {m_stripBar, m_editBar, m_organizerBar}) bar->setVisible(m_showToolbar && bar == own);
+    RecalcLayout();
 }
 
 void CMainFrame::ToggleFullScreen() {
@@ -457,6 +478,7 @@ void CMainFrame::changeEvent(QEvent* event) {
     // check mark follow the window, not only our own command.
     m_fullScreen = isFullScreen();
     m_actions->SetChecked(res::ID_VIEW_FULL_SCREEN, m_fullScreen);
+    if (!m_fullScreen) LeaveFullScreenChrome();
     RecalcLayout();
 }
 

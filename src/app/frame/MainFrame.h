@@ -18,6 +18,8 @@ class QToolButton;
 
 namespace app {
 
+class FullScreenChrome;
+
 class CViewerApp;
 class CommandActions;
 class PictureViewMouse;
@@ -49,6 +51,7 @@ public:
     bool GetActiveViewClientSize(int& width, int& height) const override;
     // What the picture views place the picture in: the shown view less a strip below the picture.
     QSize PictureArea() const;
+    void LeaveFullScreenChrome();
     bool HasOrganizerWindow() const override;
     void CreateExtraViews(COvViewDoc& album) override;
     void ShowStripToolbar() override;
@@ -149,6 +152,7 @@ private:
     StatusLine* m_status = nullptr;
     std::unique_ptr<StatusLineView> m_statusView;
     QMenuBar* m_menuBar = nullptr;
+    FullScreenChrome* m_fullScreenChrome = nullptr;  // the desktop's: only the picture
 
     FrameView m_filmStripView, m_miniStripView, m_thumbnailsView, m_editView, m_organizerView;
     FrameView m_none;

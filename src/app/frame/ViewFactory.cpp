@@ -35,6 +35,7 @@ FrameView CreateFrameView(int mode, COvViewDoc& album, ViewHost& host, QWidget* 
     view.scrollToPicture = [strip](int index, int speed) { return strip->ScrollToPicture(index, speed); };
     view.endGlide = [strip] { return strip->EndGlide(); };
     view.pictureArea = [strip] { return QSize(strip->width(), strip->PictureAreaHeight()); };
+    view.screenOnly = [strip](bool screenOnly, bool stripShown) { strip->SetScreenOnly(screenOnly, stripShown); };
     view.busy = [strip] { return strip->IsScrolling() || strip->HasTimer(CStripView::kAnimationTimer); };
     return view;
 }
