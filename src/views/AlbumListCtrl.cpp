@@ -23,7 +23,7 @@ QString CAlbumListCtrl::ItemText(int row, int column) const {
         case kNameColumn:
             return picture.HasUnsavedChanges() ? picture.m_name + QLatin1Char('*') : picture.m_name;
         case kPathColumn:
-            return platform::fs::ShownFolder(picture.m_folder);
+            return platform::fs::ShownPath(picture.m_folder);
         case kSelColumn:
             return IsItemSelected(row) ? QStringLiteral("-") : QStringLiteral("+");
         case kDateColumn:

@@ -52,7 +52,7 @@ InfoPanelLines InfoPanelFor(const COvViewDoc& album, const AlbumSelection& selec
     if (!current) return lines;
     lines.shown = true;
     lines.name = current->m_name;
-    lines.folder = platform::fs::ShownFolder(current->m_folder);
+    lines.folder = platform::fs::ShownPath(current->m_folder);
     // A picture that cannot be shown has no size to give: the line says why instead of "0x0".
     const QString failure = current->m_exists ? QString() : LoadFailureShortText(*current);
     lines.size = !failure.isEmpty() ? failure

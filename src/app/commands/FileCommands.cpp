@@ -25,7 +25,7 @@ namespace fs = platform::fs;
 namespace {
 
 void FileError(int textId, const QString& path, const QString& cause = QString()) {
-    QString text = res::LoadString(textId) + path;
+    QString text = res::LoadString(textId) + fs::ShownPath(path);
     if (!cause.isEmpty()) text += QLatin1Char('\n') + cause;  // as a failed save names it
     ui::Ui().MessageBox(text, res::LoadString(res::ids::kError), ui::Buttons::Ok, ui::Icon::Warning);
 }

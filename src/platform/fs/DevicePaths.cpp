@@ -257,10 +257,10 @@ bool ToDevicePath(const std::string& hostPath, QString& devicePath) {
     return !ec && MapHost(Normalized(canonical), devicePath, true);
 }
 
-QString ShownFolder(const QString& deviceFolder) {
-    if (!Presentation::Current().Rules().hostPaths) return deviceFolder;
+QString ShownPath(const QString& devicePath) {
+    if (!Presentation::Current().Rules().hostPaths) return devicePath;
     std::string host;
-    if (!ToHostPath(deviceFolder, host)) return deviceFolder;
+    if (!ToHostPath(devicePath, host)) return devicePath;
     return QString::fromStdString(host);
 }
 

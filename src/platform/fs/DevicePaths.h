@@ -45,9 +45,9 @@ bool ToHostPath(const QString& devicePath, std::string& hostPath);
 // not below the device root or a storage card, or a component holds a backslash or is not UTF-8.
 bool ToDevicePath(const std::string& hostPath, QString& devicePath);
 
-// A folder as the user reads it: the device path, or in a presentation that shows host paths the host
-// path with "/" (the device path where it has none).
-QString ShownFolder(const QString& deviceFolder);
+// A folder's or file's path as the user reads it: the device path, or in a presentation that shows host
+// paths the host path with "/" (the device path where it has none).
+QString ShownPath(const QString& devicePath);
 // A file's whole path as the user reads it, in the same way; the name alone where device paths show.
 QString ShownFile(const QString& deviceFolder, const QString& name);
 
