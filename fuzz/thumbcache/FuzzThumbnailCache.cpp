@@ -67,7 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(cache);
     // The same pixels with the keys of the picture's file now, and its own source size texts kept.
     QImage image;
-    if (size > (1 << 20) || !image.loadFromData(data, int(size))) return 0;
+    // Only what the cache itself would hand to the decoder.
+    if (size > (1 << 20) ||
+        !ThumbnailCache::ChunksFit(std::string(reinterpret_cast<const char*>(data), size)) ||
+        !image.loadFromData(data, int(size)))
+        return 0;
     struct stat st;
     if (::stat(g_picture.c_str(), &st) != 0) std::abort();
     image.setText(QStringLiteral("X-Orvanel::Version"), QStringLiteral("1"));

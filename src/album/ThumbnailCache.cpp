@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QImage>
 #include <QImageReader>
+#include <cstring>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -94,6 +95,20 @@ std::string ThumbnailCache::EntryPath(const std::string& uri) const {
     return m_folder + "/" + md5.toStdString() + ".png";
 }
 
+bool ThumbnailCache::ChunksFit(const std::string& png) {
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (png.size() < 8 || png.compare(0, 8, kSignature, 8) != 0) return false;
+    for (size_t at = 8; at < png.size();) {
+        if (png.size() - at < 12) return false;
+        const auto* p = reinterpret_cast<const uint8_t*>(png.data() + at);
+        const uint64_t length = uint64_t(p[0]) << 24 | uint64_t(p[1]) << 16 | uint64_t(p[2]) << 8 | p[3];
+        if (length > png.size() - at - 12) return false;
+        if (std::memcmp(p + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
 bool ThumbnailCache::Load(Image& made) const {
     if (m_folder.empty()) return false;
     Stamp stamp;
@@ -103,7 +118,7 @@ bool ThumbnailCache::Load(Image& made) const {
     std::string bytes;
     const bool read = platform::fs::host::ReadAll(fd, kMaxEntryBytes, bytes);
     ::close(fd);
-    if (!read) return false;
+    if (!read || !ChunksFit(bytes)) return false;
     // An entry larger than a thumbnail is no entry of ours (a forged one would cost its full size
     // for every record it matched): refused before it is decoded, and made again.
     QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));

@@ -19,6 +19,10 @@ public:
 
     // $XDG_CACHE_HOME/orvanel/thumbnails, or "" without a home.
     static std::string DefaultFolder();
+    // Whether `png` is a PNG whose every chunk lies within its bytes, up to IEND. libpng sizes a text
+    // chunk's buffer by the length the chunk claims: a forged entry of a few hundred bytes could ask
+    // for gigabytes, so nothing else is handed to it.
+    static bool ChunksFit(const std::string& png);
     static constexpr uint64_t kDefaultCap = uint64_t(256) << 20;
 
     // Fills `made` (a fresh record of the file) as LoadThumbnail would; false on a miss.
