@@ -63,6 +63,8 @@ void ThumbnailPool::Start(const Image& record, int index, const QString& key) {
             if (!m_cache.Load(*job->made)) {
                 job->made->LoadThumbnail();
                 m_cache.Store(*job->made);
+            } else {
+                job->made->ReadCamera();
             }
         }
         Finished(std::move(*job));

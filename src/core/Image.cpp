@@ -114,8 +114,14 @@ bool Image::LoadThumbnail() {
         return false;
     }
     UpdateFileSize();
+    ReadCamera();
     m_thumbnailLoaded = true;
     return true;
+}
+
+void Image::ReadCamera() {
+    std::string host;
+    m_pixels->camera = HostPath(host) ? ReadCameraData(host) : nullptr;
 }
 
 void Image::AdoptThumbnail(Image& made) {
@@ -135,6 +141,7 @@ void Image::ShareThumbnail(const Image& made) {
     m_pixels->SetThumbnail(made.m_pixels->thumbBitmap);
     m_pixels->sourceWidth = made.m_pixels->sourceWidth;
     m_pixels->sourceHeight = made.m_pixels->sourceHeight;
+    m_pixels->camera = made.m_pixels->camera;
     // As the decoder itself fills them: only texts the record does not have yet.
     if (m_description.isEmpty()) m_description = made.m_description;
     if (m_author.isEmpty()) m_author = made.m_author;

@@ -64,6 +64,8 @@ public:
     // A thumbnail fits in a square of this many pixels.
     static constexpr int kThumbnailBox = 50;
     bool LoadThumbnail();
+    // Reads the file's camera data (EXIF, XMP) into m_pixels->camera; LoadThumbnail does it too.
+    void ReadCamera();
     bool SavePicture();
     void ReleasePicture();
     void UpdateFileSize();

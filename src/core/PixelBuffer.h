@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/meta/CameraData.h"
 #include "core/meta/PictureMetadata.h"
 #include "platform/gdi/Bitmap.h"
 
@@ -25,6 +26,8 @@ struct PixelBuffer {
     uint32_t thumbStride = 0;
     // From the last full-picture decode; saves carry it over.
     PictureMetadata metadata;
+    // The file's camera data, read with the thumbnail (on the thread that made it); null when none.
+    std::shared_ptr<const CameraData> camera;
 
     // Takes a new full picture (null releases it) and keeps the size fields in step.
     void SetPicture(std::unique_ptr<platform::Bitmap> picture);

@@ -191,6 +191,26 @@ std::string RecordJson(const Image& image, const std::string& failure) {
         .Value(image.GetAuthor())
         .Key("description")
         .Value(image.GetDescription());
+    // The camera's data: empty texts and zeros where the file says nothing.
+    const CameraData none;
+    const CameraData& camera = px.camera ? *px.camera : none;
+    json.Key("dateTaken").Value(camera.dateTaken).Key("camera").Value(camera.Camera()).Key("lens").Value(camera.lens);
+    json.Key("exposure")
+        .BeginObject()
+        .Key("time")
+        .Value(camera.exposureTime)
+        .Key("aperture")
+        .Value(camera.aperture)
+        .Key("iso")
+        .Value((long long)camera.iso)
+        .Key("focalLength")
+        .Value(camera.focalLength)
+        .Key("flash")
+        .Value(camera.flash)
+        .EndObject();
+    if (camera.hasPosition)
+        json.Key("position").BeginObject().Key("latitude").Value(camera.latitude).Key("longitude").Value(camera.longitude).EndObject();
+    json.Key("rating").Value((long long)std::max(camera.rating, 0));
     if (px.metadata.sensorWidth > 0)
         json.Key("note").Value(QStringLiteral("RAW preview, %1 × %2 sensor")
                                    .arg(px.metadata.sensorWidth)

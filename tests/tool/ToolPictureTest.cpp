@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <exiv2/exiv2.hpp>
 #include <filesystem>
 
 #include "ProgramIdentity.h"
@@ -85,7 +86,8 @@ TEST_F(ToolPictureTest, InfoPrintsTheRecord) {
     const QStringList keys = {"version",         "class",        "type",       "exists",      "loaded",
                               "thumbnailLoaded", "modified",     "width",      "height",      "stride",
                               "sourceWidth",     "sourceHeight", "thumbWidth", "thumbHeight", "fileSize",
-                              "author",          "description"};
+                              "author",          "description",  "dateTaken",  "camera",      "lens",
+                              "exposure",        "rating"};
     EXPECT_EQ(json.keys().size(), keys.size());
     for (const QString& key : keys) EXPECT_TRUE(json.contains(key)) << key.toStdString();
     EXPECT_EQ(json["version"].toString(), ORVANEL_VERSION);
@@ -263,6 +265,27 @@ TEST_F(ToolPictureTest, ConvertLosslessTurnsWithoutEncodingAndAsksForTrim) {
     // A flip moves no bottom rows.
     ASSERT_EQ(Tool({"convert", Q(jpeg), Q(out), "--op", "flip-h", "--lossless"}).status, 0);
     EXPECT_EQ(Tool({"info", Q(out)}).json()["height"].toInt(), 40);
+}
+
+TEST_F(ToolPictureTest, InfoGivesTheCamerasDataAndTheRating) {
+    EXPECT_EQ(Tool({"info", Q(jpeg)}).json()["dateTaken"].toString(), "") << "none written";
+    auto file = Exiv2::ImageFactory::open(jpeg);
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = "Nikon";
+    exif["Exif.Image.Model"] = "D750";
+    exif["Exif.Photo.DateTimeOriginal"] = "2023:12:24 18:00:05";
+    exif["Exif.Photo.ExposureTime"] = Exiv2::Rational(1, 60);
+    Exiv2::XmpData xmp;
+    xmp["Xmp.xmp.Rating"] = "5";
+    file->setExifData(exif);
+    file->setXmpData(xmp);
+    file->writeMetadata();
+    const QJsonObject info = Tool({"info", Q(jpeg)}).json();
+    EXPECT_EQ(info["dateTaken"].toString(), "2023-12-24T18:00:05");
+    EXPECT_EQ(info["camera"].toString(), "Nikon D750");
+    EXPECT_EQ(info["exposure"].toObject()["time"].toString(), "1/60 s");
+    EXPECT_EQ(info["rating"].toInt(), 5);
+    EXPECT_EQ(info["author"].toString(), "Ann") << "the program's own texts stay readable";
 }
 
 TEST_F(ToolPictureTest, ConvertFailuresLeaveNoOutput) {

@@ -101,6 +101,21 @@ void AddPictureDetails(QJsonObject& o, const Image& p) {
     o[QStringLiteral("loadFailure")] = LoadFailureText(p);
     o[QStringLiteral("frameCount")] = p.m_pixels ? int(p.m_pixels->metadata.frameCount) : 1;
     o[QStringLiteral("frame")] = p.m_pixels ? int(p.m_pixels->metadata.frame) : 0;
+    // The camera's data as orvanel-tool info gives it: empty texts and zeros where the file says nothing.
+    const CameraData none;
+    const CameraData& camera = p.m_pixels && p.m_pixels->camera ? *p.m_pixels->camera : none;
+    o[QStringLiteral("dateTaken")] = camera.dateTaken;
+    o[QStringLiteral("camera")] = camera.Camera();
+    o[QStringLiteral("lens")] = camera.lens;
+    o[QStringLiteral("exposure")] = QJsonObject{{QStringLiteral("time"), camera.exposureTime},
+                                                {QStringLiteral("aperture"), camera.aperture},
+                                                {QStringLiteral("iso"), double(camera.iso)},
+                                                {QStringLiteral("focalLength"), camera.focalLength},
+                                                {QStringLiteral("flash"), camera.flash}};
+    if (camera.hasPosition)
+        o[QStringLiteral("position")] =
+            QJsonObject{{QStringLiteral("latitude"), camera.latitude}, {QStringLiteral("longitude"), camera.longitude}};
+    o[QStringLiteral("rating")] = std::max(camera.rating, 0);
 }
 
 }  // namespace app

@@ -1,0 +1,121 @@
+#include "core/meta/CameraData.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// The XMP toolkit must be set up once before threads use it; Exiv2's own messages go to our log, not
+// to standard error.
+void InitialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+template <typename Data, typename Key>
+const Exiv2::Metadatum* Find(const Data& data, const char* key) {
+    auto it = data.findKey(Key(key));
+    return it == data.end() ? nullptr : &*it;
+}
+
+QString Text(const Exiv2::ExifData& exif, const char* key) {
+    const Exiv2::Metadatum* m = Find<Exiv2::ExifData, Exiv2::ExifKey>(exif, key);
+    return m ? QString::fromStdString(m->toString()).trimmed() : QString();
+}
+
+double Number(const Exiv2::ExifData& exif, const char* key) {
+    const Exiv2::Metadatum* m = Find<Exiv2::ExifData, Exiv2::ExifKey>(exif, key);
+    if (!m || m->count() == 0) return 0;
+    const Exiv2::Rational r = m->toRational(0);
+    if (r.second != 0) return double(r.first) / double(r.second);
+    return double(m->toLong(0));
+}
+
+// "2024:05:17 14:03:22" as "2024-05-17T14:03:22"; anything else as nothing.
+QString IsoDate(const QString& exifDate) {
+    if (exifDate.size() < 19 || exifDate[4] != QLatin1Char(':') || exifDate[7] != QLatin1Char(':')) return {};
+    QString iso = exifDate.left(19);
+    iso[4] = iso[7] = QLatin1Char('-');
+    iso[10] = QLatin1Char('T');
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (!iso[i].isDigit()) return {};
+    return iso.startsWith(QLatin1String("0000")) ? QString() : iso;
+}
+
+QString ExposureText(const Exiv2::ExifData& exif) {
+    const Exiv2::Metadatum* m = Find<Exiv2::ExifData, Exiv2::ExifKey>(exif, "Exif.Photo.ExposureTime");
+    if (!m || m->count() == 0) return {};
+    const Exiv2::Rational r = m->toRational(0);
+    if (r.first <= 0 || r.second <= 0) return {};
+    if (r.first < r.second) {
+        const double denominator = double(r.second) / double(r.first);
+        return QStringLiteral("1/%1 s").arg(std::llround(denominator));
+    }
+    return QStringLiteral("%1 s").arg(double(r.first) / double(r.second), 0, 'g', 3);
+}
+
+// Degrees, minutes and seconds as three rationals; false when the entry is not that.
+bool Degrees(const Exiv2::ExifData& exif, const char* key, const char* refKey, char negative, double& out) {
+    const Exiv2::Metadatum* m = Find<Exiv2::ExifData, Exiv2::ExifKey>(exif, key);
+    if (!m || m->count() != 3) return false;
+    double v = 0, scale = 1;
+    for (long i = 0; i < 3; ++i, scale *= 60) {
+        const Exiv2::Rational r = m->toRational(i);
+        if (r.second == 0) return false;
+        v += double(r.first) / double(r.second) / scale;
+    }
+    const QString ref = Text(exif, refKey);
+    out = !ref.isEmpty() && ref[0] == QLatin1Char(negative) ? -v : v;
+    return std::isfinite(out);
+}
+
+}  // namespace
+
+QString CameraData::Camera() const {
+    if (make.isEmpty() || model.startsWith(make, Qt::CaseInsensitive)) return model;
+    return model.isEmpty() ? make : make + QLatin1Char(' ') + model;
+}
+
+bool CameraData::Empty() const {
+    return make.isEmpty() && model.isEmpty() && lens.isEmpty() && dateTaken.isEmpty() && exposureTime.isEmpty() &&
+           aperture == 0 && iso == 0 && focalLength == 0 && flash.isEmpty() && !hasPosition && rating < 0;
+}
+
+std::shared_ptr<const CameraData> ReadCameraData(const std::string& hostPath) {
+    InitialiseOnce();
+    auto data = std::make_shared<CameraData>();
+    try {
+        auto image = Exiv2::ImageFactory::open(hostPath);
+        if (!image.get()) return nullptr;
+        image->readMetadata();
+        const Exiv2::ExifData& exif = image->exifData();
+        data->make = Text(exif, "Exif.Image.Make");
+        data->model = Text(exif, "Exif.Image.Model");
+        data->lens = Text(exif, "Exif.Photo.LensModel");
+        data->dateTaken = IsoDate(Text(exif, "Exif.Photo.DateTimeOriginal"));
+        if (data->dateTaken.isEmpty()) data->dateTaken = IsoDate(Text(exif, "Exif.Image.DateTime"));
+        data->exposureTime = ExposureText(exif);
+        data->aperture = Number(exif, "Exif.Photo.FNumber");
+        data->iso = long(Number(exif, "Exif.Photo.ISOSpeedRatings"));
+        data->focalLength = Number(exif, "Exif.Photo.FocalLength");
+        if (const Exiv2::Metadatum* flash = Find<Exiv2::ExifData, Exiv2::ExifKey>(exif, "Exif.Photo.Flash"))
+            data->flash = QString::fromStdString(flash->print(&exif));
+        data->hasPosition =
+            Degrees(exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", 'S', data->latitude) &&
+            Degrees(exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", 'W', data->longitude);
+        const Exiv2::XmpData& xmp = image->xmpData();
+        if (const Exiv2::Metadatum* rating = Find<Exiv2::XmpData, Exiv2::XmpKey>(xmp, "Xmp.xmp.Rating")) {
+            const long r = rating->toLong();
+            if (r >= 0 && r <= 5) data->rating = int(r);
+        }
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    if (data->Empty()) return nullptr;
+    return data;
+}
