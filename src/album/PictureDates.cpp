@@ -38,6 +38,11 @@ QDateTime ExifDateOfJpeg(const QByteArray& head) {
 }
 
 QDateTime PictureDate(const Image& picture) {
+    // Read with the thumbnail already, for every format the camera data comes in.
+    if (const auto& camera = picture.m_pixels->camera; camera && !camera->dateTaken.isEmpty()) {
+        const QDateTime taken = QDateTime::fromString(camera->dateTaken, Qt::ISODate);
+        if (taken.isValid()) return taken;
+    }
     std::string host;
     if (!platform::fs::ToHostPath(picture.GetPath(), host)) return {};
     const QString path = QString::fromStdString(host);

@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "album/PictureDates.h"
+#include "core/Image.h"
 
 namespace {
 
@@ -42,6 +43,16 @@ TEST(PictureDates, TheExifDateTakenOrNothing) {
     // A block cut short where the date would be.
     const QByteArray whole = JpegWithDate("2024:05:17 14:03:59");
     EXPECT_FALSE(ExifDateOfJpeg(whole.left(whole.size() - 15)).isValid());
+}
+
+// The camera data read with the thumbnail gives the date for any format, the file unread.
+TEST(PictureDates, TheCameraDataComesFirst) {
+    auto record = Image::CreateForFile(QStringLiteral("gone.tif"), QStringLiteral("\\Nowhere"), QStringLiteral("tif"));
+    EXPECT_FALSE(PictureDate(*record).isValid());
+    auto camera = std::make_shared<CameraData>();
+    camera->dateTaken = QStringLiteral("2019-08-01T07:30:00");
+    record->m_pixels->camera = camera;
+    EXPECT_EQ(PictureDate(*record), QDateTime(QDate(2019, 8, 1), QTime(7, 30, 0)));
 }
 
 }  // namespace
