@@ -3,6 +3,9 @@
 // (for the side-by-side comparison with other tools) and exits.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
+#ifdef ORVANEL_BENCH_VIPS
+#include <vips/vips.h>
+#endif
 #include <tiffio.h>
 
 #include <cmath>
@@ -114,7 +117,7 @@ void BM_LibjpegAlone(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_LibjpegAlone)->Args({8, 1})->Args({4, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibjpegAlone)->Args({8, 1})->Args({8, 0})->Args({4, 0})->Unit(benchmark::kMillisecond);
 
 void BM_TiffThumbnail(benchmark::State& state) {
     auto image = Record(g_tiffPath);
@@ -210,6 +213,38 @@ void BM_FreshPictureBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_FreshPictureBuffer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+#ifdef ORVANEL_BENCH_VIPS
+// libvips in this process on one worker, its operation cache off so every run decodes: vips_thumbnail
+// of the file to a box, the result written out to memory. Where the work differs from ours: its
+// shrink-on-load asks libjpeg for 1/2 to 1/8 with libjpeg's default DCT (ISLOW, where our thumbnails
+// use IFAST), then reduces the rest with its anti-aliased kernel (ours: a box for thumbnails, none
+// when the libjpeg scale already fits for pictures), and it converts to sRGB where ours does not.
+void BM_VipsThumbnail(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    const std::string& path = state.range(2) ? g_tiffPath : g_jpegPath;
+    for (auto _ : state) {
+        VipsImage* out = nullptr;
+        if (vips_thumbnail(path.c_str(), &out, width, "height", height, nullptr)) {
+            state.SkipWithError(vips_error_buffer());
+            break;
+        }
+        size_t size = 0;
+        void* memory = vips_image_write_to_memory(out, &size);
+        benchmark::DoNotOptimize(memory);
+        g_free(memory);
+        g_object_unref(out);
+    }
+}
+// Args: box width, height, and 0 for the JPEG or 1 for the TIFF. Real time: vips works on a thread of
+// its own even with one.
+BENCHMARK(BM_VipsThumbnail)
+    ->Args({50, 50, 0})
+    ->Args({800, 600, 0})
+    ->Args({50, 50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
+
 bool MakeFiles(const std::string& folder) {
     g_jpegPath = folder + "/photo-4000x3000.jpg";
     g_tiffPath = folder + "/photo-3000x2000-lzw.tif";
@@ -228,6 +263,11 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(folder, ignored);
         return 1;
     }
+#ifdef ORVANEL_BENCH_VIPS
+    if (VIPS_INIT(argv[0])) return 1;
+    vips_concurrency_set(1);
+    vips_cache_set_max(0);
+#endif
     benchmark::Initialize(&argc, argv);
     int status = 0;
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Side by side on the same pictures: the picture records (bench_codecs, in process) against
-# vipsthumbnail, ImageMagick and djpeg, as ratios. The tools run as whole processes, so each one's time
-# on a 1 x 1 picture of the same format with the same arguments (its start-up, library loading and
-# file handling) is subtracted; what is left is the work on the picture, as ours is measured. Both
-# sides are medians.
+# Side by side on the same pictures: the picture records (bench_codecs, in process) against libvips
+# through its C API in the same process (vips_thumbnail), and ImageMagick and djpeg, as ratios. Those
+# two run as whole processes, so each one's time on a 1 x 1 picture of the same format with the same
+# arguments (its start-up, library loading and file handling) is subtracted; what is left is the
+# work on the picture, as ours is measured. Both sides are medians.
 # Run by scripts/bench after the benchmarks; needs `scripts/deps --bench`.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . bench/common.sh
-bench=build/bench/bench/codecs/bench_codecs
+bench=${BENCH_DIR:-build/bench}/bench/codecs/bench_codecs
 [ -x "$bench" ] || { echo "compare.sh: build $bench first (scripts/bench)" >&2; exit 1; }
 # ImageMagick's own program, not another "convert" earlier on PATH.
 convert=${IM_CONVERT:-$(command -v convert-im6.q16 || command -v convert || true)}
-for tool in vipsthumbnail "$convert" djpeg python3; do
+for tool in "$convert" djpeg python3; do
   command -v "$tool" >/dev/null || { echo "compare.sh: $tool missing (scripts/deps --bench)" >&2; exit 1; }
 done
 
@@ -79,18 +79,16 @@ t[ours_tthumb]=$(ours BM_TiffThumbnail)
 t[plain_t]=$(ours BM_TiffRgbaStripsPlain)
 t[lib_t]=$(ours BM_TiffReadEncodedStrip)
 
-t[vips1_jthumb]=$(VIPS_CONCURRENCY=1 median_ms vipsthumbnail "$jpg" -s 50x50 -o "$work/v.v")
-t[vips_jthumb]=$(median_ms vipsthumbnail "$jpg" -s 50x50 -o "$work/v.v")
+t[lib_j8slow]=$(ours BM_LibjpegAlone/8/0)
+t[vips1_jthumb]=$(ours BM_VipsThumbnail/50/50/0/real_time)
+t[vips1_j800]=$(ours BM_VipsThumbnail/800/600/0/real_time)
+t[vips1_tthumb]=$(ours BM_VipsThumbnail/50/50/1/real_time)
 t[im_jthumb]=$(median_ms "$convert" "$jpg" -thumbnail 50x50 "$work/m.bmp")
 t[imhint_jthumb]=$(median_ms "$convert" -define jpeg:size=100x100 "$jpg" -thumbnail 50x50 "$work/m.bmp")
 t[djpeg_j8]=$(median_ms djpeg -scale 1/8 -dct fast -nosmooth -outfile "$work/d.ppm" "$jpg")
-t[vips1_j800]=$(VIPS_CONCURRENCY=1 median_ms vipsthumbnail "$jpg" -s 800x600 -o "$work/v.v")
-t[vips_j800]=$(median_ms vipsthumbnail "$jpg" -s 800x600 -o "$work/v.v")
 t[im_j800]=$(median_ms "$convert" "$jpg" -resize 800x600 "$work/m.bmp")
 t[imhint_j800]=$(median_ms "$convert" -define jpeg:size=1600x1200 "$jpg" -resize 800x600 "$work/m.bmp")
 t[djpeg_j4]=$(median_ms djpeg -scale 1/4 -nosmooth -outfile "$work/d.ppm" "$jpg")
-t[vips1_tthumb]=$(VIPS_CONCURRENCY=1 median_ms vipsthumbnail "$tif" -s 50x50 -o "$work/v.v")
-t[vips_tthumb]=$(median_ms vipsthumbnail "$tif" -s 50x50 -o "$work/v.v")
 t[im_tthumb]=$(median_ms "$convert" "$tif" -thumbnail 50x50 "$work/m.bmp")
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -99,15 +97,18 @@ row() {  # label, our key, other key
 }
 
 echo
-echo "Side by side (ours in process; other tools net of their own run on a 1 x 1 picture, medians of $runs)."
+echo "Side by side (ours and libvips in process, libvips on one worker with its cache off, shrinking on load"
+echo "with libjpeg's ISLOW DCT and reducing with its anti-aliased kernel, converting to sRGB; ImageMagick and"
+echo "djpeg as processes net of their own run on a 1 x 1 picture; medians of $runs)."
 echo "Ratio = their time / ours (above 1: we are faster); for library limits: ours / limit."
 printf '  %-44s %11s  %11s  %6s\n' "" "ours" "other" "ratio"
 echo "JPEG 4000x3000 thumbnail (1/8, IFAST):"
 printf '  %-44s %8s ms  %8s ms  %6s\n' "ours / bare libjpeg (target <= 1.10)" "${t[ours_jthumb]}" "${t[lib_j8]}" \
   "$(ratio "${t[ours_jthumb]}" "${t[lib_j8]}")"
 target "JPEG thumbnail: ours / bare libjpeg" "$(ratio "${t[ours_jthumb]}" "${t[lib_j8]}")" "<=" 1.10
-row "vipsthumbnail, VIPS_CONCURRENCY=1" ours_jthumb vips1_jthumb
-row "vipsthumbnail, default concurrency" ours_jthumb vips_jthumb
+printf '  %-44s %8s ms  %8s ms  %6s\n' "bare libjpeg 1/8: ISLOW / IFAST" "${t[lib_j8]}" "${t[lib_j8slow]}" \
+  "$(ratio "${t[lib_j8slow]}" "${t[lib_j8]}")"
+row "libvips vips_thumbnail in process, 1 worker" ours_jthumb vips1_jthumb
 row "ImageMagick without jpeg:size" ours_jthumb im_jthumb
 row "ImageMagick with jpeg:size" ours_jthumb imhint_jthumb
 row "djpeg -scale 1/8 -dct fast -nosmooth" ours_jthumb djpeg_j8
@@ -117,8 +118,7 @@ printf '  %-44s %8s ms  %8s ms  %6s\n' "ours / bare libjpeg (target <= 1.10)" "$
 target "JPEG 800x600: ours / bare libjpeg" "$(ratio "${t[ours_j800]}" "${t[lib_j4]}")" "<=" 1.10
 printf '  %-44s %8s ms  %8s ms  %6s\n' "ours 1024x768 / bare libjpeg" "${t[ours_j1024]}" "${t[lib_j4]}" \
   "$(ratio "${t[ours_j1024]}" "${t[lib_j4]}")"
-row "vipsthumbnail -s 800x600, VIPS_CONCURRENCY=1" ours_j800 vips1_j800
-row "vipsthumbnail -s 800x600, default" ours_j800 vips_j800
+row "libvips vips_thumbnail 800x600 in process" ours_j800 vips1_j800
 row "ImageMagick -resize without jpeg:size" ours_j800 im_j800
 row "ImageMagick -resize with jpeg:size" ours_j800 imhint_j800
 row "djpeg -scale 1/4 -nosmooth" ours_j800 djpeg_j4
@@ -128,6 +128,5 @@ printf '  %-44s %8s ms  %8s ms  %6s\n' "ours / RGBA strips written plainly (<= 1
 target "TIFF thumbnail: ours / plain RGBA strips" "$(ratio "${t[ours_tthumb]}" "${t[plain_t]}")" "<=" 1.2
 printf '  %-44s %8s ms  %8s ms  %6s\n' "ours / TIFFReadEncodedStrip alone" "${t[ours_tthumb]}" "${t[lib_t]}" \
   "$(ratio "${t[ours_tthumb]}" "${t[lib_t]}")"
-row "vipsthumbnail, VIPS_CONCURRENCY=1" ours_tthumb vips1_tthumb
-row "vipsthumbnail, default concurrency" ours_tthumb vips_tthumb
+row "libvips vips_thumbnail in process, 1 worker" ours_tthumb vips1_tthumb
 row "ImageMagick -thumbnail" ours_tthumb im_tthumb

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifdef ORVANEL_BENCH_VIPS
+#include <vips/vips.h>
+#endif
+
 #include "core/EditHistory.h"
 #include "core/Image.h"
 #include "core/ops/PixelOps.h"
@@ -78,6 +82,65 @@ void RunOp(benchmark::State& state, const std::function<bool(Image&)>& op) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Photo().ByteSize()));
 }
+
+#ifdef ORVANEL_BENCH_VIPS
+// The same operations by libvips in this process on one worker, its cache off: the photo held as a
+// vips image in memory, each run one operation written out to a fresh buffer, as ours makes a new
+// picture. The kernels are named beside each (RunVips/...).
+VipsImage* VipsPhoto() {
+    static VipsImage* image = [] {
+        const platform::Bitmap& photo = Photo();
+        if (photo.Stride() != size_t(kWidth) * 3) std::abort();
+        return vips_image_new_from_memory_copy(photo.Bits(), photo.ByteSize(), kWidth, kHeight, 3,
+                                               VIPS_FORMAT_UCHAR);
+    }();
+    return image;
+}
+
+VipsImage* Matrix(std::initializer_list<double> values, double scale) {
+    VipsImage* matrix = vips_image_new_matrix_from_array(3, 3, values.begin(), int(values.size()));
+    vips_image_set_double(matrix, "scale", scale);
+    return matrix;
+}
+
+void RunVips(benchmark::State& state, const std::function<int(VipsImage*, VipsImage**)>& op) {
+    VipsImage* in = VipsPhoto();
+    for (auto _ : state) {
+        VipsImage* out = nullptr;
+        if (op(in, &out)) {
+            state.SkipWithError(vips_error_buffer());
+            break;
+        }
+        size_t size = 0;
+        void* memory = vips_image_write_to_memory(out, &size);
+        benchmark::DoNotOptimize(memory);
+        g_free(memory);
+        g_object_unref(out);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Photo().ByteSize()));
+}
+
+int VipsConv(VipsImage* in, VipsImage** out, std::initializer_list<double> values, double scale) {
+    VipsImage* matrix = Matrix(values, scale);
+    const int result = vips_conv(in, out, matrix, "precision", VIPS_PRECISION_INTEGER, nullptr);
+    g_object_unref(matrix);
+    return result;
+}
+
+#define VIPS_BENCHMARK(name, call)                                                          \
+    BENCHMARK_CAPTURE(RunVips, name, [](VipsImage* in, VipsImage** out) { return call; }) \
+        ->Unit(benchmark::kMillisecond)                                                     \
+        ->UseRealTime()
+
+VIPS_BENCHMARK(Blur, VipsConv(in, out, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 9));              // 3x3 box
+VIPS_BENCHMARK(Sharpen, VipsConv(in, out, {0, -3, 0, -3, 22, -3, 0, -3, 0}, 10));     // ours' kernel
+VIPS_BENCHMARK(RotateClockwise, vips_rot(in, out, VIPS_ANGLE_D90, nullptr));
+VIPS_BENCHMARK(RotateCounterClockwise, vips_rot(in, out, VIPS_ANGLE_D270, nullptr));
+VIPS_BENCHMARK(Rotate180, vips_rot(in, out, VIPS_ANGLE_D180, nullptr));
+// vips's cubic reduce is a 4-tap bicubic as ours; its linear one a 2-tap filter as ours.
+VIPS_BENCHMARK(ResizeBicubicHalf, vips_reduce(in, out, 2.0, 2.0, "kernel", VIPS_KERNEL_CUBIC, nullptr));
+VIPS_BENCHMARK(ResizeFastLinearHalf, vips_reduce(in, out, 2.0, 2.0, "kernel", VIPS_KERNEL_LINEAR, nullptr));
+#endif
 
 void BM_Memcpy(benchmark::State& state) {
     const platform::Bitmap& photo = Photo();
@@ -196,6 +259,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_ops: cannot write %s\n", argv[2]);
         return 1;
     }
+#ifdef ORVANEL_BENCH_VIPS
+    if (VIPS_INIT(argv[0])) return 1;
+    vips_concurrency_set(1);
+    vips_cache_set_max(0);
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
