@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #ifdef ORVANEL_BENCH_VIPS
-#include <vips/vips.h>
+#include "VipsInProcess.h"
 #endif
 #include <tiffio.h>
 
@@ -222,18 +222,9 @@ BENCHMARK(BM_FreshPictureBuffer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilli
 void BM_VipsThumbnail(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     const std::string& path = state.range(2) ? g_tiffPath : g_jpegPath;
-    for (auto _ : state) {
-        VipsImage* out = nullptr;
-        if (vips_thumbnail(path.c_str(), &out, width, "height", height, nullptr)) {
-            state.SkipWithError(vips_error_buffer());
-            break;
-        }
-        size_t size = 0;
-        void* memory = vips_image_write_to_memory(out, &size);
-        benchmark::DoNotOptimize(memory);
-        g_free(memory);
-        g_object_unref(out);
-    }
+    benchvips::Run(state, [&](VipsImage** out) {
+        return vips_thumbnail(path.c_str(), out, width, "height", height, nullptr);
+    });
 }
 // Args: box width, height, and 0 for the JPEG or 1 for the TIFF. Real time: vips works on a thread of
 // its own even with one.
@@ -264,9 +255,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 #ifdef ORVANEL_BENCH_VIPS
-    if (VIPS_INIT(argv[0])) return 1;
-    vips_concurrency_set(1);
-    vips_cache_set_max(0);
+    if (!benchvips::Start(argv[0])) return 1;
 #endif
     benchmark::Initialize(&argc, argv);
     int status = 0;

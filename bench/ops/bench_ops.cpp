@@ -11,7 +11,7 @@
 #include <vector>
 
 #ifdef ORVANEL_BENCH_VIPS
-#include <vips/vips.h>
+#include "VipsInProcess.h"
 #endif
 
 #include "core/EditHistory.h"
@@ -84,9 +84,8 @@ void RunOp(benchmark::State& state, const std::function<bool(Image&)>& op) {
 }
 
 #ifdef ORVANEL_BENCH_VIPS
-// The same operations by libvips in this process on one worker, its cache off: the photo held as a
-// vips image in memory, each run one operation written out to a fresh buffer, as ours makes a new
-// picture. The kernels are named beside each (RunVips/...).
+// The same operations by libvips in this process (benchvips): the photo held as a vips image in
+// memory, each run one operation written out to a fresh buffer. The kernels are named beside each.
 VipsImage* VipsPhoto() {
     static VipsImage* image = [] {
         const platform::Bitmap& photo = Photo();
@@ -105,18 +104,7 @@ VipsImage* Matrix(std::initializer_list<double> values, double scale) {
 
 void RunVips(benchmark::State& state, const std::function<int(VipsImage*, VipsImage**)>& op) {
     VipsImage* in = VipsPhoto();
-    for (auto _ : state) {
-        VipsImage* out = nullptr;
-        if (op(in, &out)) {
-            state.SkipWithError(vips_error_buffer());
-            break;
-        }
-        size_t size = 0;
-        void* memory = vips_image_write_to_memory(out, &size);
-        benchmark::DoNotOptimize(memory);
-        g_free(memory);
-        g_object_unref(out);
-    }
+    benchvips::Run(state, [&](VipsImage** out) { return op(in, out); });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Photo().ByteSize()));
 }
 
@@ -260,9 +248,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 #ifdef ORVANEL_BENCH_VIPS
-    if (VIPS_INIT(argv[0])) return 1;
-    vips_concurrency_set(1);
-    vips_cache_set_max(0);
+    if (!benchvips::Start(argv[0])) return 1;
 #endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
