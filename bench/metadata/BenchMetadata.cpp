@@ -1,0 +1,81 @@
+// The camera data of 1 000 photos read one after another on one thread, as the thumbnail workers read
+// it. `bench_metadata --make-files DIR` only writes the photos (for the comparison with exiv2 -pa).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <exiv2/exiv2.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "JpegFixture.h"
+#include "core/meta/CameraData.h"
+
+namespace {
+
+constexpr int kPhotos = 1000;
+std::vector<std::string> g_paths;
+
+// Small pictures with a camera's full EXIF and an XMP rating: the metadata is what is measured.
+bool MakeFiles(const std::string& folder) {
+    std::vector<uint8_t> rgb(64 * 48 * 3, 128);
+    const std::string first = folder + "/photo-0000.jpg";
+    if (!fixture::WriteJpegFile(first, 64, 48, rgb.data(), 64 * 3, fixture::PixelOrder::Rgb)) return false;
+    g_paths.clear();
+    for (int i = 0; i < kPhotos; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/photo-%04d.jpg", i);
+        const std::string path = folder + name;
+        if (i > 0) std::filesystem::copy_file(first, path, std::filesystem::copy_options::overwrite_existing);
+        auto image = Exiv2::ImageFactory::open(path);
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "Canon";
+        exif["Exif.Image.Model"] = "Canon EOS R5";
+        exif["Exif.Image.Software"] = "Firmware 1.8.1";
+        exif["Exif.Photo.DateTimeOriginal"] = "2024:05:17 14:03:" + std::to_string(10 + i % 50);
+        exif["Exif.Photo.ExposureTime"] = Exiv2::Rational(1, 100 + i);
+        exif["Exif.Photo.FNumber"] = Exiv2::Rational(28, 10);
+        exif["Exif.Photo.ISOSpeedRatings"] = uint16_t(100 + i);
+        exif["Exif.Photo.FocalLength"] = Exiv2::Rational(50, 1);
+        exif["Exif.Photo.Flash"] = uint16_t(16);
+        exif["Exif.Photo.LensModel"] = "RF24-105mm F4 L IS USM";
+        exif["Exif.GPSInfo.GPSLatitude"] = "48/1 51/1 30/1";
+        exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+        exif["Exif.GPSInfo.GPSLongitude"] = "2/1 21/1 0/1";
+        exif["Exif.GPSInfo.GPSLongitudeRef"] = "E";
+        Exiv2::XmpData xmp;
+        xmp["Xmp.xmp.Rating"] = std::to_string(i % 6);
+        image->setExifData(exif);
+        image->setXmpData(xmp);
+        image->writeMetadata();
+        g_paths.push_back(path);
+    }
+    return true;
+}
+
+void BM_CameraDataOf1000Photos(benchmark::State& state) {
+    for (auto _ : state) {
+        int found = 0;
+        for (const std::string& path : g_paths) found += ReadCameraData(path) ? 1 : 0;
+        if (found != kPhotos) state.SkipWithError("a photo had no camera data");
+    }
+}
+BENCHMARK(BM_CameraDataOf1000Photos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--make-files") == 0) return MakeFiles(argv[2]) ? 0 : 1;
+    std::string folder = (std::filesystem::temp_directory_path() / "orvanel-bench-metadata.XXXXXX").string();
+    if (!::mkdtemp(folder.data()) || !MakeFiles(folder)) return 1;
+    benchmark::Initialize(&argc, argv);
+    const int status = benchmark::ReportUnrecognizedArguments(argc, argv) ? 1 : 0;
+    if (status == 0) benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return status;
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Side by side on the same 1 000 photos with a camera's EXIF and an XMP rating: our reading of their
+# camera data on one thread (bench_metadata, in process) against one `exiv2 -pa` over all of them (it
+# parses and prints every tag of each), less exiv2's time on one of them (its start-up), pinned to one
+# core. Both sides are medians.
+# Run by scripts/bench after the benchmarks; needs `scripts/deps --bench`.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. bench/common.sh
+bench=build/bench/bench/metadata/bench_metadata
+[ -x "$bench" ] || { echo "compare.sh: build $bench first (scripts/bench)" >&2; exit 1; }
+for tool in exiv2 taskset python3; do
+  command -v "$tool" >/dev/null || { echo "compare.sh: $tool missing (scripts/deps --bench)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$bench" --make-files "$work"
+runs=${COMPARE_RUNS:-7}
+median_ms() {
+  local times=()
+  for _ in $(seq "$runs"); do
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    times+=($(( (end - start) / 1000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
+}
+all=$(median_ms taskset -c 0 exiv2 -pa "$work"/photo-*.jpg)
+floor=$(median_ms taskset -c 0 exiv2 -pa "$work/photo-0000.jpg")
+theirs=$(awk -v a="$all" -v f="$floor" 'BEGIN { d = a - f; if (d < 0.1) d = 0.1; printf "%.1f", d }')
+taskset -c 0 "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json \
+  --benchmark_out="$work/ours.json" --benchmark_out_format=json >/dev/null
+ours=$(python3 - "$work/ours.json" <<'PY'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b["name"].endswith("_median"):
+        print("%.1f" % (b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]))
+PY
+)
+ratio=$(awk -v o="$ours" -v t="$theirs" 'BEGIN { printf "%.2f", o / t }')
+echo "camera data of 1000 photos, one core: ours ${ours} ms, exiv2 -pa ${theirs} ms (${all} ms less ${floor} ms start-up): ${ratio} x"
+target "metadata of 1000 photos / exiv2 -pa" "$ratio" "<=" 1.2
