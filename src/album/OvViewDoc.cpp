@@ -29,6 +29,8 @@
 #include "core/Image.h"
 #include "core/codec/ExtraFormats.h"
 #include "platform/CaseFoldedOrder.h"
+#include "platform/NaturalOrder.h"
+#include "platform/Presentation.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/UiServices.h"
@@ -239,6 +241,21 @@ void COvViewDoc::AddFilesOfType(const QString& folder, const QString& extension)
     SyncRowCount();
 }
 
+namespace {
+
+std::vector<const QString*> TextsOf(const COvViewDoc::Pictures& pictures, QString Image::*field, size_t from = 0) {
+    std::vector<const QString*> texts;
+    texts.reserve(pictures.size() - from);
+    for (size_t i = from; i < pictures.size(); ++i) texts.push_back(&(pictures[i].get()->*field));
+    return texts;
+}
+
+bool NaturalNames() {
+    return platform::Presentation::Current().Rules().naturalNameOrder;
+}
+
+}  // namespace
+
 bool COvViewDoc::AddFolder(const QString& folder, bool recursive, FolderWalkWatch* watch) {
     bool read = false;
     if (recursive) {
@@ -282,11 +299,18 @@ void COvViewDoc::AddListedPictures(const QString& folder, const std::vector<fs::
             }
         }
     }
+    const size_t first = into.size();
     for (size_t t = 0; t < types.size(); ++t) {
         const QString type = QLatin1String(types[t]);
         for (const fs::FindEntry* entry : byType[t])
             into.push_back(Image::CreateForFile(entry->name, folder, type));
     }
+    // The device lists a folder type by type; a desktop by name, as its file managers do.
+    if (!NaturalNames() || into.size() - first < 2) return;
+    const std::vector<uint32_t> order = platform::NaturalOrder(TextsOf(into, &Image::m_name, first));
+    Pictures listed(order.size());
+    for (size_t k = 0; k < order.size(); ++k) listed[k] = std::move(into[first + order[k]]);
+    for (size_t k = 0; k < order.size(); ++k) into[first + k] = std::move(listed[k]);
 }
 
 // Depth first, each folder's pictures before its sub-folders'. The sub-folders are asked for as soon
@@ -369,10 +393,7 @@ void COvViewDoc::RemoveAll() {
 namespace {
 
 std::vector<uint32_t> OrderByText(const COvViewDoc::Pictures& pictures, QString Image::*field) {
-    std::vector<const QString*> texts;
-    texts.reserve(pictures.size());
-    for (const auto& picture : pictures) texts.push_back(&(picture.get()->*field));
-    return platform::CaseFoldedOrder(texts, platform::FoldedTies::ByIndex);
+    return platform::CaseFoldedOrder(TextsOf(pictures, field), platform::FoldedTies::ByIndex);
 }
 
 }  // namespace
@@ -401,7 +422,8 @@ void COvViewDoc::Reorder(const std::vector<uint32_t>& order) {
 void COvViewDoc::SortByName() {
     if (m_pictures.size() < 2) return;
     SyncRowCount();
-    Reorder(OrderByText(m_pictures, &Image::m_name));
+    Reorder(NaturalNames() ? platform::NaturalOrder(TextsOf(m_pictures, &Image::m_name))
+                           : OrderByText(m_pictures, &Image::m_name));
 }
 
 void COvViewDoc::SortByPath() {

@@ -203,4 +203,22 @@ TEST_F(DesktopViewsRunTest, FullScreenShowsOnlyThePictureAndTheStripOnlyAtTheBot
     EXPECT_LT(View(back)["pictureRect"].toArray()[2].toInt(), screen[2].toInt());
 }
 
+// A folder lists by name as people read it, whatever the type, and Sort By Name keeps that order;
+// the device lists it type by type.
+TEST_F(DesktopViewsRunTest, FoldersAreInNaturalNameOrder) {
+    for (const char* name : {"IMG_10.jpg", "IMG_9.jpeg", "img_2.jpg", "IMG_1.jpg"})
+        box.WriteJpeg(QStringLiteral("Mixed/%1").arg(QLatin1String(name)), 16, 12);
+    const QString folder = box.Host("Mixed");
+    Result r = Run(Script("wait-idle\n" + StateLine("opened") + "\nmenu View>Sort By>Path\nmenu View>Sort By>Name\n" +
+                          StateLine("sorted")),
+                   Desktop({folder}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QStringList natural{"IMG_1.jpg", "img_2.jpg", "IMG_9.jpeg", "IMG_10.jpg"};
+    EXPECT_EQ(Names(State("opened")), natural);
+    EXPECT_EQ(Names(State("sorted")), natural);
+    r = Run("wait-idle\n" + StateLine("device") + "\nquit\n", {folder});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(Names(State("device")).last(), "IMG_9.jpeg");
+}
+
 }  // namespace
