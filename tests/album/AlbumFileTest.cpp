@@ -8,6 +8,7 @@
 #include "platform/ui/ScriptedUi.h"
 
 #include "AlbumTestSupport.h"
+#include "album/AlbumSummary.h"
 
 using namespace albumtest;
 
@@ -454,6 +455,43 @@ TEST_F(AlbumFileTest, HostileInputsFromTheDataFolder) {
         ++checked;
     }
     EXPECT_GE(checked, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A list of albums reads the title and the count from the file's head alone, and quietly gives up on
+// a file that is none.
+TEST_F(AlbumFileTest, ASummaryReadsTheTitleAndCountOfTheHead) {
+    COvViewDoc album;
+    album.m_title = QStringLiteral("Summer trip");
+    album.GetPictures().push_back(Record("JPGImage", "a.jpg", "\\P", "jpg"));
+    album.GetPictures().push_back(Record("JPGImage", "b.jpg", "\\P", "jpg"));
+    const std::string bytes = Store(album);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool read;
+    } cases[] = {
+        {"album", bytes, true},
+        {"its head alone", bytes.substr(0, bytes.find(Hex("FF FF 03 00"))), true},
+        {"cut in its title", bytes.substr(0, 6), false},
+        {"no album", "JFIF and more", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Host(std::string(c.name) + ".alb");
+        testsupport::WriteFile(path, c.bytes);
+        AlbumSummary summary;
+        ASSERT_EQ(ReadAlbumSummary(path, summary), c.read);
+        if (!c.read) continue;
+        EXPECT_EQ(summary.title, QStringLiteral("Summer trip"));
+        EXPECT_EQ(summary.pictureCount, 2u);
+    }
+    AlbumSummary none;
+    EXPECT_FALSE(ReadAlbumSummary(Host("missing.alb"), none));
 }
 
 }  // namespace

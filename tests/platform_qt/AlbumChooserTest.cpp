@@ -36,6 +36,8 @@ TEST(AlbumChooser, ListsAlbumsBelowTheFoldersNewestFirstSkippingHiddenFolders) {
 
     platform::AlbumChooser chooser({"Album Files", "All Folders", "Tools"}, {});
     QSignalSpy chosen(&chooser, &platform::AlbumChooser::albumChosen);
+    // An entry says what the program tells of its album, else the file's name.
+    chooser.SetDescribe([](const QString& path) { return path.endsWith("old.alb") ? QString("Old times") : QString(); });
     chooser.Scan({QString::fromStdString(home.path()), QString::fromStdString(card.path())});
     ASSERT_EQ(chooser.AlbumCount(), 3);
     EXPECT_TRUE(chooser.HostPathAt(0).endsWith("Pictures/trip/new.ALB"));
@@ -44,6 +46,8 @@ TEST(AlbumChooser, ListsAlbumsBelowTheFoldersNewestFirstSkippingHiddenFolders) {
 
     auto* list = chooser.findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->item(2)->text().startsWith("Old times\n")) << list->item(2)->text().toStdString();
+    EXPECT_TRUE(list->item(0)->text().startsWith("new\n")) << list->item(0)->text().toStdString();
     emit list->itemClicked(list->item(1));
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), chooser.HostPathAt(1));

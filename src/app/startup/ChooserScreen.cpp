@@ -1,8 +1,10 @@
 #include "app/startup/ChooserScreen.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QShortcut>
 
+#include "album/AlbumSummary.h"
 #include "app/ViewerApp.h"
 #include "app/frame/WindowSize.h"
 #include "dialogs/HelpLink.h"
@@ -20,6 +22,16 @@ namespace app {
 
 namespace {
 constexpr int kNewAlbumText = 61011, kBrowseText = 62642, kNoAlbumsText = 62643, kOpenAlbumTitle = 62644;
+constexpr int kPictureCount = 62647;  // "%1 – %2 pictures"
+
+// "Summer trip – 48 pictures", the file's name where the album has no title; empty for a file that
+// does not start as an album.
+QString DescribeAlbum(const QString& hostPath) {
+    AlbumSummary summary;
+    if (!ReadAlbumSummary(hostPath.toStdString(), summary)) return QString();
+    const QString title = summary.title.isEmpty() ? QFileInfo(hostPath).completeBaseName() : summary.title;
+    return res::LoadString(kPictureCount).arg(title).arg(summary.pictureCount);
+}
 }  // namespace
 
 QStringList AlbumSearchRoots() {
@@ -61,6 +73,7 @@ void ChooserScreen::Show() {
         m_chooser = new platform::AlbumChooser(texts, tools);
         m_chooser->setAttribute(Qt::WA_DeleteOnClose, true);
         PlaceChooserWindow(*m_chooser);
+        m_chooser->SetDescribe(DescribeAlbum);
         platform::FileDrops::Install(*m_chooser, [this](const QString& host) {
             m_app.OnOpenRequest(platform::fs::CommandLineFromArgument(host));
         });

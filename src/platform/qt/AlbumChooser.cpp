@@ -90,7 +90,8 @@ void AlbumChooser::Add(const AlbumScanner::Found& album) {
     const int row = int(at - albums_.begin());
     albums_.insert(at, album);
     const QFileInfo info(album.hostPath);
-    const QString text = info.completeBaseName() + QLatin1Char('\n') +
+    const QString about = describe_ ? describe_(album.hostPath) : QString();
+    const QString text = (about.isEmpty() ? info.completeBaseName() : about) + QLatin1Char('\n') +
                          QLocale().toString(album.modified, QLocale::ShortFormat) + QStringLiteral("  ") +
                          QDir::toNativeSeparators(info.absolutePath());
     auto* item = new QListWidgetItem(text);

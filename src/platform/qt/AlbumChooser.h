@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "platform/qt/AlbumScanner.h"
@@ -31,6 +32,10 @@ public:
 
     AlbumChooser(const Texts& texts, std::vector<ui::PopupItem> toolsMenu, QWidget* parent = nullptr);
 
+    // What an entry says of its album (its title and picture count); none: the file's name alone.
+    using Describe = std::function<QString(const QString& hostPath)>;
+    void SetDescribe(Describe describe) { describe_ = std::move(describe); }
+
     // Starts listing below these host folders.
     void Scan(const QStringList& roots);
     // Albums listed so far; with `complete` the scan is first run to its end.
@@ -59,6 +64,7 @@ private:
     QToolButton* tools_;
     std::vector<ui::PopupItem> toolsMenu_;
     std::vector<AlbumScanner::Found> albums_;  // in list order, newest first
+    Describe describe_;
 };
 
 }  // namespace platform
