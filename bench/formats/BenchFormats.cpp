@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <libheif/heif.h>
 #include <jxl/encode.h>
-#include <tiffio.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "CameraFileFixture.h"
 #include "JpegFixture.h"
 #include "core/Image.h"
 #include "core/codec/ExtraFormats.h"
@@ -133,8 +133,7 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// As cameras store it: IFD0 a 160 x 120 JPEG thumbnail, a sub-IFD the full-size 6000 x 4000 JPEG
-// preview, another the sensor data (small here: it is never read). Each JPEG a whole stream in a strip.
+// As cameras store it: a 160 x 120 JPEG thumbnail beside the full-size 6000 x 4000 preview.
 bool WriteDng(const std::string& path) {
     auto jpegBytes = [](int w, int h, uint32_t seed) {
         const std::string jpeg = g_dir + "/part.jpg";
@@ -144,49 +143,8 @@ bool WriteDng(const std::string& path) {
         std::filesystem::remove(jpeg);
         return bytes;
     };
-    const std::string small = jpegBytes(160, 120, 8), large = jpegBytes(kRawW, kRawH, 9);
-    TIFF* t = TIFFOpen(path.c_str(), "w");
-    if (!t || small.empty() || large.empty()) return false;
-    auto fields = [t](uint32_t w, uint32_t h) {
-        TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_OJPEG);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
-    };
-    uint64_t subs[2] = {0, 0};
-    fields(160, 120);
-    TIFFSetField(t, TIFFTAG_MAKE, "Orvanel");
-    TIFFSetField(t, TIFFTAG_MODEL, "Bench");
-    const uint8_t version[4] = {1, 4, 0, 0};
-    TIFFSetField(t, TIFFTAG_DNGVERSION, version);
-    TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Orvanel Bench");
-    TIFFSetField(t, TIFFTAG_SUBIFD, 2, subs);
-    TIFFWriteRawStrip(t, 0, const_cast<char*>(small.data()), tmsize_t(small.size()));
-    TIFFWriteDirectory(t);
-    fields(uint32_t(kRawW), uint32_t(kRawH));
-    TIFFWriteRawStrip(t, 0, const_cast<char*>(large.data()), tmsize_t(large.size()));
-    TIFFWriteDirectory(t);
-    TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 600u);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 400u);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 400u);
-    const uint16_t dim[2] = {2, 2};
-    TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
-    const uint8_t pattern[4] = {0, 1, 1, 2};
-    TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
-    std::vector<uint16_t> row(600, 1000);
-    for (uint32_t y = 0; y < 400; ++y) TIFFWriteScanline(t, row.data(), y, 0);
-    TIFFWriteDirectory(t);
-    TIFFClose(t);
-    return true;
+    return fixture::WriteCameraDng(path, jpegBytes(160, 120, 8), 160, 120, jpegBytes(kRawW, kRawH, 9), kRawW, kRawH,
+                                   1, 600, 400);
 }
 
 QByteArray WideProfile() {

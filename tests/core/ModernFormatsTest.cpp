@@ -12,6 +12,7 @@
 #include "core/codec/ExtraFormats.h"
 #include "core/codec/TiffPreviews.h"
 #include "core/colour/ColourProfiles.h"
+#include "CameraFileFixture.h"
 #include "CoreFixtures.h"
 #include "support/TestSupport.h"
 #include "platform/LastError.h"
@@ -352,57 +353,6 @@ TEST_F(ModernFormats, ARawFileShowsItsPreviewTurnedAndKnowsItsSensor) {
     cut->LoadPicture(65535, 65535);
 }
 
-// The usual camera layout: IFD0 a small JPEG thumbnail, a sub-IFD the full-size JPEG preview, another
-// the sensor data. Each JPEG is a whole stream in one strip.
-bool WriteCameraDng(const std::string& path, const std::string& small, const std::string& large, int orientation) {
-    TIFF* t = TIFFOpen(path.c_str(), "w");
-    if (!t) return false;
-    auto jpegFields = [t](uint32_t w, uint32_t h) {
-        TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_OJPEG);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
-    };
-    auto strip = [t](const std::string& jpeg) {
-        TIFFWriteRawStrip(t, 0, const_cast<char*>(jpeg.data()), tmsize_t(jpeg.size()));
-    };
-    uint64_t subs[2] = {0, 0};
-    jpegFields(64, 48);
-    TIFFSetField(t, TIFFTAG_MAKE, "Orvanel");
-    TIFFSetField(t, TIFFTAG_MODEL, "Test");
-    TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
-    const uint8_t version[4] = {1, 4, 0, 0};
-    TIFFSetField(t, TIFFTAG_DNGVERSION, version);
-    TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Orvanel Test");
-    TIFFSetField(t, TIFFTAG_SUBIFD, 2, subs);
-    strip(small);
-    TIFFWriteDirectory(t);
-    jpegFields(640, 480);
-    strip(large);
-    TIFFWriteDirectory(t);
-    TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 128u);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 96u);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 96u);
-    const uint16_t dim[2] = {2, 2};
-    TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
-    const uint8_t pattern[4] = {0, 1, 1, 2};
-    TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
-    std::vector<uint16_t> row(128, 1000);
-    for (uint32_t y = 0; y < 96; ++y) TIFFWriteScanline(t, row.data(), y, 0);
-    TIFFWriteDirectory(t);
-    TIFFClose(t);
-    return true;
-}
-
 std::string JpegOf(const testsupport::TempDir& dir, const Bitmap& picture) {
     const std::string path = dir.path() + "/part.jpg";
     EXPECT_TRUE(fixtures::WriteJpeg(path, picture));
@@ -417,7 +367,7 @@ TEST_F(ModernFormats, ARawThumbnailComesFromTheSmallEmbeddedJpeg) {
     std::memset(small->Bits(), 0, small->ByteSize());  // black
     const auto large = fixtures::Quarters(640, 480);
     const std::string path = dir_.path() + "/camera.nef";
-    ASSERT_TRUE(WriteCameraDng(path, JpegOf(dir_, *small), JpegOf(dir_, *large), 8));
+    ASSERT_TRUE(fixture::WriteCameraDng(path, JpegOf(dir_, *small), 64, 48, JpegOf(dir_, *large), 640, 480, 8, 128, 96));
     auto image = fixtures::RecordFor(path);
     ASSERT_TRUE(image->LoadThumbnail());
     EXPECT_EQ(image->m_pixels->sourceWidth, 480);

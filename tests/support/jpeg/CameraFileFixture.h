@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace fixture {
+
+// A DNG laid out as cameras write their RAW files: IFD0 a small JPEG thumbnail (smallWidth ×
+// smallHeight), a sub-IFD the full-size JPEG preview, another the sensor's CFA data (sensorWidth ×
+// sensorHeight, flat: it is never developed). Each JPEG is a whole stream in one strip (old-style
+// JPEG compression). IFD0 carries `orientation`.
+bool WriteCameraDng(const std::string& path, const std::string& smallJpeg, int smallWidth, int smallHeight,
+                    const std::string& largeJpeg, int largeWidth, int largeHeight, int orientation,
+                    int sensorWidth, int sensorHeight);
+
+}  // namespace fixture
