@@ -47,12 +47,20 @@ DeviceConfig& Current() {
     return config;
 }
 
+// Called under CardsMutex. Without USER the account's name comes from the password database, read
+// once per user id: each look-up reads the whole file, and a scan converts paths for every folder.
 QString UserName() {
     QString user = QString::fromLocal8Bit(qgetenv("USER"));
-    if (user.isEmpty()) {
-        if (const passwd* pw = ::getpwuid(::getuid())) user = QString::fromLocal8Bit(pw->pw_name);
+    if (!user.isEmpty()) return user;
+    static uid_t knownUid = uid_t(-1);
+    static QString knownName;
+    const uid_t uid = ::getuid();
+    if (uid != knownUid) {
+        const passwd* pw = ::getpwuid(uid);
+        knownName = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+        knownUid = uid;
     }
-    return user;
+    return knownName;
 }
 
 // True when `path` is `base` or below it; `rest` gets the part after it without a leading slash.
