@@ -82,6 +82,8 @@ constexpr int ID_THUMBNAILS_MEDIUM = 32951;
 constexpr int ID_THUMBNAILS_LARGE = 32952;
 constexpr int ID_THUMBNAILS_HUGE = 32953;
 constexpr int ID_SORT_DATE = 32954;
+constexpr int ID_SLIDE_SHOW_IN_ORDER = 32955;
+constexpr int ID_SLIDE_SHOW_RANDOM = 32956;
 constexpr int ID_NEW_ALBUM = 57600;
 constexpr int ID_OPEN_ALBUM = 57601;
 constexpr int ID_SAVE_ALBUM = 57603;
@@ -189,6 +191,8 @@ inline constexpr CommandName kCommandNames[] = {
     {ID_THUMBNAILS_LARGE, "ID_THUMBNAILS_LARGE"},
     {ID_THUMBNAILS_HUGE, "ID_THUMBNAILS_HUGE"},
     {ID_SORT_DATE, "ID_SORT_DATE"},
+    {ID_SLIDE_SHOW_IN_ORDER, "ID_SLIDE_SHOW_IN_ORDER"},
+    {ID_SLIDE_SHOW_RANDOM, "ID_SLIDE_SHOW_RANDOM"},
     {ID_NEW_ALBUM, "ID_NEW_ALBUM"},
     {ID_OPEN_ALBUM, "ID_OPEN_ALBUM"},
     {ID_SAVE_ALBUM, "ID_SAVE_ALBUM"},

@@ -45,6 +45,9 @@ enum : int {
     tLarge = 62803,
     tHuge = 62804,
     tDate = 62805,
+    tSlideShowOrder = 62806,
+    tAlbumOrder = 62807,
+    tRandom = 62808,
 };
 
 constexpr MenuItem kFile[] = {
@@ -103,6 +106,10 @@ constexpr MenuItem kThumbnailSizes[] = {
     Cmd(ID_THUMBNAILS_LARGE, tLarge, kZoom),
     Cmd(ID_THUMBNAILS_HUGE, tHuge, kZoom),
 };
+constexpr MenuItem kSlideShowOrder[] = {
+    Cmd(ID_SLIDE_SHOW_IN_ORDER, tAlbumOrder, kZoom),
+    Cmd(ID_SLIDE_SHOW_RANDOM, tRandom, kZoom),
+};
 constexpr MenuItem kViewItems[] = {
     Cmd(ID_VIEW_FILM_STRIP, tFilmStrip, table::kView | kChecked),
     Cmd(ID_VIEW_MINI_STRIP, tMiniStrip, table::kView),
@@ -111,6 +118,7 @@ constexpr MenuItem kViewItems[] = {
     Cmd(ID_VIEW_EDIT, tEditMode, table::kView),
     Separator(),
     Cmd(ID_VIEW_SLIDE_SHOW, tSlideShow),
+    Popup(tSlideShowOrder, kSlideShowOrder),
     Cmd(ID_VIEW_FULL_SCREEN, tFullScreen, table::kView),
     Separator(),
     Cmd(ID_ZOOM_IN, tZoomIn),

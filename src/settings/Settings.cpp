@@ -37,6 +37,7 @@ const NumberValue kNumbers[] = {
     {"Colour Management", &Settings::colourManagement},
     {"Thumbnail Size", &Settings::thumbnailSize},
     {"Lossless Trim", &Settings::losslessTrim},
+    {"Slide Show Random", &Settings::slideShowRandom},
 };
 
 constexpr int kThumbnailSizes[] = {50, 128, 192, 256};

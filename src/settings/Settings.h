@@ -55,6 +55,8 @@ public:
     int colourManagement = 1;
     // The longer side of the desktop grid's thumbnails in pixels (50, 128, 192 or 256); see ThumbnailSize().
     int thumbnailSize = 0;
+    // The slide show's order: 0 the album's, 1 random.
+    int slideShowRandom = 0;
     // What a JPEG turn that cannot keep its edge pixels does: 0 asks, 1 trims them, 2 encodes the
     // picture again ("Do this every time" of the question).
     int losslessTrim = 0;
@@ -62,6 +64,6 @@ public:
 
 private:
     // The numbers as the store last held them, in read order; empty where none was read or written.
-    std::array<std::optional<int>, 13> m_stored;
+    std::array<std::optional<int>, 14> m_stored;
     std::optional<std::array<int, std::tuple_size_v<decltype(m_stored)>>> m_asLoaded;
 };

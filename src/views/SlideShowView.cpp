@@ -2,6 +2,9 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <algorithm>
+#include <numeric>
+#include <random>
 #include <cstring>
 
 #include "album/OvViewDoc.h"
@@ -36,6 +39,9 @@ CSlideShowView::CSlideShowView(COvViewDoc& album, const SlideShowOptions& option
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setCursor(Qt::BlankCursor);
     for (const auto& picture : album.m_pictures) m_records.push_back(picture.get());
+    m_order.resize(m_records.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    if (m_options.randomOrder) std::shuffle(m_order.begin(), m_order.end(), std::mt19937(std::random_device{}()));
     m_generation = album.ContentsGeneration();
     m_document->AddView(this);
 }
@@ -46,7 +52,7 @@ CSlideShowView::~CSlideShowView() {
 
 void CSlideShowView::Begin() {
     m_clock.start();
-    ShowSlide(0);
+    ShowPosition(0);
     SetTimer(kSlideTimer, m_options.delayMs);
 }
 
@@ -116,10 +122,19 @@ void CSlideShowView::PlaceShown() {
     m_slideY = m_placement.y;
 }
 
+int CSlideShowView::SlideAt(int position) const {
+    return position >= 0 && position < int(m_order.size()) ? m_order[size_t(position)] : -1;
+}
+
+void CSlideShowView::ShowPosition(int position) {
+    m_position = position;
+    ShowSlide(SlideAt(position));
+}
+
 bool CSlideShowView::DecodeAhead() {
     if (m_closed) return false;
-    const int next = m_slide + 1;
-    if (next >= int(m_document->m_pictures.size()) || m_ahead.index == next || AlbumChanged()) return false;
+    const int next = SlideAt(m_position + 1);
+    if (next < 0 || next >= int(m_document->m_pictures.size()) || m_ahead.index == next || AlbumChanged()) return false;
     m_ahead = MakeSlide(next);
     if (const PixelBuffer* px = m_ahead.record ? m_ahead.record->m_pixels : nullptr; px && px->bitmap) {
         const SlidePlacement p =
@@ -161,11 +176,11 @@ void CSlideShowView::OnTimer(int id) {
     if (id != kSlideTimer || m_closed) return;
     m_animation.Stop();
     m_shown = {};
-    if (AlbumChanged() || m_slide >= int(m_document->m_pictures.size()) - 1) {
+    if (AlbumChanged() || SlideAt(m_position + 1) < 0) {
         CloseShow();
         return;
     }
-    ShowSlide(m_slide + 1);
+    ShowPosition(m_position + 1);
 }
 
 void CSlideShowView::OnUpdate(CDocumentView*) {
@@ -197,7 +212,34 @@ void CSlideShowView::keyPressEvent(QKeyEvent* event) {
     // A desktop has no stylus to tap with: any key ends the show, Escape first of all.
     if (IsModifierOnly(event->key())) return;
     emit activity();
+    if (m_options.steppingKeys && SteppingKey(event->key())) return;
     CloseShow();
+}
+
+// A step shows the slide at once and gives it the whole delay; a paused show stays paused.
+bool CSlideShowView::SteppingKey(int key) {
+    if (m_closed) return true;
+    switch (key) {
+        case Qt::Key_Space:
+            m_paused = !m_paused;
+            if (m_paused)
+                KillTimer(kSlideTimer);
+            else
+                SetTimer(kSlideTimer, m_options.delayMs);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const int to = m_position + (key == Qt::Key_Right ? 1 : -1);
+            if (SlideAt(to) < 0 || AlbumChanged()) return true;
+            m_animation.Stop();
+            m_shown = {};
+            ShowPosition(to);
+            if (!m_paused) SetTimer(kSlideTimer, m_options.delayMs);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 void CSlideShowView::closeEvent(QCloseEvent* event) {
@@ -208,6 +250,7 @@ void CSlideShowView::closeEvent(QCloseEvent* event) {
 SlideShowRecord CSlideShowView::Record() const {
     SlideShowRecord r;
     r.running = !m_closed;
+    r.paused = m_paused && !m_closed;
     r.index = m_slide;
     r.rect = m_placement;
     r.screen = size();

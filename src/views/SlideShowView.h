@@ -23,6 +23,9 @@ struct SlideShowOptions {
     bool panScan = false;
     int maxWidth = 800;  // the decode size limit
     int maxHeight = 600;
+    // Desktop: Space pauses and resumes, Left and Right step, Escape ends; other keys end it too.
+    bool steppingKeys = false;
+    bool randomOrder = false;  // the pictures in a shuffled order, each once
 };
 
 // What a show did, kept by the frame after its window has gone.
@@ -32,6 +35,7 @@ struct SlideShowRecord {
         qint64 ms = 0;  // since the show began
     };
     bool running = false;
+    bool paused = false;  // desktop: Space holds the slide
     int index = -1;  // the slide on screen, or the last one shown
     SlidePlacement rect;
     QSize screen;
@@ -40,7 +44,8 @@ struct SlideShowRecord {
 };
 
 // The album's pictures one after the other on the whole screen, from the first to the last, each for
-// the delay; then the show closes by itself. A tap or any key closes it at once.
+// the delay (or in a random order); then the show closes by itself. A tap or any key closes it at once,
+// but for the desktop's stepping keys (SlideShowOptions).
 //
 // Slides are private decoded copies: the album's records, their edits and the current picture are not
 // touched, and a rotation turns only the copy. While a slide shows, the next one is decoded ahead in idle
@@ -69,6 +74,7 @@ public:
     void OnTimer(int id) override;
 
     bool IsClosed() const { return m_closed; }
+    bool IsPaused() const { return m_paused; }
     int Slide() const { return m_slide; }
     int AheadIndex() const { return m_ahead.index; }
     SlideShowRecord Record() const;
@@ -87,6 +93,10 @@ private:
     };
     Decoded MakeSlide(int index) const;
     void ShowSlide(int index);
+    // The slide at a position of the show's order (-1 past either end).
+    int SlideAt(int position) const;
+    void ShowPosition(int position);
+    bool SteppingKey(int key);
     void PlaceShown();
     bool AlbumChanged() const;
 
@@ -109,4 +119,7 @@ private:
     std::vector<SlideShowRecord::Shown> m_history;
     qint64 m_endMs = -1;
     bool m_closed = false;
+    bool m_paused = false;
+    std::vector<int> m_order;  // the album's indexes in showing order
+    int m_position = 0;        // of m_slide in m_order
 };

@@ -221,4 +221,35 @@ TEST_F(DesktopViewsRunTest, FoldersAreInNaturalNameOrder) {
     EXPECT_EQ(Names(State("device")).last(), "IMG_9.jpeg");
 }
 
+// The history's slide indexes of a state's slide show.
+QList<int> ShownSlides(const QJsonObject& state) {
+    QList<int> shown;
+    for (const auto& h : state["slideShow"].toObject()["history"].toArray()) shown << h.toObject()["index"].toInt();
+    return shown;
+}
+
+TEST_F(DesktopViewsRunTest, SlideShowKeysPauseStepAndEndAndTheOrderCanBeRandom) {
+    Pictures(6);
+    const QString pic = box.Host("Many/p00.jpg");
+    Result r = Run(Script("wait-idle\nmenu View>Slide Show\nkey space\n" + StateLine("paused") +
+                          "\nkey right\nkey right\nkey left\nkey space\n" + StateLine("stepped") + "\nkey escape\n" +
+                          StateLine("ended") + "\nmenu View>Slide Show Order>Random\nmenu View>Slide Show\n" +
+                          "key right\nkey right\nkey right\nkey right\nkey right\nkey right\n" + StateLine("random")),
+                   Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_TRUE(State("paused")["slideShow"].toObject()["paused"].toBool());
+    const QJsonObject stepped = State("stepped")["slideShow"].toObject();
+    EXPECT_TRUE(stepped["running"].toBool());
+    EXPECT_FALSE(stepped["paused"].toBool());
+    EXPECT_EQ(stepped["index"].toInt(), 1);
+    EXPECT_EQ(ShownSlides(State("stepped")), (QList<int>{0, 1, 2, 1}));
+    EXPECT_FALSE(State("ended")["slideShow"].toObject()["running"].toBool());
+    // Each picture once, in some order; a step past the last one stays on it.
+    QList<int> shown = ShownSlides(State("random"));
+    ASSERT_EQ(shown.size(), 6);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (QList<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(State("random")["slideShow"].toObject()["running"].toBool());
+}
+
 }  // namespace

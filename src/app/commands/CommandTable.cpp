@@ -42,7 +42,7 @@ const CommandTable& FrameCommands() {
         RegisterEditDialogCommands(t);
         RegisterUndoCommands(t);
         RegisterDesktopCommands(t);
-        RegisterGridCommands(t);
+        RegisterDesktopViewCommands(t);
         return t;
     }();
     return table;

@@ -55,7 +55,7 @@ void RegisterSendCommands(CommandTable& table);
 void RegisterEditDialogCommands(CommandTable& table);
 void RegisterUndoCommands(CommandTable& table);
 void RegisterDesktopCommands(CommandTable& table);
-void RegisterGridCommands(CommandTable& table);
+void RegisterDesktopViewCommands(CommandTable& table);
 // The View > Thumbnail Size item of a size in pixels, and all of them in order.
 int ThumbnailSizeCommand(int size);
 std::vector<int> ThumbnailSizeCommands();

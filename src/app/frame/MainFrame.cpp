@@ -123,6 +123,8 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
     m_actions->SetChecked(res::ID_VIEW_FILM_STRIP, true);
     m_actions->MakeRadioGroup(kZoomItems, res::ID_ZOOM_FIT_SCREEN);
     m_actions->MakeRadioGroup(ThumbnailSizeCommands(), ThumbnailSizeCommand(app.m_settings.ThumbnailSize()));
+    m_actions->MakeRadioGroup({res::ID_SLIDE_SHOW_IN_ORDER, res::ID_SLIDE_SHOW_RANDOM},
+                              app.m_settings.slideShowRandom ? res::ID_SLIDE_SHOW_RANDOM : res::ID_SLIDE_SHOW_IN_ORDER);
 
     const auto barOf = [&](const res::Toolbar& toolbar, const char* name) {
         const QSize icons = chrome.toolbarIconSide ? QSize(chrome.toolbarIconSide, chrome.toolbarIconSide)

@@ -6,6 +6,7 @@
 
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
+#include "platform/Presentation.h"
 #include "settings/Settings.h"
 
 namespace app {
@@ -31,6 +32,8 @@ SlideShowOptions SlideShowControl::OptionsFrom(const Settings& settings, int max
     o.panScan = settings.slideShowPanScan != 0;
     o.maxWidth = maxWidth;
     o.maxHeight = maxHeight;
+    o.steppingKeys = platform::Presentation::Current().IsDesktop();
+    o.randomOrder = settings.slideShowRandom != 0;
     return o;
 }
 

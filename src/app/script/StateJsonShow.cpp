@@ -30,6 +30,7 @@ QJsonValue SlideShowState(const CMainFrame* frame) {
     const SlideShowRecord r = frame ? frame->SlideShow().Record() : SlideShowRecord{};
     QJsonObject show;
     show[QStringLiteral("running")] = r.running;
+    show[QStringLiteral("paused")] = r.paused;
     show[QStringLiteral("index")] = r.index;
     const bool shown = r.index >= 0;
     show[QStringLiteral("rect")] =

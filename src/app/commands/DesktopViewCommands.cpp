@@ -1,4 +1,4 @@
-// The thumbnails grid's commands: View > Thumbnail Size.
+// The desktop views' own choices: View > Thumbnail Size and View > Slide Show Order.
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
 #include "app/commands/CommandTable.h"
@@ -30,7 +30,16 @@ void ThumbnailSize(CommandContext& c, int command) {
     c.album.UpdateAllViews();
 }
 
-const CommandEntry kGridCommands[] = {
+// Kept as the thumbnail size is; the next show takes it.
+void SlideShowOrder(CommandContext& c, int command) {
+    c.app.m_settings.slideShowRandom = command == res::ID_SLIDE_SHOW_RANDOM ? 1 : 0;
+    KeepSettings(c.app.m_settings, c.app.m_settingsFailureTold);
+    c.frame.Actions().SetChecked(command, true);
+}
+
+const CommandEntry kDesktopViewCommands[] = {
+    {res::ID_SLIDE_SHOW_IN_ORDER, SlideShowOrder},
+    {res::ID_SLIDE_SHOW_RANDOM, SlideShowOrder},
     {res::ID_THUMBNAILS_SMALL, ThumbnailSize},
     {res::ID_THUMBNAILS_MEDIUM, ThumbnailSize},
     {res::ID_THUMBNAILS_LARGE, ThumbnailSize},
@@ -51,8 +60,8 @@ std::vector<int> ThumbnailSizeCommands() {
     return commands;
 }
 
-void RegisterGridCommands(CommandTable& table) {
-    table.Register(kGridCommands);
+void RegisterDesktopViewCommands(CommandTable& table) {
+    table.Register(kDesktopViewCommands);
 }
 
 }  // namespace app
