@@ -20,6 +20,7 @@ struct PresentationRules {
     bool paletteColours;       // lists and dialogs take the palette's colours (a dark theme darkens them)
     bool cardItemsWithCards;   // storage-card items show only while a card is present
     bool naturalNameOrder;     // folders list and Sort By Name sorts "IMG_9" before "IMG_10", any type
+    bool cameraInfo;           // Image Info shows the camera's data under the file's
 };
 
 class Presentation {

@@ -4,12 +4,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QThread>
+#include <filesystem>
 
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 #include "dialogs/AlbumInfoDlg.h"
 #include "dialogs/LocalDates.h"
 #include "dialogs/PictureInfoDlg.h"
+#include "platform/Presentation.h"
 #include "platform/fs/DevicePaths.h"
 #include "support/DialogDriver.h"
 #include "support/TestSupport.h"
@@ -147,6 +150,50 @@ TEST_F(PictureInfoTest, OpensOnThePictureTheNameDisabledAndOkReadsTheTexts) {
     EXPECT_EQ(dlg.m_author, "Bob");
     EXPECT_EQ(dlg.m_description, "Dunes");
     EXPECT_EQ(picture->GetAuthor(), "Ann");  // the caller decides what OK changes
+}
+
+// On a desktop the camera's data shows under the file's, and a click on the position opens it with the
+// desktop's program for geo: links; the device keeps its dialog.
+TEST_F(PictureInfoTest, TheDesktopShowsTheCamerasDataAndOpensThePosition) {
+    std::unique_ptr<Image> picture = Image::CreateForFile("a.jpg", "", "jpg");
+    auto camera = std::make_shared<CameraData>();
+    camera->make = "Canon";
+    camera->model = "EOS 5D";
+    camera->exposureTime = "1/250 s";
+    camera->aperture = 2.8;
+    camera->iso = 400;
+    camera->hasPosition = true;
+    camera->latitude = 48.858333;
+    camera->longitude = -2.35;
+    picture->m_pixels->camera = camera;
+    // A stand-in xdg-open that writes the argument it got; nothing else in PATH.
+    const std::string bin = dir.file("bin"), out = dir.file("opened.txt");
+    ASSERT_TRUE(std::filesystem::create_directory(bin));
+    ASSERT_TRUE(testsupport::WriteFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > " + out + ".tmp && /bin/mv " +
+                                                             out + ".tmp " + out + "\n"));
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin));
+    platform::Presentation::Select(platform::PresentationKind::Desktop);
+    QStringList shown;
+    {
+        CPictureInfoDlg dlg;
+        dlg.m_picture = picture.get();
+        testsupport::DialogDriver driver;
+        driver.Then([&](platform::CDialog& d) {
+            for (int id = 1100; id <= 1105; ++id) shown << d.Item<QLabel>(id)->text();
+            testsupport::DialogDriver::Do(d, "press 1105");
+            testsupport::DialogDriver::Do(d, "press 2");
+        });
+        dlg.DoModal();
+    }
+    platform::Presentation::Select(platform::PresentationKind::Device);
+    EXPECT_EQ(shown, (QStringList{"Canon EOS 5D", "", "", "1/250 s, f/2.8, ISO 400", "", "48.858333, -2.350000"}));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) QThread::msleep(10);
+    qputenv("PATH", path);
+    EXPECT_EQ(testsupport::ReadFile(out), "geo:48.858333,-2.350000");
+    CPictureInfoDlg device;
+    EXPECT_EQ(device.Template().Find(1100), nullptr);
 }
 
 }  // namespace

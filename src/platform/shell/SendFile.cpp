@@ -117,6 +117,11 @@ SendResult SendFile(SendKind kind, const QString& devicePath, QString& program) 
     return SendResult::Started;
 }
 
+bool OpenWithDesktop(const QString& uri) {
+    const std::string executable = FindInPath("xdg-open");
+    return !executable.empty() && QProcess::startDetached(QString::fromStdString(executable), {uri});
+}
+
 void RemoveSentCopies() {
     Copies().RemoveAll();
 }

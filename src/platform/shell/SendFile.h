@@ -32,6 +32,10 @@ std::string FindInPath(const std::string& name);
 // The argument vector each program gets for a file (without the program itself).
 QStringList SendArguments(SendKind kind, const std::string& hostCopy);
 
+// Opens a URI ("geo:48.858,2.294") with the desktop's program for it: xdg-open from PATH, given the
+// URI as its one argument (never through a shell). False when xdg-open is missing or does not start.
+bool OpenWithDesktop(const QString& uri);
+
 // Removes the private copies made so far; the program calls it as it ends.
 void RemoveSentCopies();
 

@@ -33,4 +33,37 @@ const DialogTemplate& PictureInfoDialogTemplate() {
     return t;
 }
 
+const DialogTemplate& PictureInfoWithCameraTemplate() {
+    static const DialogTemplate t = [] {
+        constexpr int kRowPitch = 12, kFirstRow = 143;
+        DialogTemplate made = PictureInfoDialogTemplate();
+        std::vector<ControlTemplate> rows;
+        for (int i = 0; i < kCameraRows; ++i) {
+            const int y = kFirstRow + kRowPitch * i;
+            // "Camera:", "Lens:", "Taken:", "Exposure:", "Flash:", "Position:"
+            rows.push_back({kFirstCameraLabel + i, ControlKind::Static, 63210 + i, 4, y, 56, 10});
+            rows.push_back({kFirstCameraValue + i, ControlKind::Static, 0, 62, y, 95, 10,
+                            kFirstCameraValue + i == kCameraPosition ? kNotify : 0u});
+        }
+        const int moved = kRowPitch * kCameraRows;
+        // Wider, for the exposure line and long camera names: what reaches the right edge grows.
+        constexpr int kWider = 60;
+        for (ControlTemplate& c : rows)
+            if (c.x + c.width >= made.width - 4) c.width += kWider;
+        for (ControlTemplate& c : made.controls) {
+            if (c.kind == ControlKind::Button) {
+                c.y += moved;
+                c.x += kWider / 2;
+            } else if (c.x + c.width >= made.width - 4) {
+                c.width += kWider;
+            }
+        }
+        made.width += kWider;
+        made.controls.insert(made.controls.end() - 2, rows.begin(), rows.end());
+        made.height += moved;
+        return made;
+    }();
+    return t;
+}
+
 }  // namespace res
