@@ -12,10 +12,10 @@ const QString kDesktopId = QStringLiteral(ORVANEL_APP_ID);
 const QString kAlbumMimeType = QStringLiteral("application/x-ovalbum");
 const QStringList kPictureMimeTypes = {QStringLiteral("image/jpeg"), QStringLiteral("image/tiff"),
                                        QStringLiteral("image/gif"), QStringLiteral("image/bmp")};
-// The newer formats open where this build has their libraries; the entry names them all, as the
-// installed one does.
-const QStringList kEntryMimeTypes =
-    QStringList{kAlbumMimeType} + kPictureMimeTypes +
+// What the desktop's first-run question names: the device's four, PNG and WebP, and the newer formats
+// (they open where this build has their libraries; the entry names them all, as the installed one does).
+const QStringList kDesktopPictureMimeTypes =
+    kPictureMimeTypes +
     QStringList{QStringLiteral("image/png"),         QStringLiteral("image/webp"),
                 QStringLiteral("image/heic"),        QStringLiteral("image/heif"),
                 QStringLiteral("image/avif"),        QStringLiteral("image/jxl"),
@@ -24,6 +24,7 @@ const QStringList kEntryMimeTypes =
                 QStringLiteral("image/x-sony-arw"),  QStringLiteral("image/x-fuji-raf"),
                 QStringLiteral("image/x-panasonic-rw2"), QStringLiteral("image/x-olympus-orf"),
                 QStringLiteral("image/x-pentax-pef")};
+const QStringList kEntryMimeTypes = QStringList{kAlbumMimeType} + kDesktopPictureMimeTypes;
 
 namespace {
 
@@ -124,6 +125,10 @@ void MirrorAlbumType() {
 
 void MirrorPictureTypes() {
     Mirror(false, kPictureMimeTypes);
+}
+
+void MirrorDesktopPictureTypes() {
+    Mirror(false, kDesktopPictureMimeTypes);
 }
 
 bool ReplaceBuildTreeEntry() {

@@ -89,8 +89,10 @@ void Settings::AskToAssociatePictures() {
     if (platform::Presentation::Current().Rules().desktopWords) {
         using namespace platform::ui;
         if (Ui().MessageBox(res::LoadString(filetypes::kDesktopAssociateQuestion), QString(), Buttons::NoYes,
-                            Icon::Question) == Answer::Yes)
+                            Icon::Question) == Answer::Yes) {
             RegisterPictureTypes();
+            filetypes::MirrorDesktopPictureTypes();
+        }
         return;
     }
     AskToAssociatePictures(res::LoadString(filetypes::kAssociateQuestion));

@@ -17,6 +17,8 @@ QString OpenCommandText(const QString& installPath);  // "installPath\Orvanel.ex
 // then it writes its own below $XDG_DATA_HOME, saying so in the entry's comment.
 void MirrorAlbumType();
 void MirrorPictureTypes();
+// The same for every type the desktop's first-run question names.
+void MirrorDesktopPictureTypes();
 void RegisterFromBuildTree(bool asked);
 // For an installed program: removes the user's entry of the same id that starts a program of this
 // name which is not installed (a build folder's, perhaps gone), so the package's entry shows again.
@@ -28,6 +30,7 @@ bool ReplaceBuildTreeEntry();
 // application id) and lists kEntryMimeTypes, the installed entry as much as a build folder's.
 extern const QString kAlbumMimeType;
 extern const QStringList kPictureMimeTypes;
+extern const QStringList kDesktopPictureMimeTypes;
 extern const QStringList kEntryMimeTypes;
 extern const QString kDesktopId;
 

@@ -26,7 +26,8 @@ TEST_F(DesktopRunTest, WindowSizesAndMenuLines) {
     // The first start's question in the desktop's words, No its default; "cancel" closes it as No.
     const QJsonObject question = State("w1")["messages"].toArray()[0].toObject();
     EXPECT_EQ(question["text"].toString(),
-              "Open JPEG, TIFF, GIF, BMP, PNG and WebP pictures with Orvanel by default?");
+              "Open JPEG, TIFF, GIF, BMP, PNG, WebP, HEIF, AVIF, JPEG XL and camera RAW pictures with Orvanel by "
+              "default?");
     EXPECT_EQ(question["buttons"].toString(), "yesno");
     EXPECT_EQ(question["answer"].toString(), "no");
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/Presentation.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/DesktopIntegration.h"
@@ -237,6 +238,23 @@ TEST_F(FileTypesTest, TheDesktopLearnsTheSameAssociations) {
         "application/x-ovalbum=org.orvanel.Orvanel.desktop;\nimage/tiff=org.orvanel.Orvanel.desktop;\n"
         "image/gif=org.orvanel.Orvanel.desktop;\nimage/bmp=org.orvanel.Orvanel.desktop;\n\n"
         "[Added Associations]\nimage/gif=x.desktop;\n");
+}
+
+// The desktop's question names more types than the device's four: a Yes makes every one of them ours.
+TEST_F(FileTypesTest, TheDesktopsYesTakesEveryTypeItsQuestionNames) {
+    InstallSelf();
+    platform::Presentation::Select(platform::PresentationKind::Desktop);
+    Settings s;
+    ASSERT_TRUE(s.IsFirstRun());
+    s.SetDefaults();
+    s.LoadSettings();
+    ui_.QueueAnswer(Answer::Yes);
+    s.AskToAssociatePictures();
+    platform::Presentation::Select(platform::PresentationKind::Device);
+    const std::string list = testsupport::ReadFile(ConfigFile("mimeapps.list"));
+    for (const char* type : {"image/jpeg", "image/bmp", "image/png", "image/webp", "image/heic", "image/avif",
+                             "image/jxl", "image/x-nikon-nef"})
+        EXPECT_NE(list.find(std::string(type) + "=org.orvanel.Orvanel.desktop;"), std::string::npos) << type;
 }
 
 TEST_F(FileTypesTest, AnInstalledProgramOnlyRecordsTheDefaults) {
