@@ -97,6 +97,8 @@ bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& o
     if (!context) return false;
     // Refused while the boxes are read, before any pixel memory is taken.
     heif_context_set_maximum_image_size_limit(context.get(), 65535);
+    // Thumbnails are made on one worker a core already; a picture may use a few threads of its own.
+    heif_context_set_max_decoding_threads(context.get(), request.thumbnail ? 1 : 4);
     if (Failed(heif_context_read_from_memory_without_copy(context.get(), data, size, nullptr), out)) return false;
     heif_image_handle* p = nullptr;
     if (Failed(heif_context_get_primary_image_handle(context.get(), &p), out)) return false;
