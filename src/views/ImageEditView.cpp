@@ -1,5 +1,8 @@
 #include "views/ImageEditView.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include <QHideEvent>
 #include <QMouseEvent>
 
@@ -10,6 +13,7 @@
 #include "platform/gdi/DC.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "platform/Presentation.h"
 #include "views/CropBand.h"
 #include "views/LoadFailureDrawing.h"
 #include "views/OutlinedText.h"
@@ -37,6 +41,35 @@ Point ToPoint(QPoint p) {
 }  // namespace
 
 bool CImageEditView::s_blinkPhase = true;
+
+namespace {
+
+constexpr int kHandleHalf = 4;  // a handle is 9 x 9 pixels about its corner
+
+}  // namespace
+
+const CImageEditView::CropLook& CImageEditView::CurrentCropLook() {
+    static constexpr CropLook kDevice{true, false};
+    static constexpr CropLook kDesktop{false, true};
+    return platform::Presentation::Current().IsDesktop() ? kDesktop : kDevice;
+}
+
+int CImageEditView::HandleAt(Point p) const {
+    if (!m_look.handles || !BandShown()) return -1;
+    const Rect& r = m_cropRect;
+    const Point corners[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(p.x - corners[i].x) <= kHandleHalf && std::abs(p.y - corners[i].y) <= kHandleHalf) return i;
+    return -1;
+}
+
+void CImageEditView::DrawHandles(DC& dc) const {
+    const Rect& r = m_cropRect;
+    for (const Point c : {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}}) {
+        dc.FillRect({c.x - kHandleHalf, c.y - kHandleHalf, c.x + kHandleHalf + 1, c.y + kHandleHalf + 1}, platform::RGB(0, 0, 0));
+        dc.FillRect({c.x - kHandleHalf + 1, c.y - kHandleHalf + 1, c.x + kHandleHalf, c.y + kHandleHalf}, platform::RGB(255, 255, 255));
+    }
+}
 
 CImageEditView::CImageEditView(COvViewDoc* album, ViewHost* host, QWidget* parent)
     : platform::ViewWidget(parent), m_font(QStringLiteral("Tahoma"), 14, 800), m_album(album), m_host(host) {
@@ -168,6 +201,19 @@ bool CImageEditView::BandShown() const {
 
 void CImageEditView::DrawBand(DC& dc) const {
     if (!BandShown()) return;
+    const Rect& r = m_cropRect;
+    const std::vector<Point> outline{{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+    if (!m_look.blinking) {
+        // White under black dashes: one of the two shows on any picture.
+        dc.SetRasterMode(RasterMode::CopyPen);
+        dc.SetPen({platform::PenStyle::Solid, platform::RGB(255, 255, 255)});
+        dc.Polyline(outline.data(), outline.size());
+        dc.SetPen(m_dashPen);
+        dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+        dc.Polyline(outline.data(), outline.size());
+        DrawHandles(dc);
+        return;
+    }
     dc.SetPen(m_dashPen);
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
     // While it is dragged the band inverts what lies under it, so it shows over any picture; a black
@@ -176,14 +222,12 @@ void CImageEditView::DrawBand(DC& dc) const {
         dc.SetRasterMode(RasterMode::Not);
     else
         dc.SetRasterMode(m_bandBlack ? RasterMode::CopyPen : RasterMode::NotCopyPen);
-    const Rect& r = m_cropRect;
-    dc.Polyline(
-        {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}});
+    dc.Polyline(outline.data(), outline.size());
     dc.SetRasterMode(RasterMode::CopyPen);
 }
 
 void CImageEditView::BlinkStep() {
-    if (m_capture) return;
+    if (m_capture || !m_look.blinking) return;
     m_bandBlack = s_blinkPhase;
     s_blinkPhase = !s_blinkPhase;
     if (!BandShown() || !isVisible()) return;
@@ -205,7 +249,24 @@ void CImageEditView::OnStylusDown(QPoint q) {
     if (!Current()) return;
     const Point p = ToPoint(q);
     if (m_cropMode) {
+        m_handle = HandleAt(p);
+        m_moving = false;
+        if (m_handle >= 0) {
+            // The opposite corner holds; the stylus takes this one.
+            const Rect& r = m_cropRect;
+            const Point opposite[] = {{r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}, {r.right, r.top}};
+            m_cropAnchor = opposite[m_handle];
+            m_capture = true;
+            return;
+        }
         if (m_cropRect != Rect{} && m_cropRect.Contains(p)) {
+            if (m_look.handles) {
+                m_moving = true;
+                m_moveStart = m_cropRect;
+                m_cropAnchor = p;
+                m_capture = true;
+                return;
+            }
             PerformCrop();
             return;
         }
@@ -225,7 +286,12 @@ void CImageEditView::OnStylusMove(QPoint q) {
     const Point p = ToPoint(q);
     if (m_cropMode) {
         if (!m_capture) return;
-        m_cropRect = {m_cropAnchor.x, m_cropAnchor.y, p.x, p.y};
+        if (m_moving)
+            m_cropRect = m_moveStart.Offset(p.x - m_cropAnchor.x, p.y - m_cropAnchor.y);
+        else
+            m_cropRect = {m_cropAnchor.x, m_cropAnchor.y, p.x, p.y};
+        // The desktop band is drawn over a clean picture each time; the device's inverts in place.
+        if (m_look.handles) Invalidate();
         UpdateWindow();
         return;
     }
@@ -260,6 +326,10 @@ bool CImageEditView::OnKeyDown(int deviceKey) {
     if (deviceKey == platform::kKeyEscape && m_cropMode) {
         CancelCrop();
         Invalidate();
+        return true;
+    }
+    if (deviceKey == platform::kKeyReturn && m_look.handles && BandShown()) {
+        PerformCrop();
         return true;
     }
     if (m_host) m_host->HandleKey(deviceKey);

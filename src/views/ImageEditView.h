@@ -79,6 +79,23 @@ private:
     platform::Point m_cropAnchor;
     platform::Point m_dragStart;
     platform::Point m_dragPos;
+    // The desktop's band: which corner a press took (0 top-left ... 3 bottom-left), -1 none; a press
+    // inside the band moves it by the stylus's way from m_cropAnchor.
+    int HandleAt(platform::Point p) const;
+    void DrawHandles(platform::DC& dc) const;
+
+    // Desktop: the band is black dashes on a white line, with corner handles that resize it and an
+    // inside that moves it; Enter crops. The device's blinks and crops at a tap inside.
+    struct CropLook {
+        bool blinking;
+        bool handles;
+    };
+    static const CropLook& CurrentCropLook();
+    const CropLook& m_look = CurrentCropLook();
+    int m_handle = -1;
+    bool m_moving = false;
+    platform::Rect m_moveStart;
+
     platform::Pen m_dashPen{platform::PenStyle::Dash, 0};
     platform::Font m_font;
     platform::ScaledPictureCache m_scaled;  // the reduced picture, filtered, for the current zoom

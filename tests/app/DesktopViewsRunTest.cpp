@@ -252,4 +252,23 @@ TEST_F(DesktopViewsRunTest, SlideShowKeysPauseStepAndEndAndTheOrderCanBeRandom) 
     EXPECT_TRUE(State("random")["slideShow"].toObject()["running"].toBool());
 }
 
+// The desktop's band has corner handles that resize it and an inside that moves it; Enter crops.
+TEST_F(DesktopViewsRunTest, TheCropBandResizesMovesAndCropsWithEnter) {
+    box.WriteJpeg(QStringLiteral("Big/big.jpg"), 1600, 1200);
+    const QString script = "wait-idle\nmenu View>Edit Mode\nwait-idle\ncommand 32882\ndrag 300 100 500 250\n" +
+                           StateLine("drawn") + "\ndrag 500 250 540 280\n" + StateLine("resized") + "\ndrag 400 150 410 160\n" +
+                           StateLine("moved") + "\nkey enter\nwait-idle\n" + StateLine("cropped");
+    const Result r = Run(Script(script), Desktop({box.Host("Big/big.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("drawn")["crop"].toObject()["rect"].toArray(), Ints({300, 100, 500, 250}));
+    EXPECT_EQ(State("resized")["crop"].toObject()["rect"].toArray(), Ints({300, 100, 540, 280}));
+    EXPECT_EQ(State("moved")["crop"].toObject()["rect"].toArray(), Ints({310, 110, 550, 290}));
+    const QJsonObject cropped = State("cropped");
+    EXPECT_FALSE(cropped["crop"].toObject()["mode"].toBool());
+    const double zoom = State("moved")["zoomFactor"].toDouble();
+    const QJsonObject picture = cropped["pictures"].toArray()[0].toObject();
+    EXPECT_NEAR(picture["width"].toInt() * zoom, 240, 3);
+    EXPECT_NEAR(picture["height"].toInt() * zoom, 180, 3);
+}
+
 }  // namespace
