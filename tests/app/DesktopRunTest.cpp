@@ -265,6 +265,20 @@ TEST_F(DesktopRunTest, SavesAreStatusMessages) {
     EXPECT_FALSE(s["modified"].toBool());
 }
 
+// Save All Edited tells how many pictures it wrote, on the status line alone.
+TEST_F(DesktopRunTest, SaveAllEditedCountsOnTheStatusLine) {
+    SixPictures();
+    const QString turn = QStringLiteral("menu Image>Rotate>90° Clockwise\nanswer trim\n");
+    const Result r = Run(Script("wait-idle\n" + turn + "key right\nwait-idle\n" + turn +
+                                "menu File>Save All Edited\n" + StateLine("all")),
+                         Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("all");
+    EXPECT_EQ(s["statusMessages"].toArray(), (QJsonArray{"2 Pictures Saved."}));
+    for (const auto& m : s["messages"].toArray())
+        EXPECT_FALSE(m.toObject()["text"].toString().contains("Saved")) << m.toObject()["text"].toString().toStdString();
+}
+
 // View > Colour Management is a check item that turns the setting off and on, and the setting is kept.
 TEST_F(DesktopRunTest, ColourManagementIsAViewToggleKeptInTheSettings) {
     SixPictures();

@@ -16,6 +16,7 @@ constexpr int kBrowseFolderCaption = 65105;  // "Browse Folder"
 constexpr int kPictureSaved = 65204;         // "Picture Saved."
 constexpr int kCouldNotSave = 65205;         // "Could not save picture!"
 constexpr int kAlbumSaved = 62632;           // "Album Saved."
+constexpr int kPicturesSaved = 62700;        // "%1 Pictures Saved."
 
 // A message box with one OK button and the program's name as caption.
 void Inform(int textId, platform::ui::Icon icon);

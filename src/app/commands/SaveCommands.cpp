@@ -6,6 +6,8 @@
 #include "app/commands/CommandTable.h"
 #include "app/commands/CommandTexts.h"
 #include "app/commands/PictureSaving.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/StatusLine.h"
 #include "core/Image.h"
 #include "platform/LastError.h"
 #include "platform/fs/DevicePaths.h"
@@ -166,8 +168,15 @@ bool SavePictureAt(CommandContext& c, int index, bool announce) {
 }
 
 bool SaveAllEdited(CommandContext& c) {
-    for (int index : c.album.EditedPictures())
+    int saved = 0;
+    for (int index : c.album.EditedPictures()) {
         if (!SavePictureAt(c, index, false)) return false;
+        ++saved;
+    }
+    // Where a status line is, it tells what was saved; the device said nothing.
+    if (StatusLine* status = c.frame.Status(); status && saved > 0)
+        status->ShowMessage(saved == 1 ? res::LoadString(kPictureSaved)
+                                       : res::LoadString(kPicturesSaved).arg(saved));
     return true;
 }
 
