@@ -261,10 +261,12 @@ TEST_F(DesktopViewsRunTest, TheCropBandResizesMovesAndCropsWithEnter) {
     const Result r = Run(Script(script), Desktop({box.Host("Big/big.jpg")}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(State("drawn")["crop"].toObject()["rect"].toArray(), Ints({300, 100, 500, 250}));
+    EXPECT_EQ(State("drawn")["status"].toString(), "Drag to choose the part to keep; Enter crops");
     EXPECT_EQ(State("resized")["crop"].toObject()["rect"].toArray(), Ints({300, 100, 540, 280}));
     EXPECT_EQ(State("moved")["crop"].toObject()["rect"].toArray(), Ints({310, 110, 550, 290}));
     const QJsonObject cropped = State("cropped");
     EXPECT_FALSE(cropped["crop"].toObject()["mode"].toBool());
+    EXPECT_NE(cropped["status"].toString(), "Drag to choose the part to keep; Enter crops");
     const double zoom = State("moved")["zoomFactor"].toDouble();
     const QJsonObject picture = cropped["pictures"].toArray()[0].toObject();
     EXPECT_NEAR(picture["width"].toInt() * zoom, 240, 3);

@@ -63,6 +63,7 @@ const std::vector<int> kZoomItems = {res::ID_ZOOM_50,        res::ID_ZOOM_75,  r
 // The device's task bar above the frame in normal presentation; its screen points are offset by it.
 constexpr int kTaskBarHeight = 26;
 constexpr int kStripJumpPauseMs = 200;
+constexpr int kCropHint = 62809;  // "Drag to choose the part to keep; Enter crops"
 
 }  // namespace
 
@@ -466,6 +467,7 @@ void CMainFrame::ToggleStatusLine() {
 
 void CMainFrame::SetCropButton(bool down) {
     m_actions->SetChecked(res::ID_CROP, down);
+    if (m_status) m_status->SetHint(down ? res::LoadString(kCropHint) : QString());
 }
 
 void CMainFrame::RecalcLayout() {

@@ -23,12 +23,17 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_label, 1);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] { m_label->setText(m_text); });
+    connect(m_timer, &QTimer::timeout, this, [this] { m_label->setText(Lasting()); });
 }
 
 void StatusLine::SetText(const QString& text) {
     m_text = text;
-    if (!m_timer->isActive()) m_label->setText(text);
+    if (!m_timer->isActive()) m_label->setText(Lasting());
+}
+
+void StatusLine::SetHint(const QString& hint) {
+    m_hint = hint;
+    if (!m_timer->isActive()) m_label->setText(Lasting());
 }
 
 void StatusLine::ShowMessage(const QString& message) {

@@ -17,6 +17,9 @@ public:
 
     void SetText(const QString& text);
     void ShowMessage(const QString& message);
+    // What to do next ("Drag to choose the part to keep; Enter crops"), shown in place of the text
+    // while it is not empty; a message still goes over it while it lasts.
+    void SetHint(const QString& hint);
 
     // What the line shows now: the message while it lasts, else the text.
     QString Shown() const;
@@ -25,7 +28,10 @@ public:
 private:
     QLabel* m_label = nullptr;
     QTimer* m_timer = nullptr;
+    QString Lasting() const { return m_hint.isEmpty() ? m_text : m_hint; }
+
     QString m_text;
+    QString m_hint;
     QStringList m_messages;
 };
 
