@@ -1009,7 +1009,7 @@ TEST_F(ScriptedRunTest, AHandedOverPictureStartsAnAlbumWithoutTheOldTexts) {
         ASSERT_TRUE(album.OnSaveDocument(QStringLiteral("\\trip.alb")));
     }
     QProcess* running =
-        Start(Script(QStringLiteral("wait-idle\n%1\nwait 2500\n%2").arg(StateLine("ready"), StateLine("h"))),
+        Start(Script(QStringLiteral("wait-idle\n%1\nwait-handovers 1\nwait-idle\n%2").arg(StateLine("ready"), StateLine("h"))),
               {box.Host("trip.alb")}, QStringLiteral("first"));
     for (int i = 0; i < 200 && !QFile::exists(StateFile("ready")); ++i) QThread::msleep(50);
     ASSERT_TRUE(QFile::exists(StateFile("ready")));
