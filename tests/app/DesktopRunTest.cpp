@@ -237,10 +237,10 @@ TEST_F(DesktopRunTest, TheWelcomeScreenOffersCardsOnlyWithACard) {
             environmentOverrides = {{QStringLiteral("ORVANEL_STORAGE_CARDS"), box.Host("nowhere")}};
         const Result r = Run(Script("dialog dump " + StateFile("welcome") + "\ndialog press 2"), args);
         ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
-        bool shown = false;
+        int shown = -1;  // -1: no such button in the dump
         for (const auto& c : State("welcome")["controls"].toArray())
-            if (c.toObject()["id"].toInt() == 1005) shown = c.toObject()["visible"].toBool();
-        EXPECT_EQ(shown, card);
+            if (c.toObject()["id"].toInt() == 1005) shown = c.toObject()["visible"].toBool() ? 1 : 0;
+        EXPECT_EQ(shown, card ? 1 : 0);
         environmentOverrides.clear();
     }
 }

@@ -56,11 +56,16 @@ TEST_F(DesktopViewsRunTest, TheGridFillsTheWindowAtTheThumbnailSizeChosen) {
     r = Run(Script("wait-idle\nmenu View>Thumbnails\n" + StateLine("again")), Desktop({pic}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(View(State("again"))["thumbSize"].toInt(), 50);
+    QStringList sizes, checked;
     for (const auto& m : State("again")["menuBar"].toArray())
         for (const auto& item : m.toObject()["items"].toArray())
             if (item.toObject()["text"].toString() == "Thumbnail Size")
-                for (const auto& size : item.toObject()["items"].toArray())
-                    EXPECT_EQ(size.toObject()["checked"].toBool(), size.toObject()["text"].toString() == "Small");
+                for (const auto& size : item.toObject()["items"].toArray()) {
+                    sizes << size.toObject()["text"].toString();
+                    if (size.toObject()["checked"].toBool()) checked << sizes.back();
+                }
+    EXPECT_TRUE(sizes.contains("Small")) << sizes.join(", ").toStdString();
+    EXPECT_EQ(checked, QStringList{"Small"});
 }
 
 TEST_F(DesktopViewsRunTest, GridKeysClicksAndDoubleClicks) {
