@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QToolButton>
 #include <QWidget>
 
 #include "AppFixture.h"
@@ -7,6 +8,8 @@
 #include "app/frame/MainFrame.h"
 #include "app/startup/ChooserScreen.h"
 #include "app/startup/ProgramWindow.h"
+#include "album/OvViewDoc.h"
+#include "platform/Presentation.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/DialogDriver.h"
 
@@ -61,6 +64,50 @@ TEST(FirstRun, TheQuestionBelongsToTheProgramsWindow) {
         }
         platform::ui::SetUi(nullptr);
     }
+}
+
+// Answers every folder window with one folder.
+class FolderAnsweringUi : public ScriptedUi {
+public:
+    QString folder;
+    bool ChooseFolder(const platform::ui::FolderDialogOptions&, QString& path, bool& recursive) override {
+        path = folder;
+        recursive = false;
+        return true;
+    }
+};
+
+// The Open Album window's Open Folder... opens the folder as a start with it would, though no main
+// window is there yet, and the window goes.
+TEST(FirstRun, OpenFolderFromTheOpenAlbumWindowBeforeAnyMainWindow) {
+    platform::Presentation::Select(platform::PresentationKind::Desktop);
+    apptest::Sandbox box;
+    box.WriteJpeg(QStringLiteral("Pics/a.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Pics/b.jpg"), 20, 20);
+    FolderAnsweringUi ui;
+    ui.folder = QStringLiteral("\\Pics");
+    platform::ui::SetUi(&ui);
+    {
+        app::CViewerApp viewer(QString{});
+        app::ChooserScreen chooser(viewer);
+        viewer.SetAlbumChooser([&chooser] { chooser.Show(); }, [&chooser] { chooser.Close(); });
+        viewer.SetAlbumChooserHide([&chooser] { chooser.Hide(); });
+        chooser.Show();
+        ASSERT_NE(chooser.Window(), nullptr);
+        ASSERT_EQ(viewer.MainFrame(), nullptr);
+        QToolButton* open = nullptr;
+        for (QToolButton* button : chooser.Window()->findChildren<QToolButton*>())
+            if (button->text() == QLatin1String("Open Folder...")) open = button;
+        ASSERT_NE(open, nullptr);
+        open->click();
+        ASSERT_NE(viewer.Album(), nullptr);
+        EXPECT_EQ(viewer.Album()->GetPictureCount(), 2);
+        ASSERT_NE(viewer.MainFrame(), nullptr);
+        EXPECT_TRUE(viewer.MainFrame()->isVisible());
+        EXPECT_EQ(chooser.Window(), nullptr);
+    }
+    platform::ui::SetUi(nullptr);
+    platform::Presentation::Select(platform::PresentationKind::Device);
 }
 
 }  // namespace

@@ -63,12 +63,14 @@ TEST(AlbumChooser, ScanningRunsInSlicesFromTheEventLoop) {
     EXPECT_EQ(chooser.AlbumCount(false), 50);
 }
 
-// Never a dead end: an empty list says so beside New Album and Browse..., and Escape closes it.
+// Never a dead end: an empty list says so beside New Album, Browse... and Open Folder..., and Escape
+// closes it.
 TEST(AlbumChooser, AnEmptyListOffersTheWayOnAndEscapeCloses) {
     testsupport::TempDir home;
-    platform::AlbumChooser chooser({"Open Album", "All Folders", "Tools", "New Album", "Browse...", "No albums yet"}, {});
+    platform::AlbumChooser chooser({"Open Album", "All Folders", "Tools", "New Album", "Browse...", "No albums yet", "Open Folder..."}, {});
     QSignalSpy newAlbum(&chooser, &platform::AlbumChooser::newAlbumAsked);
     QSignalSpy browse(&chooser, &platform::AlbumChooser::browseAsked);
+    QSignalSpy openFolder(&chooser, &platform::AlbumChooser::openFolderAsked);
     chooser.Scan({QString::fromStdString(home.path())});
     chooser.show();
     ASSERT_EQ(chooser.AlbumCount(), 0);
@@ -78,10 +80,11 @@ TEST(AlbumChooser, AnEmptyListOffersTheWayOnAndEscapeCloses) {
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisible());
     for (QToolButton* button : chooser.findChildren<QToolButton*>()) {
-        if (button->text() == "New Album" || button->text() == "Browse...") button->click();
+        if (button->text() != "Tools") button->click();
     }
     EXPECT_EQ(newAlbum.count(), 1);
     EXPECT_EQ(browse.count(), 1);
+    EXPECT_EQ(openFolder.count(), 1);
     QTest::keyClick(&chooser, Qt::Key_Escape);
     EXPECT_FALSE(chooser.isVisible());
 }

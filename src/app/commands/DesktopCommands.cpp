@@ -4,6 +4,7 @@
 #include "app/ViewerApp.h"
 #include "app/commands/CommandDialogs.h"
 #include "app/commands/CommandTable.h"
+#include "app/commands/FolderAsAlbum.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
 #include "core/colour/ColourTransform.h"
@@ -19,16 +20,11 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int kOpenFolderCaption = 62613;  // "Open Folder..."
 const QString kKeysAnchor = QStringLiteral("Mouse_and_Keys");
 
 // As `orvanel FOLDER` does: a new album of the folder's pictures, after the save question.
 void OpenFolder(CommandContext& c, int) {
-    CommandDialogs::FolderChoice choice = StartingFolder(c.album);
-    QString caption = res::LoadString(kOpenFolderCaption);
-    caption.remove(QStringLiteral("..."));
-    if (!Dialogs().BrowseFolder(c.frame.ShownView(), caption, false, choice)) return;
-    c.app.OpenPicturePath(choice.path, true);
+    OpenFolderAsAlbum(c.app, c.frame.ShownView(), StartingFolder(c.album));
 }
 
 // As `orvanel PICTURE` does: a new album of the picture's folder, that picture current.

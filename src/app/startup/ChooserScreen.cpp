@@ -6,6 +6,7 @@
 
 #include "album/AlbumSummary.h"
 #include "app/ViewerApp.h"
+#include "app/commands/FolderAsAlbum.h"
 #include "app/frame/WindowSize.h"
 #include "dialogs/HelpLink.h"
 #include "platform/Presentation.h"
@@ -23,6 +24,8 @@ namespace app {
 namespace {
 constexpr int kNewAlbumText = 61011, kBrowseText = 62642, kNoAlbumsText = 62643, kOpenAlbumTitle = 62644;
 constexpr int kPictureCount = 62647;  // "%1 – %2 pictures"
+constexpr int kOpenFolderText = 62613;  // "Open Folder..."
+constexpr int kNoAlbumsDesktopText = 62701;  // "No albums yet: ... Open Folder..., or ... Browse..."
 
 // "Summer trip – 48 pictures", the file's name where the album has no title; empty for a file that
 // does not start as an album.
@@ -66,7 +69,11 @@ void ChooserScreen::Show() {
         texts.newAlbum = res::LoadString(kNewAlbumText);
         texts.browse = res::LoadString(kBrowseText);
         texts.empty = res::LoadString(kNoAlbumsText);
-        if (platform::Presentation::Current().IsDesktop()) texts.title = res::LoadString(kOpenAlbumTitle);
+        if (platform::Presentation::Current().IsDesktop()) {
+            texts.title = res::LoadString(kOpenAlbumTitle);
+            texts.openFolder = res::LoadString(kOpenFolderText);
+            texts.empty = res::LoadString(kNoAlbumsDesktopText);
+        }
         const res::Menu& menu = res::ChooserMenu();
         std::vector<platform::ui::PopupItem> tools;
         if (menu.popups.size() > 0) tools = res::ToPopupItems(menu.popups[0]);
@@ -88,6 +95,7 @@ void ChooserScreen::Show() {
             if (m_app.OnCommand(res::ID_NEW_ALBUM) && m_app.HasAlbum()) Close();
         });
         connect(m_chooser, &platform::AlbumChooser::browseAsked, this, [this] { Browse(); });
+        connect(m_chooser, &platform::AlbumChooser::openFolderAsked, this, [this] { OpenFolder(); });
         // Ctrl+O shows the list anew from the list itself too.
         auto* again = new QShortcut(QKeySequence::Open, m_chooser);
         connect(again, &QShortcut::activated, this, [this] { m_chooser->Scan(AlbumSearchRoots()); });
@@ -112,6 +120,11 @@ void ChooserScreen::Browse() {
     QString path;
     int filterIndex = 1;
     if (platform::ui::Ui().OpenFileDialog(options, path, filterIndex) && m_app.OpenDocument(path)) Close();
+}
+
+// As `orvanel FOLDER` does, with no main window needed yet.
+void ChooserScreen::OpenFolder() {
+    if (OpenFolderAsAlbum(m_app, m_chooser)) Close();
 }
 
 void ChooserScreen::Hide() {

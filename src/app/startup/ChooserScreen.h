@@ -31,6 +31,7 @@ public:
 
 private:
     void Browse();
+    void OpenFolder();
 
     CViewerApp& m_app;
     QPointer<platform::AlbumChooser> m_chooser;

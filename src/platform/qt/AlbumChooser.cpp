@@ -49,6 +49,7 @@ AlbumChooser::AlbumChooser(const Texts& texts, std::vector<ui::PopupItem> toolsM
     };
     button(texts.newAlbum, &AlbumChooser::newAlbumAsked);
     button(texts.browse, &AlbumChooser::browseAsked);
+    button(texts.openFolder, &AlbumChooser::openFolderAsked);
     bar->addStretch(1);
     layout->addLayout(bar);
 

@@ -28,6 +28,7 @@ public:
         QString newAlbum;     // "New Album"; no button when empty
         QString browse;       // "Browse..."; no button when empty
         QString empty;        // what an empty list says
+        QString openFolder;   // "Open Folder..."; no button when empty
     };
 
     AlbumChooser(const Texts& texts, std::vector<ui::PopupItem> toolsMenu, QWidget* parent = nullptr);
@@ -47,6 +48,7 @@ signals:
     void commandChosen(int command);
     void newAlbumAsked();
     void browseAsked();
+    void openFolderAsked();
 
 protected:
     // Escape closes the list, as the close box does.
