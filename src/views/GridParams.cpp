@@ -47,6 +47,7 @@ GridParams MakeDesktop() {
     p.extendedSelection = true;
     p.openOnActivate = true;
     p.sizeByCtrlWheel = true;
+    p.dragOut = true;
     return p;
 }
 

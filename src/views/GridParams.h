@@ -25,6 +25,7 @@ struct GridParams {
     bool extendedSelection = false; // Ctrl+click toggles, Shift+click extends
     bool openOnActivate = false;    // double-click and Enter open the film strip
     bool sizeByCtrlWheel = false;   // Ctrl+wheel steps the Thumbnail Size
+    bool dragOut = false;           // dragging cells gives their files to another program
 };
 
 const GridParams& DeviceGridParams();

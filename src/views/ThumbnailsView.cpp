@@ -1,6 +1,8 @@
 #include "views/EditedMark.h"
 #include "views/ThumbnailsView.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/TextFormat.h"
 #include "res/CommandIds.h"
+#include "views/PictureDrag.h"
 #include "views/ViewHost.h"
 
 using platform::Color;
@@ -236,7 +239,33 @@ void CThumbnailsView::StepThumbnailSize(int steps) {
 
 void CThumbnailsView::mousePressEvent(QMouseEvent* event) {
     m_pressModifiers = event->modifiers();
+    m_pressPoint = event->position().toPoint();
+    m_pressCell = event->button() == Qt::LeftButton ? HitTestGrid(m_pressPoint.x(), m_pressPoint.y()) : -1;
     platform::ViewWidget::mousePressEvent(event);
+}
+
+// Past the drag distance a press on a cell drags the selection's files out (the cell's alone when it
+// is not selected); the drop takes a copy.
+void CThumbnailsView::mouseMoveEvent(QMouseEvent* event) {
+    const bool dragging = m_params.dragOut && m_album && m_pressCell >= 0 && (event->buttons() & Qt::LeftButton) &&
+                          (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance();
+    if (!dragging) {
+        platform::ViewWidget::mouseMoveEvent(event);
+        return;
+    }
+    std::vector<int> pictures;
+    if (m_album->IsPictureSelected(m_pressCell)) {
+        for (int i = 0; i < m_album->GetPictureCount(); ++i)
+            if (m_album->IsPictureSelected(i)) pictures.push_back(i);
+    } else {
+        pictures.push_back(m_pressCell);
+    }
+    m_pressCell = -1;
+    std::unique_ptr<QMimeData> data = PictureDragData(*m_album, pictures);
+    if (!data) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void CThumbnailsView::mouseDoubleClickEvent(QMouseEvent* event) {

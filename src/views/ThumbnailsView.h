@@ -55,6 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void DrawCell(platform::DC& dc, int index, int left, int top);
@@ -76,6 +77,8 @@ private:
     platform::Font m_deviceFont;  // Small's
     int m_anchor = 0;  // where a Shift+click's range starts
     Qt::KeyboardModifiers m_pressModifiers;
+    QPoint m_pressPoint;
+    int m_pressCell = -1;  // the cell a left press met, while it may still become a drag
     int m_scrollY = 0;
     int m_maxScrollY = 0;
     bool m_activating = false;  // shown, not painted yet
