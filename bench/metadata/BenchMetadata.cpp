@@ -1,5 +1,6 @@
 // The camera data of 1 000 photos read one after another on one thread, as the thumbnail workers read
-// it. `bench_metadata --make-files DIR` only writes the photos (for the comparison with exiv2 -pa).
+// it, and a rating set on a 12-megapixel JPEG. `bench_metadata --make-files DIR` only writes the
+// photos (for the comparison with exiv2 -pa).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,11 +14,13 @@
 
 #include "JpegFixture.h"
 #include "core/meta/CameraData.h"
+#include "core/meta/Rating.h"
 
 namespace {
 
 constexpr int kPhotos = 1000;
 std::vector<std::string> g_paths;
+std::string g_large;
 
 // Small pictures with a camera's full EXIF and an XMP rating: the metadata is what is measured.
 bool MakeFiles(const std::string& folder) {
@@ -53,7 +56,16 @@ bool MakeFiles(const std::string& folder) {
         image->writeMetadata();
         g_paths.push_back(path);
     }
-    return true;
+    // 4000 x 3000 of shapes and fine grain, about a camera's file size: what a rating never encodes.
+    std::vector<uint8_t> large(size_t(4000) * 3000 * 3);
+    uint32_t seed = 7;
+    for (size_t i = 0; i < large.size(); ++i) {
+        const size_t pixel = i / 3, x = pixel % 4000, y = pixel / 4000;
+        seed = seed * 1664525u + 1013904223u;
+        large[i] = uint8_t((x / 9 + y / 13 + (i % 3) * 40 + (seed >> 28)) & 255);
+    }
+    g_large = folder + "/large-4000x3000.jpg";
+    return fixture::WriteJpegFile(g_large, 4000, 3000, large.data(), 4000 * 3, fixture::PixelOrder::Rgb);
 }
 
 void BM_CameraDataOf1000Photos(benchmark::State& state) {
@@ -64,6 +76,14 @@ void BM_CameraDataOf1000Photos(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CameraDataOf1000Photos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A rating set on a 12-megapixel JPEG: its XMP marker replaced, the file written again atomically.
+void BM_RateA12MegapixelJpeg(benchmark::State& state) {
+    int stars = 0;
+    for (auto _ : state)
+        if (rating::Write(g_large, ++stars % 6) != rating::Stored::InFile) state.SkipWithError("not written");
+}
+BENCHMARK(BM_RateA12MegapixelJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

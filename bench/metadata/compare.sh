@@ -32,13 +32,18 @@ floor=$(median_ms taskset -c 0 exiv2 -pa "$work/photo-0000.jpg")
 theirs=$(awk -v a="$all" -v f="$floor" 'BEGIN { d = a - f; if (d < 0.1) d = 0.1; printf "%.1f", d }')
 taskset -c 0 "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json \
   --benchmark_out="$work/ours.json" --benchmark_out_format=json >/dev/null
-ours=$(python3 - "$work/ours.json" <<'PY'
+median_of() {
+  python3 - "$work/ours.json" "$1" <<'PY'
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b["name"].endswith("_median"):
+    if b["name"].startswith(sys.argv[2]) and b["name"].endswith("_median"):
         print("%.1f" % (b["real_time"] * {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]))
 PY
-)
+}
+ours=$(median_of BM_CameraDataOf1000Photos)
+rate=$(median_of BM_RateA12MegapixelJpeg)
 ratio=$(awk -v o="$ours" -v t="$theirs" 'BEGIN { printf "%.2f", o / t }')
 echo "camera data of 1000 photos, one core: ours ${ours} ms, exiv2 -pa ${theirs} ms (${all} ms less ${floor} ms start-up): ${ratio} x"
 target "metadata of 1000 photos / exiv2 -pa" "$ratio" "<=" 1.2
+echo "a rating set on a 12-megapixel JPEG (its XMP marker replaced, the file written again): ${rate} ms"
+target "rating a 12 MP JPEG, ms" "$rate" "<=" 20

@@ -76,6 +76,9 @@ constexpr int ID_HELP_CONTENTS = 32923;
 constexpr int ID_KEYBOARD_SHORTCUTS = 32924;
 constexpr int ID_VIEW_STATUS_BAR = 32925;
 constexpr int ID_COLOUR_MANAGEMENT = 32970;
+// Image > Rate: 0 to 5 stars for the current picture, in order.
+constexpr int ID_RATE_0 = 32980;
+constexpr int ID_RATE_5 = 32985;
 // The desktop views' own commands: the grid's Thumbnail Size.
 constexpr int ID_THUMBNAILS_SMALL = 32950;
 constexpr int ID_THUMBNAILS_MEDIUM = 32951;
@@ -186,6 +189,12 @@ inline constexpr CommandName kCommandNames[] = {
     {ID_KEYBOARD_SHORTCUTS, "ID_KEYBOARD_SHORTCUTS"},
     {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR"},
     {ID_COLOUR_MANAGEMENT, "ID_COLOUR_MANAGEMENT"},
+    {ID_RATE_0, "ID_RATE_0"},
+    {ID_RATE_0 + 1, "ID_RATE_1"},
+    {ID_RATE_0 + 2, "ID_RATE_2"},
+    {ID_RATE_0 + 3, "ID_RATE_3"},
+    {ID_RATE_0 + 4, "ID_RATE_4"},
+    {ID_RATE_5, "ID_RATE_5"},
     {ID_THUMBNAILS_SMALL, "ID_THUMBNAILS_SMALL"},
     {ID_THUMBNAILS_MEDIUM, "ID_THUMBNAILS_MEDIUM"},
     {ID_THUMBNAILS_LARGE, "ID_THUMBNAILS_LARGE"},

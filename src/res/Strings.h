@@ -72,6 +72,7 @@ constexpr int kTrimButton = 63206;
 constexpr int kReencodeButton = 63207;
 constexpr int kDoThisEveryTime = 63208;
 constexpr int kStepTrim = 63209;
+constexpr int kRatingNotKept = 63220;  // "The rating could not be written."
 constexpr int kSaveEditedPictures = 62406;  // "Save changes to %1 edited pictures?"
 constexpr int kRestoreEdited = 62407;       // "Orvanel was closed with %1 edited pictures. Restore them?"
 constexpr int kRestoreOneEdited = 62408;    // "... with an edited picture, %1. Restore it?"

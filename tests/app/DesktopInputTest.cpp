@@ -78,7 +78,10 @@ TEST(DesktopKeys, EachKeyAndItsCommand) {
         {Qt::Key_Plus, Qt::KeypadModifier, res::ID_ZOOM_IN},
         {Qt::Key_Equal, {}, res::ID_ZOOM_IN},  // + without Shift
         {Qt::Key_Minus, {}, res::ID_ZOOM_OUT},
-        {Qt::Key_0, {}, res::ID_ZOOM_100},
+        {Qt::Key_0, {}, res::ID_RATE_0},  // the digits rate; Ctrl+0 is Actual Size, a shortcut
+        {Qt::Key_5, {}, res::ID_RATE_5},
+        {Qt::Key_6, {}, 0},
+        {Qt::Key_0, Qt::ControlModifier, 0},
         {Qt::Key_Delete, {}, res::ID_DELETE_FILES},
         {Qt::Key_Delete, Qt::ControlModifier, 0},  // accelerators keep their modifiers
         {Qt::Key_Up, {}, 0},                       // the device's keys stay the frame's
@@ -93,7 +96,7 @@ TEST_F(DesktopInputTest, KeysReachTheFrameThroughTheView) {
     EXPECT_EQ(Album().m_current, 1);
     Key(Qt::Key_Backspace);
     EXPECT_EQ(Album().m_current, 0);
-    Key(Qt::Key_0);
+    frame->ExecuteCommand(res::ID_ZOOM_100);  // Ctrl+0, a menu shortcut
     EXPECT_EQ(Album().m_zoomMode, res::ID_ZOOM_100);
     EXPECT_EQ(Album().m_zoomFactor, 1.0f);
     Key(Qt::Key_Plus);
@@ -126,7 +129,7 @@ TEST_F(DesktopInputTest, WheelStepsThroughThePictures) {
 }
 
 TEST_F(DesktopInputTest, CtrlWheelZoomsAboutThePointer) {
-    Key(Qt::Key_0);  // 100 %: the 640 × 480 picture overhangs the view
+    frame->ExecuteCommand(res::ID_ZOOM_100);  // 100 %: the 640 × 480 picture overhangs the view
     static_cast<platform::ViewWidget*>(view)->RenderNow();  // which loads it
     const QPoint at(150, 120);
     // The picture point under the pointer, before and after.

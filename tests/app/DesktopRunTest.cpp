@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "ScriptedRun.h"
+#include "core/meta/CameraData.h"
 
 namespace {
 
@@ -246,6 +247,23 @@ TEST_F(DesktopRunTest, TheWelcomeScreenOffersCardsOnlyWithACard) {
 }
 
 // A save tells of itself on the status line, with no box; a failure is still a box.
+// The digit keys rate the current picture: kept in the file's XMP where other programs read it, shown in
+// state at once and after the file is read again.
+TEST_F(DesktopRunTest, DigitsRateThePicture) {
+    SixPictures();
+    const Result r = Run(Script(QStringLiteral("wait-idle\nkey 4\n%1\nkey right\nkey 0\n%2\n")
+                                    .arg(StateLine("rated"), StateLine("second"))),
+                         Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("rated")["pictures"].toArray()[0].toObject()["rating"].toInt(), 4);
+    EXPECT_EQ(State("second")["pictures"].toArray()[1].toObject()["rating"].toInt(), 0);
+    const auto data = ReadCameraData(box.Host("Six/p0.jpg").toStdString());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->rating, 4);
+    EXPECT_EQ(State("second")["zoomFactor"].toDouble(), State("rated")["zoomFactor"].toDouble())
+        << "0 rates, it does not zoom";
+}
+
 TEST_F(DesktopRunTest, SavesAreStatusMessages) {
     SixPictures();
     // 24 rows: the turn asks whether to trim the 8 that do not fill an MCU.

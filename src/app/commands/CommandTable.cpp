@@ -36,6 +36,7 @@ const CommandTable& FrameCommands() {
         RegisterViewCommands(t);
         RegisterPictureCommands(t);
         RegisterSaveCommands(t);
+        RegisterRatingCommands(t);
         RegisterAlbumCommands(t);
         RegisterFileCommands(t);
         RegisterSendCommands(t);

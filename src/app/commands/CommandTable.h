@@ -49,6 +49,7 @@ const CommandTable& FrameCommands();
 void RegisterViewCommands(CommandTable& table);
 void RegisterPictureCommands(CommandTable& table);
 void RegisterSaveCommands(CommandTable& table);
+void RegisterRatingCommands(CommandTable& table);
 void RegisterAlbumCommands(CommandTable& table);
 void RegisterFileCommands(CommandTable& table);
 void RegisterSendCommands(CommandTable& table);

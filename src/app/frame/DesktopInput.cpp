@@ -51,8 +51,14 @@ int DesktopKeyCommand(int qtKey, Qt::KeyboardModifiers modifiers) {
             return res::ID_ZOOM_IN;
         case Qt::Key_Minus:
             return res::ID_ZOOM_OUT;
+        // The plain digits rate the current picture (Ctrl+0 is Actual Size).
         case Qt::Key_0:
-            return res::ID_ZOOM_100;
+        case Qt::Key_1:
+        case Qt::Key_2:
+        case Qt::Key_3:
+        case Qt::Key_4:
+        case Qt::Key_5:
+            return res::ID_RATE_0 + (qtKey - Qt::Key_0);
         case Qt::Key_Delete:
             return res::ID_DELETE_FILES;
         default:

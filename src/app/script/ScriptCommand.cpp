@@ -41,7 +41,8 @@ bool ParseKey(QString name, ScriptCommand& c) {
         {"tab", Qt::Key_Tab},     {"pageup", Qt::Key_PageUp},     {"pagedown", Qt::Key_PageDown},
         {"space", Qt::Key_Space}, {"f1", Qt::Key_F1},             {"f5", Qt::Key_F5},
         {"f11", Qt::Key_F11},     {"plus", Qt::Key_Plus},         {"minus", Qt::Key_Minus},
-        {"0", Qt::Key_0},
+        {"0", Qt::Key_0},         {"1", Qt::Key_1},               {"2", Qt::Key_2},
+        {"3", Qt::Key_3},         {"4", Qt::Key_4},               {"5", Qt::Key_5},
     };
     for (const auto& [word, key] : keys)
         if (name == QLatin1String(word)) {

@@ -1,21 +1,22 @@
 #include "core/meta/CameraData.h"
 
+#include "core/meta/Rating.h"
+
 #include <exiv2/exiv2.hpp>
 
 #include <cmath>
 #include <mutex>
 
-namespace {
-
-// The XMP toolkit must be set up once before threads use it; Exiv2's own messages go to our log, not
-// to standard error.
-void InitialiseOnce() {
+// The XMP toolkit must be set up once before threads use it; Exiv2's own messages are muted.
+void InitialiseExiv2() {
     static std::once_flag once;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize();
     });
 }
+
+namespace {
 
 template <typename Data, typename Key>
 const Exiv2::Metadatum* Find(const Data& data, const char* key) {
@@ -87,11 +88,11 @@ bool CameraData::Empty() const {
 }
 
 std::shared_ptr<const CameraData> ReadCameraData(const std::string& hostPath) {
-    InitialiseOnce();
+    InitialiseExiv2();
     auto data = std::make_shared<CameraData>();
     try {
         auto image = Exiv2::ImageFactory::open(hostPath);
-        if (!image.get()) return nullptr;
+        if (!image.get()) throw Exiv2::Error(Exiv2::kerFileOpenFailed);
         image->readMetadata();
         const Exiv2::ExifData& exif = image->exifData();
         data->make = Text(exif, "Exif.Image.Make");
@@ -114,8 +115,10 @@ std::shared_ptr<const CameraData> ReadCameraData(const std::string& hostPath) {
             if (r >= 0 && r <= 5) data->rating = int(r);
         }
     } catch (const std::exception&) {
-        return nullptr;
+        *data = CameraData();
     }
+    // A sidecar is where this program keeps the rating of a file that cannot hold it.
+    if (const int stars = rating::ReadSidecar(hostPath); stars >= 0) data->rating = stars;
     if (data->Empty()) return nullptr;
     return data;
 }

@@ -22,6 +22,9 @@ struct CameraData {
     bool Empty() const;
 };
 
+// Sets up Exiv2 once for every thread (its XMP toolkit), its own messages muted.
+void InitialiseExiv2();
+
 // The file's camera data, or null when it has none or cannot be read (Exiv2's exceptions are caught
 // here: a damaged block means no data, never a failure of the picture).
 std::shared_ptr<const CameraData> ReadCameraData(const std::string& hostPath);

@@ -1,0 +1,47 @@
+// Image > Rate: 0 to 5 stars, written where other programs read them.
+#include "album/OvViewDoc.h"
+#include "app/commands/CommandTable.h"
+#include "app/commands/CommandTexts.h"
+#include "core/Image.h"
+#include "core/meta/Rating.h"
+#include "platform/LastError.h"
+#include "platform/fs/DevicePaths.h"
+#include "platform/ui/UiServices.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+namespace app {
+
+namespace {
+
+void Rate(CommandContext& c, int command) {
+    Image* picture = c.album.GetCurrentPicture();
+    std::string host;
+    if (!picture || !picture->m_exists || !platform::fs::ToHostPath(picture->GetPath(), host)) return;
+    const int stars = command - res::ID_RATE_0;
+    platform::SetLastError(platform::ErrorCode::None);
+    if (rating::Write(host, stars) == rating::Stored::Failed) {
+        Inform(res::LoadString(res::ids::kRatingNotKept) + QLatin1Char('\n') + platform::LastErrorText(),
+               platform::ui::Icon::Warning);
+        return;
+    }
+    // The record shows it at once; the file's other data are as they were read.
+    auto camera = std::make_shared<CameraData>(picture->m_pixels->camera ? *picture->m_pixels->camera : CameraData());
+    camera->rating = stars;
+    picture->m_pixels->camera = camera;
+    picture->UpdateFileSize();
+    c.album.UpdateAllViews();
+}
+
+const CommandEntry kRatingCommands[] = {
+    {res::ID_RATE_0, Rate},     {res::ID_RATE_0 + 1, Rate}, {res::ID_RATE_0 + 2, Rate},
+    {res::ID_RATE_0 + 3, Rate}, {res::ID_RATE_0 + 4, Rate}, {res::ID_RATE_5, Rate},
+};
+
+}  // namespace
+
+void RegisterRatingCommands(CommandTable& table) {
+    table.Register(kRatingCommands);
+}
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "CoreFixtures.h"
+#include "core/meta/CameraData.h"
+#include "core/meta/Rating.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The JPEG without its XMP APP1 markers: what a rating must leave exactly as it was.
+std::string WithoutXmp(const std::string& jpeg) {
+    std::string out = jpeg.substr(0, 2);
+    size_t at = 2;
+    while (at + 4 <= jpeg.size() && uint8_t(jpeg[at + 1]) >= 0xE0 && uint8_t(jpeg[at + 1]) <= 0xEF) {
+        const size_t length = size_t(uint8_t(jpeg[at + 2])) << 8 | uint8_t(jpeg[at + 3]);
+        if (jpeg.compare(at + 4, 29, std::string("http://ns.adobe.com/xap/1.0/\0", 29)) != 0)
+            out += jpeg.substr(at, length + 2);
+        at += 2 + length;
+    }
+    return out + jpeg.substr(at);
+}
+
+// A PNG's IDAT chunks, its pixel data as stored.
+std::string PixelChunks(const std::string& png) {
+    std::string out;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const size_t length = size_t(uint8_t(png[at])) << 24 | size_t(uint8_t(png[at + 1])) << 16 |
+                              size_t(uint8_t(png[at + 2])) << 8 | uint8_t(png[at + 3]);
+        if (png.compare(at + 4, 4, "IDAT") == 0) out += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    return out;
+}
+
+int RatingOf(const std::string& path) {
+    const auto data = ReadCameraData(path);
+    return data ? data->rating : -1;
+}
+
+TEST(Rating, AJpegChangesOnlyItsXmpMarker) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("a.jpg");
+    ASSERT_TRUE(fixtures::WriteJpeg(path, *fixtures::Smooth(48, 32)));
+    std::string bytes = fixtures::WithMarker(testsupport::ReadFile(path), 0xE1, fixtures::ExifBlock(6));
+    ASSERT_TRUE(testsupport::WriteFile(path, bytes));
+    for (int stars : {3, 5, 0}) {
+        ASSERT_EQ(rating::Write(path, stars), rating::Stored::InFile);
+        const std::string rated = testsupport::ReadFile(path);
+        EXPECT_EQ(WithoutXmp(rated), bytes) << "every byte but the XMP marker's";
+        EXPECT_EQ(RatingOf(path), stars);
+    }
+    EXPECT_EQ(fixtures::MarkersOf(testsupport::ReadFile(path), 0xE1).size(), 2u) << "EXIF and one XMP";
+    EXPECT_EQ(rating::Write(path, 6), rating::Stored::Failed);
+}
+
+TEST(Rating, APngKeepsItsPixelData) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("a.png");
+    QImage picture(40, 30, QImage::Format_RGB888);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) picture.setPixel(x, y, qRgb(x * 6, y * 8, (x ^ y) * 4));
+    ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+    const std::string before = testsupport::ReadFile(path);
+    ASSERT_EQ(rating::Write(path, 4), rating::Stored::InFile);
+    EXPECT_EQ(PixelChunks(testsupport::ReadFile(path)), PixelChunks(before));
+    EXPECT_EQ(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB888), picture);
+    EXPECT_EQ(RatingOf(path), 4);
+}
+
+// RAW files, files of other formats and files that cannot be written keep it beside them.
+TEST(Rating, OthersGetASidecar) {
+    testsupport::TempDir dir;
+    const std::string raw = dir.file("IMG_1.CR2"), locked = dir.file("locked.jpg");
+    ASSERT_TRUE(testsupport::WriteFile(raw, "a camera's own data"));
+    ASSERT_TRUE(fixtures::WriteJpeg(locked, *fixtures::Smooth(16, 16)));
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);  // the read-only attribute, which root keeps too
+    const std::string lockedBytes = testsupport::ReadFile(locked);
+    EXPECT_EQ(rating::SidecarPath(raw), dir.file("IMG_1.xmp"));
+    ASSERT_EQ(rating::Write(raw, 2), rating::Stored::InSidecar);
+    ASSERT_EQ(rating::Write(locked, 5), rating::Stored::InSidecar);
+    EXPECT_EQ(testsupport::ReadFile(raw), "a camera's own data");
+    EXPECT_EQ(testsupport::ReadFile(locked), lockedBytes);
+    EXPECT_EQ(RatingOf(raw), 2);
+    EXPECT_EQ(RatingOf(locked), 5);
+    ASSERT_EQ(rating::Write(raw, 1), rating::Stored::InSidecar);
+    EXPECT_EQ(RatingOf(raw), 1) << "the sidecar is updated, not doubled";
+    ::chmod(locked.c_str(), 0644);
+}
+
+}  // namespace
