@@ -76,11 +76,16 @@ target "final frame: orvanel slowest / fastest" "$(ratio "$o_max" "$o_min")" "<=
 big_folder() {
   local count=$1 name=$2
   python3 - "$work/photo.jpg" "$work/$name" "$count" <<'PY'
-import os, sys
+import os, shutil, sys
 photo, folder, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
 os.mkdir(folder)
+source = photo
 for i in range(count):
-    os.link(photo, os.path.join(folder, f"p{i:06d}.jpg"))
+    if i and i % 60000 == 0:  # ext4 allows 65 000 links to a file: the next ones link to a copy
+        source = os.path.join(folder, f"p{i:06d}.jpg")
+        shutil.copyfile(photo, source)
+        continue
+    os.link(source, os.path.join(folder, f"p{i:06d}.jpg"))
 PY
   "$dir/src/tool/orvanel-tool" album new "$work/$name.alb" --add-folder "$work/$name" >/dev/null
 }
