@@ -182,7 +182,8 @@ bool CDocumentBase::DoSave(bool askPath) {
 void CDocumentBase::ReportError(const QString& action, const QString& path, const QString& reason) {
     // The system's error texts end in a full stop of their own.
     m_lastReason = reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason;
-    const QString message = albumtext::Text(albumtext::kErrorLine).arg(action, path, m_lastReason);
+    const QString message =
+        albumtext::Text(albumtext::kErrorLine).arg(action, platform::fs::ShownPath(path), m_lastReason);
     m_lastError = message;
     platform::ui::Ui().MessageBox(message, QString(), platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "ScriptedRun.h"
 #include "core/meta/CameraData.h"
@@ -295,6 +296,27 @@ TEST_F(DesktopRunTest, SaveAllEditedCountsOnTheStatusLine) {
     EXPECT_EQ(s["statusMessages"].toArray(), (QJsonArray{"2 Pictures Saved."}));
     for (const auto& m : s["messages"].toArray())
         EXPECT_FALSE(m.toObject()["text"].toString().contains("Saved")) << m.toObject()["text"].toString().toStdString();
+}
+
+// An album's error names its file as the host does on a desktop, and as the device does on it.
+TEST_F(DesktopRunTest, AlbumErrorsNameTheFileAsItsPresentationShowsPaths) {
+    SixPictures();
+    {
+        QFile bad(box.Host("Six/bad.alb"));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not an album");
+    }
+    for (bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop);
+        const QStringList args{QStringLiteral("--presentation"), desktop ? QStringLiteral("desktop") : QStringLiteral("device"),
+                               box.Host("Six/bad.alb")};
+        const Result r = Run(Script("answer ok\n" + StateLine("bad")), args);
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        QStringList texts;
+        for (const auto& m : State("bad")["messages"].toArray()) texts << m.toObject()["text"].toString();
+        const QString shown = desktop ? box.Host("Six/bad.alb") : QStringLiteral("\\Six\\bad.alb");
+        EXPECT_TRUE(texts.join('|').contains("\"" + shown + "\"")) << texts.join('|').toStdString();
+    }
 }
 
 // View > Colour Management is a check item that turns the setting off and on, and the setting is kept.
