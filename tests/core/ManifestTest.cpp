@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -36,8 +37,7 @@ std::vector<Row> ReadManifest(const std::string& dir) {
 
 // Files the reference tools decode but this program does not.
 bool RefusedHere(const std::string& file) {
-    return file == "pil_sample_cmyk.jpg"        // CMYK/YCCK JPEG: no conversion to blue-green-red
-           || file == "200x32_rgb_bl_rle.tga";  // the platform loader reads only uncompressed TGA
+    return file == "200x32_rgb_bl_rle.tga";  // the platform loader reads only uncompressed TGA
 }
 
 // Broken files the platform loader still makes a picture of, which is as good as failing.
@@ -56,6 +56,7 @@ const Sizes kExpected[] = {
     {"testorig.jpg", 50, 32, 227, 149},
     {"iptc.jpg", 50, 37, 640, 480},
     {"pil_sample_rgb.jpg", 50, 50, 100, 100},
+    {"pil_sample_cmyk.jpg", 50, 50, 100, 100},
     {"jpg-progressive.jpg", 32, 32, 32, 32},
     {"non-interleaved-mcu.jpg", 50, 12, 64, 16},
     {"hopper_gray.jpg", 50, 50, 128, 128},
@@ -147,6 +148,25 @@ TEST(ManifestTest, GrayscaleJpegGivesThreeEqualChannels) {
         }
     }
     EXPECT_GT(distinct, 0);
+}
+
+// The Adobe YCCK sample is the RGB sample printed: it shows within a few levels of it on average (ink
+// left inverted, or YCC taken for RGB, is tens of levels off).
+TEST(ManifestTest, YcckJpegShowsAsItsRgbTwin) {
+    const std::string dir = testsupport::TestImagesDir();
+    if (dir.empty()) GTEST_SKIP() << testsupport::kTestImagesAbsent;
+    auto cmyk = fixtures::RecordFor(dir + "/pil_sample_cmyk.jpg");
+    auto rgb = fixtures::RecordFor(dir + "/pil_sample_rgb.jpg");
+    ASSERT_TRUE(cmyk->LoadPicture(65535, 65535));
+    ASSERT_TRUE(rgb->LoadPicture(65535, 65535));
+    const platform::Bitmap& a = *cmyk->m_pixels->bitmap;
+    const platform::Bitmap& b = *rgb->m_pixels->bitmap;
+    ASSERT_EQ(a.Width(), b.Width());
+    ASSERT_EQ(a.Height(), b.Height());
+    long difference = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < 3 * a.Width(); ++x) difference += std::abs(a.Row(y)[x] - b.Row(y)[x]);
+    EXPECT_LT(double(difference) / (3.0 * a.Width() * a.Height()), 8.0);
 }
 
 }  // namespace
