@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ScriptedRun.h"
 
 namespace {
@@ -103,6 +105,22 @@ TEST_F(DesktopViewsRunTest, GridKeysClicksAndDoubleClicks) {
     EXPECT_EQ(State("entered")["current"].toInt(), 3);
 }
 
+// The checked items of the View menu that set a zoom (its Zoom sub-menu included).
+QStringList CheckedZoomItems(const QJsonObject& state) {
+    static const QList<int> zoomCommands{32780, 32781, 32782, 32783, 32784, 32785, 32786};
+    QStringList checked;
+    std::function<void(const QJsonArray&)> walk = [&](const QJsonArray& items) {
+        for (const auto& i : items) {
+            const QJsonObject item = i.toObject();
+            if (item["checked"].toBool() && zoomCommands.contains(item["command"].toInt())) checked << item["text"].toString();
+            walk(item["items"].toArray());
+        }
+    };
+    for (const auto& m : state["menuBar"].toArray())
+        if (m.toObject()["title"].toString() == "View") walk(m.toObject()["items"].toArray());
+    return checked;
+}
+
 TEST_F(DesktopViewsRunTest, ThePictureFitsAboveTheStripAndZoomsWithinItsLimits) {
     box.WriteJpeg(QStringLiteral("Big/big.jpg"), 1200, 900);
     const QString script = "wait-idle\n" + StateLine("fit") + "\nmenu View>Mini Strip\nwait-idle\n" + StateLine("mini") +
@@ -130,6 +148,9 @@ TEST_F(DesktopViewsRunTest, ThePictureFitsAboveTheStripAndZoomsWithinItsLimits) 
     EXPECT_NEAR(actual["panX"].toInt(), 600 - strip[2].toInt() / 2, 4);
     EXPECT_NEAR(actual["panY"].toInt(), 450 - strip[1].toInt() / 2, 4);
     EXPECT_DOUBLE_EQ(View(State("in"))["zoomPercent"].toDouble(), 1600.0);
+    // The menu marks the zoom in use, and none after a wheel zoom.
+    EXPECT_EQ(CheckedZoomItems(actual), QStringList{"Actual Size"});
+    EXPECT_EQ(CheckedZoomItems(State("in")), QStringList());
     EXPECT_NEAR(View(State("minus"))["zoomPercent"].toDouble(), 1600.0 * 0.8333333, 0.01);
     EXPECT_NEAR(View(State("out"))["zoomPercent"].toDouble(), 5.0, 1e-4);
 }

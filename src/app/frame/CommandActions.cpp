@@ -120,6 +120,14 @@ void CommandActions::MakeRadioGroup(const std::vector<int>& commands, int checke
     groups_.push_back(group);
 }
 
+void CommandActions::ClearRadioGroup(int command) {
+    const QAction* member = Find(command);
+    QActionGroup* group = member ? member->actionGroup() : nullptr;
+    if (!group) return;
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    if (QAction* checked = group->checkedAction()) checked->setChecked(false);
+}
+
 void CommandActions::SetChecked(int command, bool checked) {
     QAction* action = Get(command);
     if (!action->isCheckable()) action->setCheckable(true);

@@ -42,6 +42,8 @@ public:
     // Exactly one of the group carries the mark.
     void MakeRadioGroup(const std::vector<int>& commands, int checked);
     void SetChecked(int command, bool checked);
+    // Takes the mark off the radio group that holds `command`: none of it is in use.
+    void ClearRadioGroup(int command);
     bool IsChecked(int command) const;
 
     // A popup of a menu resource as a QMenu of these actions, sub-menus included.

@@ -199,7 +199,9 @@ void CMainFrame::AddView(int mode, FrameView view) {
         if (!m_pictureMouse)
             m_pictureMouse = new PictureViewMouse(
                 [this](int command) { ExecuteCommand(command); },
-                [this](bool in, QPoint p, QSize) { ZoomAbout(m_album, in, p, PictureArea()); }, this);
+                [this](bool in, QPoint p, QSize) {
+                    if (ZoomAbout(m_album, in, p, PictureArea())) SteppedZoom();
+                }, this);
         view.widget->installEventFilter(m_pictureMouse);
     }
     ViewOfMode(mode) = std::move(view);
@@ -533,6 +535,7 @@ void CMainFrame::ZoomIn() {
     if (!ZoomedIn(factor)) return;
     m_album.SetPan(0, 0);
     m_album.SetZoomFactor(factor);
+    SteppedZoom();
     m_album.UpdateAllViews();
 }
 
@@ -541,7 +544,13 @@ void CMainFrame::ZoomOut() {
     if (!ZoomedOut(factor)) return;
     m_album.SetPan(0, 0);
     m_album.SetZoomFactor(factor);
+    SteppedZoom();
     m_album.UpdateAllViews();
+}
+
+// A stepped zoom is none of the Zoom items: the desktop's menu marks none of them then.
+void CMainFrame::SteppedZoom() {
+    if (m_menuBar) m_actions->ClearRadioGroup(res::ID_ZOOM_100);
 }
 
 // The pause lets the button show its press before the strip starts to glide; the event loop runs

@@ -52,6 +52,7 @@ public:
     // What the picture views place the picture in: the shown view less a strip below the picture.
     QSize PictureArea() const;
     void LeaveFullScreenChrome();
+    void SteppedZoom();
     bool HasOrganizerWindow() const override;
     void CreateExtraViews(COvViewDoc& album) override;
     void ShowStripToolbar() override;
