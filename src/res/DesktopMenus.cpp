@@ -3,6 +3,8 @@
 #include "res/CommandIds.h"
 #include "res/MenuTable.h"
 
+#include <vector>
+
 namespace res {
 
 namespace {
@@ -48,6 +50,7 @@ enum : int {
     tSlideShowOrder = 62806,
     tAlbumOrder = 62807,
     tRandom = 62808,
+    tRate = 63221,  // then "No Stars", "1 Star" ... "5 Stars"
 };
 
 constexpr MenuItem kFile[] = {
@@ -138,6 +141,25 @@ constexpr MenuItem kViewItems[] = {
     Cmd(ID_COLOUR_MANAGEMENT, tColourManagement, kChecked),
 };
 
+constexpr MenuItem kRate[] = {
+    Cmd(ID_RATE_0, tRate + 1),     Cmd(ID_RATE_0 + 1, tRate + 2), Cmd(ID_RATE_0 + 2, tRate + 3),
+    Cmd(ID_RATE_0 + 3, tRate + 4), Cmd(ID_RATE_0 + 4, tRate + 5), Cmd(ID_RATE_5, tRate + 6),
+};
+
+// The device's Image menu, item for item, and Rate after them.
+const MenuItem& DesktopImageMenu() {
+    static const std::vector<MenuItem> items = [] {
+        const MenuItems device = MainMenu().popups[kImageMenu].children;
+        std::vector<MenuItem> v(device.begin(), device.end());
+        v.push_back(Separator());
+        v.push_back(Popup(tRate, kRate));
+        return v;
+    }();
+    static const MenuItem popup{0, MainMenu().popups[kImageMenu].textId, MainMenu().popups[kImageMenu].flags,
+                                MenuItems{items.data(), items.size()}};
+    return popup;
+}
+
 constexpr MenuItem kHelp[] = {
     Cmd(ID_HELP_CONTENTS, tContents),
     Cmd(ID_KEYBOARD_SHORTCUTS, tKeyboardShortcuts),
@@ -177,9 +199,9 @@ constexpr KeyBinding kShortcuts[] = {
 }  // namespace
 
 const MenuItems& DesktopMenuBar() {
-    // The Image menu is the device's own, item for item (its undo steps are in Edit too).
+    // The Image menu is the device's own, item for item (its undo steps are in Edit too), and Rate.
     static const MenuItem popups[] = {Popup(tFile, kFile), Popup(tEdit, kEdit), Popup(tView, kViewItems),
-                                      MainMenu().popups[kImageMenu], Popup(tHelp, kHelp)};
+                                      DesktopImageMenu(), Popup(tHelp, kHelp)};
     static const MenuItems items = Items(popups);
     return items;
 }

@@ -252,12 +252,13 @@ TEST_F(DesktopRunTest, TheWelcomeScreenOffersCardsOnlyWithACard) {
 // state at once and after the file is read again.
 TEST_F(DesktopRunTest, DigitsRateThePicture) {
     SixPictures();
-    const Result r = Run(Script(QStringLiteral("wait-idle\nkey 4\n%1\nkey right\nkey 0\n%2\n")
-                                    .arg(StateLine("rated"), StateLine("second"))),
+    const Result r = Run(Script(QStringLiteral("wait-idle\nkey 4\n%1\nkey right\nkey 0\n%2\nmenu Image>Rate>2 Stars\n%3\n")
+                                    .arg(StateLine("rated"), StateLine("second"), StateLine("menu"))),
                          Desktop({box.Host("Six/p0.jpg")}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(State("rated")["pictures"].toArray()[0].toObject()["rating"].toInt(), 4);
     EXPECT_EQ(State("second")["pictures"].toArray()[1].toObject()["rating"].toInt(), 0);
+    EXPECT_EQ(State("menu")["pictures"].toArray()[1].toObject()["rating"].toInt(), 2) << "Image > Rate";
     const auto data = ReadCameraData(box.Host("Six/p0.jpg").toStdString());
     ASSERT_TRUE(data);
     EXPECT_EQ(data->rating, 4);
