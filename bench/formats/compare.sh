@@ -38,11 +38,12 @@ net_ms() {  # net_ms BIG TINY command-with-@ (the @ is replaced by the file)
 }
 heif_tool=$(net_ms "$work/photo.heic" "$work/tiny.heic" heif-convert @ "$work/out.y4m")
 jxl_tool=$(net_ms "$work/photo.jxl" "$work/tiny.jxl" djxl @ "$work/out.ppm" --num_threads=4)
-"$bench" --benchmark_filter='BM_Decode(Heic|Jxl)$' --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+"$bench" --benchmark_filter='BM_Decode(Heic|Jxl)' --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$work/ours.json" 2>/dev/null
 read -r heif_ours jxl_ours < <(python3 - "$work/ours.json" <<'PY'
 import json, sys
-runs = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
+runs = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+        if b.get("aggregate_name") == "median"}
 print(f'{runs["BM_DecodeHeic"]:.2f} {runs["BM_DecodeJxl"]:.2f}')
 PY
 )
