@@ -31,6 +31,11 @@ protected:
                                            fixture::PixelOrder::Rgb));
         return Image::CreateForFile(QString::fromLatin1(name), Device("P"), QStringLiteral("jpg"));
     }
+    // Another record of a file already written: writing it again could move its time stamp on a second
+    // and make every entry stale.
+    std::unique_ptr<Image> Again(const char* name) {
+        return Image::CreateForFile(QString::fromLatin1(name), Device("P"), QStringLiteral("jpg"));
+    }
     QStringList CacheFiles() const {
         return QDir(QString::fromStdString(Host("cache"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
@@ -47,7 +52,7 @@ TEST_F(ThumbnailCacheTest, AnEntryLargerThanAThumbnailIsRefusedAndMadeAgain) {
     const std::string entry = Host("cache/" + CacheFiles()[0].toStdString());
     QImage genuine(QString::fromStdString(entry));
     ASSERT_FALSE(genuine.isNull());
-    auto fresh = Record("a.jpg");
+    auto fresh = Again("a.jpg");
     ASSERT_TRUE(cache_.Load(*fresh));  // the genuine entry is taken
 
     for (const QSize size : {QSize(4000, 3000), QSize(51, 10), QSize(10, 51)}) {
@@ -56,7 +61,7 @@ TEST_F(ThumbnailCacheTest, AnEntryLargerThanAThumbnailIsRefusedAndMadeAgain) {
         forged.fill(Qt::red);
         for (const QString& key : genuine.textKeys()) forged.setText(key, genuine.text(key));
         ASSERT_TRUE(forged.save(QString::fromStdString(entry), "PNG"));
-        auto record = Record("a.jpg");
+        auto record = Again("a.jpg");
         EXPECT_FALSE(cache_.Load(*record));
         EXPECT_FALSE(record->m_thumbnailLoaded);
         cache_.Store(*made);
@@ -82,8 +87,12 @@ TEST_F(ThumbnailCacheTest, TrimRemovesStaleTemporariesAndCountsLiveOnes) {
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
     ThumbnailCache(Host("cache"), 1 << 20).Trim();
-    EXPECT_EQ(CacheFiles(), (QStringList{QStringLiteral(".live.png.tmp-LiVe01"), QString::fromStdString(png),
-                                         QStringLiteral("fedcba9876543210fedcba9876543210.png.tmp-NeW456")}));
+    // The entry's name is a hash of the sandbox's path: compared as a set, not in listing order.
+    QStringList left = CacheFiles(), kept{QStringLiteral(".live.png.tmp-LiVe01"), QString::fromStdString(png),
+                                          QStringLiteral("fedcba9876543210fedcba9876543210.png.tmp-NeW456")};
+    left.sort();
+    kept.sort();
+    EXPECT_EQ(left, kept);
     // The live temporary alone is over this cap: the entries go, it stays.
     ThumbnailCache(Host("cache"), 50000).Trim();
     EXPECT_EQ(CacheFiles(), (QStringList{QStringLiteral(".live.png.tmp-LiVe01"),
