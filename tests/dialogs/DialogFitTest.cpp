@@ -6,20 +6,25 @@
 #include <functional>
 #include <memory>
 
+#include "dialogs/AboutDlg.h"
 #include "dialogs/AlbumInfoDlg.h"
+#include "dialogs/BrightnessContrastDlg.h"
 #include "dialogs/BrowseFolderDlg.h"
+#include "dialogs/HistogramDlg.h"
 #include "dialogs/OptionsDlg.h"
 #include "dialogs/PictureInfoDlg.h"
+#include "dialogs/ResizeDlg.h"
 #include "dialogs/WelcomeDlg.h"
+#include "platform/Presentation.h"
 #include "platform/qt/dialog/DialogControls.h"
 #include "res/Strings.h"
 #include "support/DialogDriver.h"
 
 namespace {
 
-// Every text of a control, in either language, fits that control within a window 240 pixels wide.
-void ExpectTextsFit(platform::CDialog& d) {
-    EXPECT_LE(d.Window()->width(), 240);
+// Every text of a control, in either language, fits that control within a window `maxWidth` wide.
+void ExpectTextsFit(platform::CDialog& d, int maxWidth) {
+    EXPECT_LE(d.Window()->width(), maxWidth);
     for (const auto& [id, w] : d.Controls()) {
         SCOPED_TRACE(id);
         if (!w->isVisibleTo(d.Window())) continue;
@@ -39,17 +44,10 @@ void ExpectTextsFit(platform::CDialog& d) {
     }
 }
 
-TEST(DialogFit, EveryDialogFitsTheDevicesWidthInBothLanguages) {
-    QWidget main;
-    main.setGeometry(0, 0, 240, 320);
-    main.show();
-    const std::vector<std::function<std::unique_ptr<platform::CDialog>()>> makers = {
-        [] { return std::make_unique<CWelcomeDlg>(); },
-        [&] { return std::make_unique<CBrowseFolderDlg>(&main); },
-        [&] { return std::make_unique<CAlbumInfoDlg>(&main); },
-        [&] { return std::make_unique<CPictureInfoDlg>(&main); },
-        [&] { return std::make_unique<COptionsDlg>(&main); },
-    };
+using Makers = std::vector<std::function<std::unique_ptr<platform::CDialog>()>>;
+
+// Each dialog of `makers`, opened in English and in French, has its texts fit within `maxWidth`.
+void ExpectEveryDialogFits(const Makers& makers, int maxWidth) {
     for (res::Language language : {res::Language::English, res::Language::French}) {
         res::SetLanguage(language);
         for (const auto& make : makers) {
@@ -57,14 +55,50 @@ TEST(DialogFit, EveryDialogFitsTheDevicesWidthInBothLanguages) {
             SCOPED_TRACE(std::string(dialog->ClassName()) +
                          (language == res::Language::French ? " fr" : " en"));
             testsupport::DialogDriver driver;
-            driver.Then([](platform::CDialog& d) {
-                ExpectTextsFit(d);
+            driver.Then([maxWidth](platform::CDialog& d) {
+                ExpectTextsFit(d, maxWidth);
                 d.Cancel();
             });
             dialog->DoModal();
+            EXPECT_TRUE(driver.Done());
         }
     }
     res::SetLanguage(res::Language::English);
+}
+
+TEST(DialogFit, EveryDialogFitsTheDevicesWidthInBothLanguages) {
+    QWidget main;
+    main.setGeometry(0, 0, 240, 320);
+    main.show();
+    const Makers makers = {
+        [] { return std::make_unique<CWelcomeDlg>(); },
+        [&] { return std::make_unique<CBrowseFolderDlg>(&main); },
+        [&] { return std::make_unique<CAlbumInfoDlg>(&main); },
+        [&] { return std::make_unique<CPictureInfoDlg>(&main); },
+        [&] { return std::make_unique<COptionsDlg>(&main); },
+    };
+    ExpectEveryDialogFits(makers, 240);
+}
+
+// On a desktop every dialog opens at its natural size, its texts in the platform's font and the
+// desktop's words, and each still fits its control in both languages, well inside the main window.
+TEST(DialogFit, EveryDesktopDialogFitsItsTextsInBothLanguages) {
+    platform::Presentation::Select(platform::PresentationKind::Desktop);
+    QWidget main;
+    main.setGeometry(0, 0, 1280, 800);
+    main.show();
+    const Makers makers = {
+        [] { return std::make_unique<CWelcomeDlg>(); },
+        [&] { return std::make_unique<CAlbumInfoDlg>(&main); },
+        [&] { return std::make_unique<CPictureInfoDlg>(&main); },
+        [&] { return std::make_unique<COptionsDlg>(&main); },
+        [&] { return std::make_unique<dialogs::CAboutDlg>(&main); },
+        [&] { return std::make_unique<dialogs::CResizeDlg>(&main); },
+        [&] { return std::make_unique<dialogs::CBrightnessContrastDlg>(&main); },
+        [&] { return std::make_unique<dialogs::CHistogramDlg>(&main); },
+    };
+    ExpectEveryDialogFits(makers, 1280 - 1);
+    platform::Presentation::Select(platform::PresentationKind::Device);
 }
 
 }  // namespace
