@@ -439,15 +439,31 @@ void COvViewDoc::SortByType() {
     Reorder(OrderByText(m_pictures, &Image::m_type));
 }
 
+template <typename Key>
+void COvViewDoc::ReorderByKeys(std::vector<std::pair<Key, uint32_t>>& keys) {
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint32_t> order(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
+    Reorder(order);
+}
+
 void COvViewDoc::SortBySize() {
     if (m_pictures.size() < 2) return;
     SyncRowCount();
     std::vector<std::pair<int32_t, uint32_t>> keys(m_pictures.size());
     for (size_t i = 0; i < keys.size(); ++i) keys[i] = {m_pictures[i]->m_fileSize, uint32_t(i)};
-    std::sort(keys.begin(), keys.end());
-    std::vector<uint32_t> order(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
-    Reorder(order);
+    ReorderByKeys(keys);
+}
+
+void COvViewDoc::SortByRating() {
+    if (m_pictures.size() < 2) return;
+    SyncRowCount();
+    std::vector<std::pair<int, uint32_t>> keys(m_pictures.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const auto& camera = m_pictures[i]->m_pixels->camera;
+        keys[i] = {camera && camera->rating >= 0 ? -camera->rating : 1, uint32_t(i)};
+    }
+    ReorderByKeys(keys);
 }
 
 // Oldest first; pictures without a date (files gone) last, in their order.
@@ -459,10 +475,7 @@ void COvViewDoc::SortByDate() {
         const QDateTime date = PictureDate(*m_pictures[i]);
         keys[i] = {date.isValid() ? date.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max(), uint32_t(i)};
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<uint32_t> order(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
-    Reorder(order);
+    ReorderByKeys(keys);
 }
 
 void COvViewDoc::SortBySelection() {

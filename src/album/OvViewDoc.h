@@ -95,6 +95,8 @@ public:
     void SortBySelection();
     // By when each picture was taken (PictureDate).
     void SortByDate();
+    // Most stars first (the rating read with each thumbnail); unrated pictures last, in their order.
+    void SortByRating();
 
     bool IsPictureSelected(int index) const;
     void SetCurrent(int index, bool resetSelection);
@@ -140,6 +142,9 @@ private:
     void AnnounceExistenceChanges(const std::vector<bool>& before);
     void SyncRowCount();
     void Reorder(const std::vector<uint32_t>& order);
+    // Sorts (key, index) pairs, then reorders by the indexes: equal keys keep their order.
+    template <typename Key>
+    void ReorderByKeys(std::vector<std::pair<Key, uint32_t>>& keys);
 
     AlbumFrame* m_frame = nullptr;
     PlainSelectionList m_plainList;

@@ -79,6 +79,7 @@ constexpr int ID_COLOUR_MANAGEMENT = 32970;
 // Image > Rate: 0 to 5 stars for the current picture, in order.
 constexpr int ID_RATE_0 = 32980;
 constexpr int ID_RATE_5 = 32985;
+constexpr int ID_SORT_RATING = 32986;
 // The desktop views' own commands: the grid's Thumbnail Size.
 constexpr int ID_THUMBNAILS_SMALL = 32950;
 constexpr int ID_THUMBNAILS_MEDIUM = 32951;
@@ -195,6 +196,7 @@ inline constexpr CommandName kCommandNames[] = {
     {ID_RATE_0 + 3, "ID_RATE_3"},
     {ID_RATE_0 + 4, "ID_RATE_4"},
     {ID_RATE_5, "ID_RATE_5"},
+    {ID_SORT_RATING, "ID_SORT_RATING"},
     {ID_THUMBNAILS_SMALL, "ID_THUMBNAILS_SMALL"},
     {ID_THUMBNAILS_MEDIUM, "ID_THUMBNAILS_MEDIUM"},
     {ID_THUMBNAILS_LARGE, "ID_THUMBNAILS_LARGE"},

@@ -51,6 +51,7 @@ enum : int {
     tAlbumOrder = 62807,
     tRandom = 62808,
     tRate = 63221,  // then "No Stars", "1 Star" ... "5 Stars"
+    tRating = 63228,
 };
 
 constexpr MenuItem kFile[] = {
@@ -102,6 +103,7 @@ constexpr MenuItem kZoomSteps[] = {
 constexpr MenuItem kSortBy[] = {
     Cmd(ID_SORT_NAME, tName), Cmd(ID_SORT_PATH, tPath),           Cmd(ID_SORT_SIZE, tSize),
     Cmd(ID_SORT_TYPE, tType), Cmd(ID_SORT_SELECTION, tSelection), Cmd(ID_SORT_DATE, tDate),
+    Cmd(ID_SORT_RATING, tRating),
 };
 constexpr MenuItem kThumbnailSizes[] = {
     Cmd(ID_THUMBNAILS_SMALL, tSmall, kZoom),

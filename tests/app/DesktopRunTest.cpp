@@ -252,13 +252,18 @@ TEST_F(DesktopRunTest, TheWelcomeScreenOffersCardsOnlyWithACard) {
 // state at once and after the file is read again.
 TEST_F(DesktopRunTest, DigitsRateThePicture) {
     SixPictures();
-    const Result r = Run(Script(QStringLiteral("wait-idle\nkey 4\n%1\nkey right\nkey 0\n%2\nmenu Image>Rate>2 Stars\n%3\n")
-                                    .arg(StateLine("rated"), StateLine("second"), StateLine("menu"))),
+    const Result r = Run(Script(QStringLiteral("wait-idle\nkey 4\n%1\nkey right\nkey 0\n%2\nmenu Image>Rate>2 Stars\n%3\n"
+                                               "key right\nkey 5\nmenu View>Sort By>Rating\n%4\n")
+                                    .arg(StateLine("rated"), StateLine("second"), StateLine("menu"), StateLine("sorted"))),
                          Desktop({box.Host("Six/p0.jpg")}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(State("rated")["pictures"].toArray()[0].toObject()["rating"].toInt(), 4);
     EXPECT_EQ(State("second")["pictures"].toArray()[1].toObject()["rating"].toInt(), 0);
     EXPECT_EQ(State("menu")["pictures"].toArray()[1].toObject()["rating"].toInt(), 2) << "Image > Rate";
+    // Most stars first, the unrated after them in their order.
+    QStringList order;
+    for (const auto& p : State("sorted")["pictures"].toArray()) order << p.toObject()["name"].toString();
+    EXPECT_EQ(order, (QStringList{"p2.jpg", "p0.jpg", "p1.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
     const auto data = ReadCameraData(box.Host("Six/p0.jpg").toStdString());
     ASSERT_TRUE(data);
     EXPECT_EQ(data->rating, 4);

@@ -82,6 +82,9 @@ void Sort(CommandContext& c, int command) {
         case res::ID_SORT_DATE:
             c.album.SortByDate();
             break;
+        case res::ID_SORT_RATING:
+            c.album.SortByRating();
+            break;
         default:
             c.album.SortBySelection();
             break;
@@ -135,6 +138,7 @@ const CommandEntry kAlbumCommands[] = {
     {res::ID_REMOVE_ALL, RemoveAll},
     {res::ID_SORT_NAME, Sort},
     {res::ID_SORT_DATE, Sort},
+    {res::ID_SORT_RATING, Sort},
     {res::ID_SORT_PATH, Sort},
     {res::ID_SORT_SIZE, Sort},
     {res::ID_SORT_TYPE, Sort},
