@@ -10,6 +10,18 @@ best_ns() {
   echo "$best"
 }
 
+# Median wall time in milliseconds of $runs (default 7) runs of a command, its output and failure ignored.
+process_median_ms() {
+  local times=() start end
+  for _ in $(seq "${runs:-7}"); do
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    times+=($(( (end - start) / 1000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
+}
+
 # A private X server and private user folders in a new $work folder, both removed at exit: the
 # programs compared neither see nor touch the user's own settings, caches or screen.
 start_headless() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "JpegFixture.h"
+#include "ScratchBench.h"
 #include "core/codec/JpegTransform.h"
 
 namespace {
@@ -67,14 +68,5 @@ BENCHMARK(BM_LosslessQuarterTurn24MP)->Unit(benchmark::kMillisecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--make-files") == 0) return MakeFiles(argv[2]) ? 0 : 1;
-    std::string folder = (std::filesystem::temp_directory_path() / "orvanel-bench-lossless.XXXXXX").string();
-    if (!::mkdtemp(folder.data()) || !MakeFiles(folder)) return 1;
-    benchmark::Initialize(&argc, argv);
-    const int status = benchmark::ReportUnrecognizedArguments(argc, argv) ? 1 : 0;
-    if (status == 0) benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return status;
+    return RunWithScratchFiles(argc, argv, "orvanel-bench-lossless", MakeFiles);
 }

@@ -17,19 +17,8 @@ trap 'rm -rf "$work"' EXIT
 "$bench" --make-files "$work"
 big=$work/photo-6000x4000.jpg
 runs=${COMPARE_RUNS:-7}
-median_ms() {
-  local times=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    times+=($(( (end - start) / 1000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
-}
-all=$(median_ms jpegtran -rotate 90 -copy all -outfile "$work/out.jpg" "$big")
-floor=$(median_ms jpegtran -rotate 90 -copy all -outfile "$work/out1.jpg" "$work/tiny.jpg")
+all=$(process_median_ms jpegtran -rotate 90 -copy all -outfile "$work/out.jpg" "$big")
+floor=$(process_median_ms jpegtran -rotate 90 -copy all -outfile "$work/out1.jpg" "$work/tiny.jpg")
 theirs=$(awk -v a="$all" -v f="$floor" 'BEGIN { d = a - f; if (d < 0.1) d = 0.1; printf "%.1f", d }')
 "$bench" --benchmark_repetitions=7 --benchmark_report_aggregates_only=true --benchmark_format=json \
   --benchmark_out="$work/ours.json" --benchmark_out_format=json >/dev/null

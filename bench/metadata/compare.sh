@@ -16,19 +16,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$bench" --make-files "$work"
 runs=${COMPARE_RUNS:-7}
-median_ms() {
-  local times=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    times+=($(( (end - start) / 1000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
-}
-all=$(median_ms taskset -c 0 exiv2 -pa "$work"/photo-*.jpg)
-floor=$(median_ms taskset -c 0 exiv2 -pa "$work/photo-0000.jpg")
+all=$(process_median_ms taskset -c 0 exiv2 -pa "$work"/photo-*.jpg)
+floor=$(process_median_ms taskset -c 0 exiv2 -pa "$work/photo-0000.jpg")
 theirs=$(awk -v a="$all" -v f="$floor" 'BEGIN { d = a - f; if (d < 0.1) d = 0.1; printf "%.1f", d }')
 taskset -c 0 "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json \
   --benchmark_out="$work/ours.json" --benchmark_out_format=json >/dev/null
