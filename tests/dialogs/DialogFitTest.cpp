@@ -66,17 +66,22 @@ void ExpectEveryDialogFits(const Makers& makers, int maxWidth) {
     res::SetLanguage(res::Language::English);
 }
 
+// The dialogs both presentations show, over `main`.
+Makers SharedDialogs(QWidget& main) {
+    return {
+        [] { return std::make_unique<CWelcomeDlg>(); },
+        [&main] { return std::make_unique<CAlbumInfoDlg>(&main); },
+        [&main] { return std::make_unique<CPictureInfoDlg>(&main); },
+        [&main] { return std::make_unique<COptionsDlg>(&main); },
+    };
+}
+
 TEST(DialogFit, EveryDialogFitsTheDevicesWidthInBothLanguages) {
     QWidget main;
     main.setGeometry(0, 0, 240, 320);
     main.show();
-    const Makers makers = {
-        [] { return std::make_unique<CWelcomeDlg>(); },
-        [&] { return std::make_unique<CBrowseFolderDlg>(&main); },
-        [&] { return std::make_unique<CAlbumInfoDlg>(&main); },
-        [&] { return std::make_unique<CPictureInfoDlg>(&main); },
-        [&] { return std::make_unique<COptionsDlg>(&main); },
-    };
+    Makers makers = SharedDialogs(main);
+    makers.push_back([&] { return std::make_unique<CBrowseFolderDlg>(&main); });
     ExpectEveryDialogFits(makers, 240);
 }
 
@@ -87,16 +92,13 @@ TEST(DialogFit, EveryDesktopDialogFitsItsTextsInBothLanguages) {
     QWidget main;
     main.setGeometry(0, 0, 1280, 800);
     main.show();
-    const Makers makers = {
-        [] { return std::make_unique<CWelcomeDlg>(); },
-        [&] { return std::make_unique<CAlbumInfoDlg>(&main); },
-        [&] { return std::make_unique<CPictureInfoDlg>(&main); },
-        [&] { return std::make_unique<COptionsDlg>(&main); },
-        [&] { return std::make_unique<dialogs::CAboutDlg>(&main); },
-        [&] { return std::make_unique<dialogs::CResizeDlg>(&main); },
-        [&] { return std::make_unique<dialogs::CBrightnessContrastDlg>(&main); },
-        [&] { return std::make_unique<dialogs::CHistogramDlg>(&main); },
-    };
+    Makers makers = SharedDialogs(main);
+    makers.insert(makers.end(), {
+                                    [&] { return std::make_unique<dialogs::CAboutDlg>(&main); },
+                                    [&] { return std::make_unique<dialogs::CResizeDlg>(&main); },
+                                    [&] { return std::make_unique<dialogs::CBrightnessContrastDlg>(&main); },
+                                    [&] { return std::make_unique<dialogs::CHistogramDlg>(&main); },
+                                });
     ExpectEveryDialogFits(makers, 1280 - 1);
     platform::Presentation::Select(platform::PresentationKind::Device);
 }
