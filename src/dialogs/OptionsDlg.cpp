@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "core/CodecSettings.h"
+#include "core/colour/ColourTransform.h"
 #include "platform/qt/dialog/DialogControls.h"
 #include "res/dialogs/DialogTemplates.h"
 #include "settings/Settings.h"
@@ -29,6 +30,7 @@ void COptionsDlg::FillFrom(const Settings& s) {
     m_panScan = s.slideShowPanScan != 0;
     m_qualityIndex = s.jpegQuality;
     m_lzw = s.lzwCompression != 0;
+    m_colourManagement = s.colourManagement != 0;
 }
 
 void COptionsDlg::ApplyTo(Settings& s) const {
@@ -42,6 +44,8 @@ void COptionsDlg::ApplyTo(Settings& s) const {
     s.slideShowPanScan = m_panScan ? 1 : 0;
     g_jpegQuality = m_qualityIndex;
     g_lzwCompression = m_lzw ? 1 : 0;
+    s.colourManagement = m_colourManagement ? 1 : 0;
+    colour::SetEnabled(m_colourManagement);
 }
 
 void COptionsDlg::DoDataExchange(platform::DataExchange& dx) {
@@ -54,6 +58,7 @@ void COptionsDlg::DoDataExchange(platform::DataExchange& dx) {
     dx.Check(1065, m_panScan);
     dx.Index(kQualityList, m_qualityIndex);
     dx.Check(1066, m_lzw);
+    dx.Check(1067, m_colourManagement);
 }
 
 void COptionsDlg::OnInitDialog() {

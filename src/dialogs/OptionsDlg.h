@@ -23,6 +23,7 @@ public:
     bool m_panScan = false;
     int m_qualityIndex = -1;
     bool m_lzw = false;
+    bool m_colourManagement = true;  // shown in the desktop presentation only
 
     static constexpr int kMinDelay = 1;
     static constexpr int kMaxDelay = 30;

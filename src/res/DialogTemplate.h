@@ -41,6 +41,7 @@ enum ControlStyle : unsigned {
     kAutoBuddy = 1u << 12,  // spin: attached to the control before it, writing its position there
     kVertical = 1u << 13,   // slider: vertical
     kTitle = 1u << 14,      // static: the title line, drawn in the dialog's band colours
+    kDesktopOnly = 1u << 15,  // shown in the desktop presentation only (a desktop's own option)
 };
 
 struct ControlTemplate {

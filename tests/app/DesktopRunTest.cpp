@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 
 #include "ScriptedRun.h"
+#include "support/TestSupport.h"
 #include "core/meta/CameraData.h"
 
 namespace {
@@ -341,9 +343,32 @@ TEST_F(DesktopRunTest, ColourManagementIsAViewToggleKeptInTheSettings) {
     };
     EXPECT_EQ(checked("on"), 1);
     EXPECT_EQ(checked("off"), 0);
-    const Result again = Run(Script(StateLine("kept")), Desktop({box.Host("Six/p0.jpg")}));
+    // Preferences carries the same option on a desktop: ticked again there, the menu follows.
+    const QString dump = box.Host("options.json");
+    const Result again = Run(Script(QStringLiteral("%1\ncommand 32796\ndialog dump %2\ndialog set 1067 1\n"
+                                                   "dialog press 1\n%3\n")
+                                        .arg(StateLine("kept"), dump, StateLine("back"))),
+                             Desktop({box.Host("Six/p0.jpg")}));
     ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
     EXPECT_EQ(checked("kept"), 0);
+    const QJsonObject box1067 = testsupport::DumpedControl(
+        QJsonDocument::fromJson(QByteArray::fromStdString(testsupport::ReadFile(dump.toStdString())))
+            .object()["controls"]
+            .toArray(),
+        1067);
+    EXPECT_TRUE(box1067["visible"].toBool());
+    EXPECT_EQ(box1067["value"].toInt(), 0);
+    EXPECT_EQ(checked("back"), 1);
+    // The device's Options dialog does not show it.
+    const Result device = Run(Script(QStringLiteral("command 32796\ndialog dump %1\ndialog press 2\n").arg(dump)),
+                              {box.Host("Six/p0.jpg")});
+    ASSERT_EQ(device.exitCode, 0) << device.errors.toStdString();
+    EXPECT_FALSE(testsupport::DumpedControl(
+                     QJsonDocument::fromJson(QByteArray::fromStdString(testsupport::ReadFile(dump.toStdString())))
+                         .object()["controls"]
+                         .toArray(),
+                     1067)["visible"]
+                     .toBool());
 }
 
 }  // namespace

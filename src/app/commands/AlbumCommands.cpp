@@ -9,7 +9,9 @@
 #include "app/commands/CommandTexts.h"
 #include "app/commands/WalkProgress.h"
 #include "app/startup/KeepSettings.h"
+#include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
+#include "core/colour/ColourTransform.h"
 #include "core/CodecSettings.h"
 #include "core/Image.h"
 #include "dialogs/LocalDates.h"
@@ -123,6 +125,9 @@ void AlbumInfo(CommandContext& c, int) {
 // The writers read their choices from the process-wide copies; they follow the settings at once.
 void Options(CommandContext& c, int) {
     RunOptions(c.app);
+    // The option the View menu also carries, and the pictures shown in its colours.
+    c.frame.Actions().SetChecked(res::ID_COLOUR_MANAGEMENT, colour::Enabled());
+    c.album.UpdateAllViews();
 }
 
 // A close request, handled once this command has returned; the save question may still keep the

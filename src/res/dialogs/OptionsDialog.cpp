@@ -29,6 +29,7 @@ const DialogTemplate& OptionsDialogTemplate() {
             {1062, K::Combo, 0, 116, 122, 68, 60, 0, nullptr, {61483, 61484, 61485}},
             {1066, K::Check, 61486, 4, 138, 180, 12},
             {1092, K::Line, 0, 4, 154, 180, 1},
+            {1067, K::Check, 63001, 4, 162, 180, 12, kDesktopOnly},  // "Colour Management"
             {1, K::Button, 61460, 56, 203, 36, 14, kDefault},
             {2, K::Button, 61459, 96, 203, 36, 14},
         }};

@@ -81,6 +81,7 @@ int CDialog::DoModal() {
     // At its natural size a dialog never fills its owner, whatever its template says.
     DialogSizing sizing;
     sizing.natural = Presentation::Current().Rules().naturalSizeDialogs;
+    sizing.desktopControls = Presentation::Current().IsDesktop();
     const bool fullScreen = !sizing.natural && (m_template.style & res::kFullScreen) && owner;
     sizing.maxWidth = sizing.natural ? 0 : owner ? qMax(owner->width(), 1) : DefaultMaxWidth();
     DialogWindow window(*this, owner);

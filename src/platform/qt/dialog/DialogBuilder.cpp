@@ -305,7 +305,8 @@ BuiltDialog BuildDialog(const res::DialogTemplate& tmpl, QWidget& dialog, const 
         if (c.kind == res::ControlKind::Spin && (c.style & res::kAutoBuddy))
             static_cast<SpinArrows*>(w)->SetBuddy(qobject_cast<QLineEdit*>(previous));
         w->setEnabled(!(c.style & res::kDisabled));
-        if (c.style & res::kHidden) w->setVisible(false);
+        if ((c.style & res::kHidden) || ((c.style & res::kDesktopOnly) && !sizing.desktopControls))
+            w->setVisible(false);
         built.controls[c.id] = w;
         previous = w;
     }

@@ -44,6 +44,8 @@ struct BuiltDialog {
 struct DialogSizing {
     bool natural = false;
     int maxWidth = 0;
+    // Controls marked desktop-only are shown (else they are built hidden).
+    bool desktopControls = false;
 };
 
 BuiltDialog BuildDialog(const res::DialogTemplate& tmpl, QWidget& dialog, const DialogSizing& sizing);
