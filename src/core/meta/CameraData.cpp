@@ -7,12 +7,27 @@
 #include <cmath>
 #include <mutex>
 
+namespace {
+
+// The XMP toolkit is not safe on several threads at once (the thumbnail workers): Exiv2 takes this
+// lock around every use of it.
+std::recursive_mutex g_xmpLock;
+
+void LockXmp(void*, bool lock) {
+    if (lock)
+        g_xmpLock.lock();
+    else
+        g_xmpLock.unlock();
+}
+
+}  // namespace
+
 // The XMP toolkit must be set up once before threads use it; Exiv2's own messages are muted.
 void InitialiseExiv2() {
     static std::once_flag once;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(LockXmp, nullptr);
     });
 }
 
