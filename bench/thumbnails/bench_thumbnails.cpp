@@ -144,7 +144,7 @@ void BM_BareEighthDecodeAll(benchmark::State& state) {
     std::atomic<bool> failed{false};
     for (auto _ : state)
         Shared(int(f.photos.size()), QThread::idealThreadCount(), [&](int i) {
-            std::vector<uint8_t> out;
+            thread_local std::vector<uint8_t> out;  // one buffer a thread: only the decoding is timed
             if (!fixture::DecodeJpegBare(f.photos[size_t(i)], 8, true, out)) failed = true;
             benchmark::DoNotOptimize(out.data());
         });
