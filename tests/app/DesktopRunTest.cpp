@@ -249,6 +249,25 @@ TEST_F(DesktopRunTest, TheWelcomeScreenOffersCardsOnlyWithACard) {
     }
 }
 
+// An album on a storage card is one the Open Album window lists: with no other album there, the welcome
+// screen's Open Album offers it rather than saying there is none.
+TEST_F(DesktopRunTest, OpenAlbumListsTheAlbumsOnStorageCards) {
+    SixPictures();
+    const testsupport::TempDir outside;  // a card beside the device root, not below it
+    const QStringList card{QStringLiteral("--storage-card"), QString::fromStdString(outside.path())};
+    Result r = Run(Script("wait-idle\nanswer \\Storage Card\\trip.alb\nmenu File>Save Album\n" + StateLine("made")),
+                   Desktop(card + QStringList{box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    ASSERT_EQ(State("made")["albumPath"].toString(), "\\Storage Card\\trip.alb");
+    // The first run's question was answered in the run before.
+    r = Run("answer \\Storage Card\\trip.alb\ndialog press 1003\nwait-idle\n" + StateLine("opened") + "\nquit\n",
+            Desktop(card));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("opened");
+    EXPECT_EQ(s["albumPath"].toString(), "\\Storage Card\\trip.alb");
+    EXPECT_EQ(s["pictureCount"].toInt(), 6);
+}
+
 // A save tells of itself on the status line, with no box; a failure is still a box.
 // The digit keys rate the current picture: kept in the file's XMP where other programs read it, shown in
 // state at once and after the file is read again.
