@@ -1,4 +1,5 @@
 #include "views/EditedMark.h"
+#include "views/RatingStars.h"
 #include "views/ThumbnailsView.h"
 
 #include <QApplication>
@@ -429,6 +430,7 @@ void CThumbnailsView::DrawCell(DC& dc, int index, int left, int top) {
     const platform::Point at = m_layout.ThumbnailOrigin(left, top, w, h);
     dc.BitBlt(at.x, at.y, w, h, *px.thumbBitmap, 0, 0);
     if (picture.HasUnsavedChanges()) views::DrawEditedMark(dc, {at.x, at.y, at.x + w, at.y + h});
+    if (px.camera) views::DrawRatingStars(dc, {at.x, at.y, at.x + w, at.y + h}, px.camera->rating);
     Pen(dc, kGreyPen);
     dc.MoveTo(at.x - 1, at.y + h);
     dc.LineTo(at.x - 1, at.y - 1);
