@@ -28,6 +28,10 @@ QString CAlbumListCtrl::ItemText(int row, int column) const {
             return IsItemSelected(row) ? QStringLiteral("-") : QStringLiteral("+");
         case kDateColumn:
             return DateText(row);
+        case kRatingColumn: {
+            const auto& camera = picture.m_pixels->camera;
+            return camera && camera->rating > 0 ? QString(camera->rating, QChar(0x2605)) : QString();
+        }
         default:
             return {};
     }
@@ -227,6 +231,9 @@ void CAlbumListCtrl::OnColumnClick(int column) {
             break;
         case kDateColumn:
             m_album->SortByDate();
+            break;
+        case kRatingColumn:
+            m_album->SortByRating();
             break;
         default:
             return;

@@ -22,7 +22,8 @@ public:
     static constexpr int kNameColumn = 0;
     static constexpr int kPathColumn = 1;
     static constexpr int kSelColumn = 2;
-    static constexpr int kDateColumn = 3;  // with OrganizerParams::dateColumn
+    static constexpr int kDateColumn = 3;    // with OrganizerParams::dateColumn
+    static constexpr int kRatingColumn = 4;  // with OrganizerParams::ratingColumn, after the date
 
     explicit CAlbumListCtrl(COvViewDoc* album, QWidget* parent = nullptr,
                             const OrganizerParams& params = CurrentOrganizerParams());

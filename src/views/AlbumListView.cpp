@@ -20,6 +20,7 @@ constexpr int kPathHeading = 65107;
 constexpr int kSelHeading = 65108;
 constexpr int kColumnWidths[] = {100, 97, 29};
 constexpr int kDateHeading = 62805;
+constexpr int kRatingHeading = 63228;
 // The right button's menu: what can be done to the selected files.
 constexpr int kFileMenu[] = {res::ID_COPY_FILES, res::ID_MOVE_FILES, res::ID_DELETE_FILES, 0,
                              res::ID_REMOVE_SELECTED, 0, res::ID_IMAGE_INFO};
@@ -39,6 +40,7 @@ CAlbumListView::CAlbumListView(COvViewDoc* album, ViewHost* host, QWidget* paren
     m_list->InsertColumn({res::LoadString(kPathHeading), Align::Left, kColumnWidths[1]});
     m_list->InsertColumn({res::LoadString(kSelHeading), Align::Center, kColumnWidths[2]});
     if (m_list->Params().dateColumn) m_list->InsertColumn({res::LoadString(kDateHeading), Align::Left, 0});
+    if (m_list->Params().ratingColumn) m_list->InsertColumn({res::LoadString(kRatingHeading), Align::Left, 0});
     // Without icons the list still works; rows then show none.
     m_icons = MakeTypeIcons();
     m_list->SetSmallImageList(m_icons.get());
@@ -100,8 +102,9 @@ void CAlbumListView::OnSizeChanged() {
         m_list->SetColumnWidth(CAlbumListCtrl::kPathColumn, path);
         m_list->SetColumnWidth(CAlbumListCtrl::kSelColumn, p.selWidth);
         if (p.dateColumn) m_list->SetColumnWidth(CAlbumListCtrl::kDateColumn, p.dateWidth);
-        m_list->SetColumnWidth(CAlbumListCtrl::kNameColumn,
-                               std::max(40, room - path - p.selWidth - (p.dateColumn ? p.dateWidth : 0)));
+        if (p.ratingColumn) m_list->SetColumnWidth(CAlbumListCtrl::kRatingColumn, p.ratingWidth);
+        const int others = p.selWidth + (p.dateColumn ? p.dateWidth : 0) + (p.ratingColumn ? p.ratingWidth : 0);
+        m_list->SetColumnWidth(CAlbumListCtrl::kNameColumn, std::max(40, room - path - others));
         return;
     }
     const int extra = std::max(0, width() - kDeviceWidth);

@@ -11,6 +11,8 @@ OrganizerParams MakeDesktop() {
     p.pathPercent = 35;
     p.selWidth = 40;
     p.dateWidth = 140;
+    p.ratingColumn = true;
+    p.ratingWidth = 80;
     return p;
 }
 

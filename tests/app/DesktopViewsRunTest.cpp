@@ -171,9 +171,9 @@ TEST_F(DesktopViewsRunTest, TheOrganizerSelectsAsDesktopListsDo) {
     Result r = Run(Script("wait-idle\nmenu View>Organizer\n" + StateLine("list")), Desktop({pic}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QJsonObject list = State("list");
-    // Name, Folder, Sel and Date share the width; the name takes what the others leave.
+    // Name, Folder, Sel, Date and Rating share the width; the name takes what the others leave.
     const QJsonArray header = list["listHeader"].toArray();
-    ASSERT_EQ(header.size(), 4);
+    ASSERT_EQ(header.size(), 5);
     int right = 0;
     for (const auto& h : header) right = std::max(right, h.toArray()[1].toInt() + h.toArray()[3].toInt());
     EXPECT_GE(right, 1280 - 20);

@@ -97,6 +97,24 @@ TEST(AlbumList, SelColumnToggles) {
     EXPECT_EQ(o.album.m_current, 3);
 }
 
+// The rating column shows a picture's stars; Sort By Rating puts the most stars first.
+TEST(AlbumList, RatingColumnAndSort) {
+    Organizer o(3);
+    for (int i : {1, 2}) {
+        auto camera = std::make_shared<CameraData>();
+        camera->rating = i == 1 ? 3 : 5;
+        o.album.GetPictures()[size_t(i)]->m_pixels->camera = camera;
+    }
+    EXPECT_EQ(o.List().ItemText(0, CAlbumListCtrl::kRatingColumn), QString());
+    EXPECT_EQ(o.List().ItemText(1, CAlbumListCtrl::kRatingColumn), QString(3, QChar(0x2605)));
+    const QString unrated = o.album.GetPictures()[0]->m_name, three = o.album.GetPictures()[1]->m_name,
+                  five = o.album.GetPictures()[2]->m_name;
+    o.album.SortByRating();
+    EXPECT_EQ(o.album.GetPictures()[0]->m_name, five);
+    EXPECT_EQ(o.album.GetPictures()[1]->m_name, three);
+    EXPECT_EQ(o.album.GetPictures()[2]->m_name, unrated);
+}
+
 TEST(AlbumList, DragSelectsTheRange) {
     struct Case {
         int from, to, back;
