@@ -71,6 +71,19 @@ TEST(Rating, APngKeepsItsPixelData) {
     EXPECT_EQ(RatingOf(path), 4);
 }
 
+TEST(Rating, ATiffKeepsItsPixels) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("a.tif");
+    ASSERT_TRUE(fixtures::WriteTiff(path, *fixtures::Pattern(40, 30), 8));
+    auto before = fixtures::RecordFor(path);
+    ASSERT_TRUE(before->LoadPicture(65535, 65535));
+    ASSERT_EQ(rating::Write(path, 3), rating::Stored::InFile);
+    auto after = fixtures::RecordFor(path);
+    ASSERT_TRUE(after->LoadPicture(65535, 65535));
+    EXPECT_EQ(fixtures::MaxDifference(*after->m_pixels->bitmap, *before->m_pixels->bitmap), 0);
+    EXPECT_EQ(RatingOf(path), 3);
+}
+
 // RAW files, files of other formats and files that cannot be written keep it beside them.
 TEST(Rating, OthersGetASidecar) {
     testsupport::TempDir dir;
