@@ -21,6 +21,7 @@ struct PresentationRules {
     bool cardItemsWithCards;   // storage-card items show only while a card is present
     bool naturalNameOrder;     // folders list and Sort By Name sorts "IMG_9" before "IMG_10", any type
     bool cameraInfo;           // Image Info shows the camera's data under the file's
+    bool dropsJoinAlbum;       // files and folders dropped on the window join the album (else they open)
 };
 
 class Presentation {

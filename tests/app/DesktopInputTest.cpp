@@ -17,6 +17,7 @@
 #include "views/AlbumListCtrl.h"
 #include "views/ThumbnailsView.h"
 #include "platform/qt/ViewWidget.h"
+#include "platform/Presentation.h"
 #include "platform/ui/ScriptedUi.h"
 #include "res/CommandIds.h"
 
@@ -209,6 +210,41 @@ TEST_F(DesktopInputTest, AMaximizedWindowIsRestoredMaximized) {
 }  // namespace
 
 namespace {
+
+// In the desktop presentation what is dropped joins the album instead: a folder's pictures and a
+// picture, the first new one current; an album file is still opened.
+class DesktopDropTest : public DesktopInputTest {
+protected:
+    void SetUp() override {
+        platform::Presentation::Select(platform::PresentationKind::Desktop);
+        DesktopInputTest::SetUp();
+    }
+    void TearDown() override {
+        DesktopInputTest::TearDown();
+        platform::Presentation::Select(platform::PresentationKind::Device);
+    }
+};
+
+TEST_F(DesktopDropTest, DroppedFoldersAndPicturesJoinTheAlbum) {
+    viewer->m_startupDone = true;
+    box.WriteJpeg(QStringLiteral("Other/o1.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Other/o2.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Loose/l1.jpg"), 20, 20);
+    ASSERT_EQ(Album().GetPictureCount(), 3);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(box.Host(QStringLiteral("Other"))), QUrl(QStringLiteral("https://example.org/x.jpg")),
+                  QUrl::fromLocalFile(box.Host(QStringLiteral("Loose/l1.jpg")))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &enter);
+    QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &dropped);
+    QApplication::processEvents();
+    ASSERT_EQ(Album().GetPictureCount(), 6);
+    EXPECT_EQ(Album().GetPictures()[3]->m_name, QStringLiteral("o1.jpg"));
+    EXPECT_EQ(Album().GetPictures()[5]->m_name, QStringLiteral("l1.jpg"));
+    EXPECT_EQ(Album().m_current, 3);
+    EXPECT_TRUE(Album().IsModified());
+}
 
 TEST_F(DesktopInputTest, DroppedFolderOrPictureOpensAsOnTheCommandLine) {
     viewer->m_startupDone = true;

@@ -16,6 +16,7 @@
 #include "app/commands/CommandTable.h"
 #include "app/commands/CommandTexts.h"
 #include "app/frame/BarStyle.h"
+#include "app/commands/DroppedFiles.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/CommandBar.h"
 #include "app/frame/DesktopInput.h"
@@ -40,6 +41,7 @@
 #include "dialogs/HelpLink.h"
 #include "platform/Keys.h"
 #include "platform/fs/DevicePaths.h"
+#include "platform/Presentation.h"
 #include "platform/qt/FileDrops.h"
 #include "platform/shell/SendFile.h"
 #include "platform/Logging.h"
@@ -75,9 +77,11 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
       m_slideShow(std::make_unique<SlideShowControl>(*m_viewHost)) {
     setWindowTitle(app.DocumentString(0));
     m_titleView = std::make_unique<WindowTitleView>(album, *this);
-    platform::FileDrops::Install(*this, [&app](const QString& host) {
-        app.OnOpenRequest(platform::fs::CommandLineFromArgument(host));
-    });
+    platform::FileDrops::Install(
+        *this, [&app](const QString& host) { app.OnOpenRequest(platform::fs::CommandLineFromArgument(host)); },
+        platform::Presentation::Current().Rules().dropsJoinAlbum
+            ? platform::FileDrops::Join([&app, &album](const QStringList& hosts) { JoinDroppedPaths(app, album, hosts); })
+            : nullptr);
     setAttribute(Qt::WA_DeleteOnClose, false);
     const FrameChrome& chrome = CurrentFrameChrome();
     m_actions = new CommandActions(this, [this](int command) { ExecuteCommand(command); }, chrome.shortcuts());

@@ -9,10 +9,11 @@
 
 namespace platform {
 
-FileDrops::FileDrops(Open open, QObject* parent) : QObject(parent), m_open(std::move(open)) {}
+FileDrops::FileDrops(Open open, Join join, QObject* parent)
+    : QObject(parent), m_open(std::move(open)), m_join(std::move(join)) {}
 
-FileDrops* FileDrops::Install(QWidget& window, Open open) {
-    auto* drops = new FileDrops(std::move(open), &window);
+FileDrops* FileDrops::Install(QWidget& window, Open open, Join join) {
+    auto* drops = new FileDrops(std::move(open), std::move(join), &window);
     window.setAcceptDrops(true);
     window.installEventFilter(drops);
     return drops;
@@ -24,6 +25,14 @@ QString FileDrops::FirstLocalPath(const QMimeData* data) {
         if (url.isLocalFile() && !url.toLocalFile().isEmpty()) return url.toLocalFile();
     }
     return QString();
+}
+
+QStringList FileDrops::LocalPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) paths << url.toLocalFile();
+    return paths;
 }
 
 bool FileDrops::eventFilter(QObject*, QEvent* event) {
@@ -40,9 +49,12 @@ bool FileDrops::eventFilter(QObject*, QEvent* event) {
             const QString path = FirstLocalPath(drop->mimeData());
             if (path.isEmpty()) return false;
             drop->acceptProposedAction();
-            // Opened once the drop is over: opening may ask questions, which must not run inside the
+            // Handled once the drop is over: opening may ask questions, which must not run inside the
             // file manager's drag.
-            QTimer::singleShot(0, this, [this, path] { m_open(path); });
+            if (m_join)
+                QTimer::singleShot(0, this, [this, paths = LocalPaths(drop->mimeData())] { m_join(paths); });
+            else
+                QTimer::singleShot(0, this, [this, path] { m_open(path); });
             return true;
         }
         default:
