@@ -105,10 +105,10 @@ bool Image::LoadPicture(int maxWidth, int maxHeight) {
     return true;
 }
 
-bool Image::LoadThumbnail() {
+bool Image::LoadThumbnail(int box) {
     if (!m_exists) return false;
     platform::SetLastError(platform::ErrorCode::None);
-    if (!DecodeThumbnail()) {
+    if (!DecodeThumbnail(std::clamp(box, 1, 4096))) {
         NoteDecodeFailure("thumbnail");
         m_exists = false;
         return false;
@@ -221,12 +221,12 @@ void Image::UpdateFileSize() {
     m_fileSize = int32_t(st.st_size > INT32_MAX ? INT32_MAX : st.st_size);
 }
 
-void Image::FitThumbnail() {
+void Image::FitThumbnail(int box) {
     PixelBuffer& px = *m_pixels;
     if (!px.thumbBitmap) return;
     // Single precision and truncation, as the thumbnails were always sized.
-    const float a = float(kThumbnailBox) / float(px.thumbHeight);
-    const float b = float(kThumbnailBox) / float(px.thumbWidth);
+    const float a = float(box) / float(px.thumbHeight);
+    const float b = float(box) / float(px.thumbWidth);
     float scale = a < b ? a : b;
     if (scale >= 1.0f) scale = 1.0f;
     int newHeight = int(float(px.thumbHeight) * scale);
@@ -310,11 +310,13 @@ extraformats::Kind Image::ExtraKind(bool byContent) const {
     return extraformats::KindOfFile(host, m_type);
 }
 
-bool Image::DecodeExtra(extraformats::Kind kind, bool thumbnail, extraformats::Decoded& out) const {
+bool Image::DecodeExtra(extraformats::Kind kind, bool thumbnail, extraformats::Decoded& out,
+                        int thumbnailBox) const {
     std::string host;
     if (!HostPath(host)) return false;
     extraformats::Request request;
     request.thumbnail = thumbnail;
+    request.thumbnailSide = thumbnailBox;
     if (extraformats::DecodeFile(host, kind, request, out)) return true;
     std::string shown = host;
     qCInfo(lcCore, "cannot decode %s: %s", shown.c_str(), out.reason.c_str());
@@ -359,7 +361,7 @@ bool Image::DecodePicture(int limitWidth, int limitHeight) {
     return true;
 }
 
-bool Image::DecodeThumbnail() {
+bool Image::DecodeThumbnail(int box) {
     m_pixels->SetThumbnail(nullptr);
     extraformats::Kind kind = ExtraKind(false);
     std::unique_ptr<platform::Bitmap> loaded;
@@ -374,7 +376,7 @@ bool Image::DecodeThumbnail() {
     }
     extraformats::Decoded extra;
     if (kind != extraformats::Kind::None) {
-        if (!DecodeExtra(kind, true, extra)) return false;
+        if (!DecodeExtra(kind, true, extra, box)) return false;
         loaded = std::move(extra.bitmap);
         icc = extra.icc;
         m_pixels->sourceWidth = uint16_t(std::min<uint32_t>(extra.sourceWidth, 65535));
@@ -382,7 +384,7 @@ bool Image::DecodeThumbnail() {
     }
     if (!loaded) return false;
     m_pixels->SetThumbnail(std::move(loaded));
-    FitThumbnail();
+    FitThumbnail(box);
     OrientThumbnail(*this, extra.orientation);
     ShowThumbnailColours(icc);
     return true;

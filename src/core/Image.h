@@ -61,15 +61,15 @@ public:
     }
 
     bool LoadPicture(int maxWidth, int maxHeight);
-    // A thumbnail fits in a square of this many pixels.
+    // A thumbnail fits in a square of this many pixels: the device's; a larger grid asks for more.
     static constexpr int kThumbnailBox = 50;
-    bool LoadThumbnail();
+    bool LoadThumbnail(int box = kThumbnailBox);
     // Reads the file's camera data (EXIF, XMP) into m_pixels->camera; LoadThumbnail does it too.
     void ReadCamera();
     bool SavePicture();
     void ReleasePicture();
     void UpdateFileSize();
-    void FitThumbnail();
+    void FitThumbnail(int box = kThumbnailBox);
 
     // Whether "Save Image" may write the picture back over its own file: there is a writer for the
     // file's format and the picture held is all the file holds (not reduced while it was decoded,
@@ -136,11 +136,12 @@ protected:
     // The format read through its own library (HEIF, JPEG XL, RAW) this record's file is, by its
     // extension or, with `byContent`, by its first bytes whatever its name; Kind::None otherwise.
     extraformats::Kind ExtraKind(bool byContent) const;
-    bool DecodeExtra(extraformats::Kind kind, bool thumbnail, extraformats::Decoded& out) const;
+    bool DecodeExtra(extraformats::Kind kind, bool thumbnail, extraformats::Decoded& out,
+                     int thumbnailBox = kThumbnailBox) const;
     // Thumbnails are only ever shown: their pixels go to the screen's colours once they are made.
     void ShowThumbnailColours(const QByteArray& icc);
 
     virtual bool DecodePicture(int limitWidth, int limitHeight);
-    virtual bool DecodeThumbnail();
+    virtual bool DecodeThumbnail(int box);
     virtual bool EncodePicture();
 };

@@ -185,12 +185,13 @@ bool JPGImage::DecodePicture(int limitWidth, int limitHeight) {
     return true;
 }
 
-bool JPGImage::DecodeThumbnail() {
+bool JPGImage::DecodeThumbnail(int box) {
     m_pixels->SetThumbnail(nullptr);
     std::string host;
     if (!HostPath(host)) return false;
     jpegcodec::DecodeJob job;
     job.thumbnail = true;
+    job.thumbnailBox = uint32_t(box);
     job.marker = TextMarker;
     job.exif = ExifMarker;
     job.icc = IccProfile;
@@ -200,7 +201,7 @@ bool JPGImage::DecodeThumbnail() {
     if (!RunDecode(host, job, ctx, &m_fileSize)) return false;
     SetSourceSize(*m_pixels, job, ctx.metadata.orientation);
     m_pixels->SetThumbnail(std::move(ctx.bitmap));
-    FitThumbnail();
+    FitThumbnail(box);
     OrientThumbnail(*this, ctx.metadata.orientation);
     ShowThumbnailColours(ctx.metadata.icc);
     return true;

@@ -49,6 +49,6 @@ public:
 
 protected:
     bool DecodePicture(int limitWidth, int limitHeight) override;
-    bool DecodeThumbnail() override;
+    bool DecodeThumbnail(int box) override;
     bool EncodePicture() override;
 };

@@ -19,8 +19,12 @@ uint32_t JpegPictureDenom(uint32_t w, uint32_t h, uint32_t limitWidth, uint32_t 
     return 1;
 }
 
-uint32_t JpegThumbnailDenom(uint32_t w, uint32_t h) {
-    return std::max(w / 101, h / 101) + 1;
+uint32_t JpegThumbnailDenom(uint32_t w, uint32_t h, uint32_t box) {
+    if (box <= 50) return std::max(w / 101, h / 101) + 1;
+    const uint64_t longSide = std::max(w, h);
+    for (uint32_t scale = 8; scale > 1; scale /= 2)
+        if ((longSide + scale - 1) / scale >= box) return scale;
+    return 1;
 }
 
 uint32_t JpegScale(uint32_t denom) {
@@ -34,8 +38,9 @@ uint32_t JpegScaledSize(uint32_t size, uint32_t denom) {
     return uint32_t((uint64_t(size) + scale - 1) / scale);
 }
 
-uint32_t TiffThumbnailFactor(uint32_t w, uint32_t h) {
-    return TiffFactor(Divisor(w, h, 201, 201));
+uint32_t TiffThumbnailFactor(uint32_t w, uint32_t h, uint32_t box) {
+    const uint32_t limit = std::min<uint32_t>(std::max(box, 1u), 65535) * 4 + 1;
+    return TiffFactor(Divisor(w, h, limit, limit));
 }
 
 }  // namespace reduction

@@ -244,7 +244,7 @@ std::unique_ptr<platform::Bitmap> TIFImage::Decode(bool thumbnail, uint32_t limi
         sourceHeight = h;
         ReadMetadata(m_tiff, meta);
         const uint32_t factor =
-            thumbnail ? reduction::TiffThumbnailFactor(w, h)
+            thumbnail ? reduction::TiffThumbnailFactor(w, h, limitWidth)
                       : reduction::TiffFactor(reduction::Divisor(w, h, limitWidth, limitHeight));
         uint32_t rows = 0;
         if (TIFFIsTiled(m_tiff))
@@ -294,17 +294,18 @@ bool TIFImage::DecodePicture(int limitWidth, int limitHeight) {
     return true;
 }
 
-bool TIFImage::DecodeThumbnail() {
+bool TIFImage::DecodeThumbnail(int box) {
     m_pixels->SetThumbnail(nullptr);
     uint32_t w = 0, h = 0;
     PictureMetadata meta;
-    auto bitmap = Decode(true, 0, 0, w, h, meta);
+    // A thumbnail's limits are its box.
+    auto bitmap = Decode(true, uint32_t(box), uint32_t(box), w, h, meta);
     if (!bitmap) return false;
     m_pixels->SetThumbnail(std::move(bitmap));
     const bool swap = OrientationTransposes(meta.orientation);
     m_pixels->sourceWidth = uint16_t(swap ? h : w);
     m_pixels->sourceHeight = uint16_t(swap ? w : h);
-    FitThumbnail();
+    FitThumbnail(box);
     OrientThumbnail(*this, meta.orientation);
     ShowThumbnailColours(meta.icc);
     return true;

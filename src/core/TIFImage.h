@@ -17,7 +17,7 @@ public:
 
 protected:
     bool DecodePicture(int limitWidth, int limitHeight) override;
-    bool DecodeThumbnail() override;
+    bool DecodeThumbnail(int box) override;
     bool EncodePicture() override;
 
     // Reads the open w × h file in m_tiff, reduced by `factor`, into a blue-green-red buffer of

@@ -235,6 +235,22 @@ TEST_F(ModernFormats, AHeifThumbnailComesFromTheEmbeddedOneWhenLargeEnough) {
     }
 }
 
+// A record asked for a larger box passes it on: the 96-pixel embedded thumbnail serves 50 but not
+// 192, for which the picture itself is decoded and fitted.
+TEST_F(ModernFormats, AHeifThumbnailFollowsTheBoxAskedFor) {
+    if (!heif_have_encoder_for_format(heif_compression_HEVC)) GTEST_SKIP() << "no HEVC encoder";
+    const std::string path = dir_.path() + "/thumbed.heic";
+    ASSERT_TRUE(WriteBytes(path, EncodeHeif(*fixtures::Quarters(256, 192), heif_compression_HEVC,
+                                            heif_orientation_normal, QByteArray(), 96)));
+    for (const auto& [box, width] : {std::pair{50, 50}, std::pair{192, 192}}) {
+        SCOPED_TRACE(box);
+        auto image = fixtures::RecordFor(path);
+        ASSERT_TRUE(image->LoadThumbnail(box));
+        EXPECT_EQ(image->m_pixels->thumbWidth, width);
+        EXPECT_EQ(image->m_pixels->thumbHeight, width * 3 / 4);
+    }
+}
+
 // A file named .jpg or .png that is really HEIF or JPEG XL still opens through the generic record.
 TEST_F(ModernFormats, TheFirstBytesDecideWhereTheNameIsWrong) {
     const auto cases = Cases();

@@ -96,7 +96,7 @@ public:
     explicit LoggingImage(std::vector<std::string>* log, int id) : m_log(log), m_id(id) {}
 
 protected:
-    bool DecodeThumbnail() override {
+    bool DecodeThumbnail(int) override {
         m_log->push_back("thumb " + std::to_string(m_id));
         m_pixels->SetThumbnail(viewtest::MakeSolid(40, 30, 0));
         return true;

@@ -133,7 +133,7 @@ bool Decode(DecodeJob& job) {
     cinfo.out_color_space = job.cmyk ? JCS_CMYK : JCS_EXT_BGR;
     cinfo.scale_num = 1;
     cinfo.scale_denom = reduction::JpegScale(
-        job.thumbnail ? reduction::JpegThumbnailDenom(cinfo.image_width, cinfo.image_height)
+        job.thumbnail ? reduction::JpegThumbnailDenom(cinfo.image_width, cinfo.image_height, job.thumbnailBox)
                       : reduction::JpegPictureDenom(cinfo.image_width, cinfo.image_height, job.limitWidth,
                                                     job.limitHeight));
     cinfo.dct_method = job.thumbnail ? JDCT_IFAST : JDCT_ISLOW;

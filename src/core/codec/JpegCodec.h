@@ -18,6 +18,8 @@ struct DecodeJob {
     // Thumbnail: IFAST, the thumbnail reduction and the APP7 markers. Otherwise ISLOW and the
     // full-picture reduction with the limits below.
     bool thumbnail = false;
+    // The square a thumbnail is made for.
+    uint32_t thumbnailBox = 50;
     uint32_t limitWidth = 0;
     uint32_t limitHeight = 0;
     // Upper bound of libjpeg's own working memory (the coefficient buffer of progressive files).

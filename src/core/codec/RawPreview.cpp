@@ -59,12 +59,13 @@ uint8_t* Allocate(void* context, unsigned width, unsigned height, size_t* stride
     return (*bitmap)->Bits();
 }
 
-bool DecodeJpegBytes(const uint8_t* data, size_t size, bool thumbnail, Decoded& out) {
+bool DecodeJpegBytes(const uint8_t* data, size_t size, bool thumbnail, int box, Decoded& out) {
     std::unique_ptr<FILE, FileClose> file(fmemopen(const_cast<uint8_t*>(data), size, "rb"));
     if (!file) return false;
     jpegcodec::DecodeJob job;
     job.file = file.get();
     job.thumbnail = thumbnail;
+    job.thumbnailBox = uint32_t(std::max(box, 1));
     job.limitWidth = 65535;
     job.limitHeight = 65535;
     job.maxMemory = platform::Bitmap::AllocationLimit();
@@ -101,7 +102,7 @@ bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& o
     }
     bool ok = false;
     if (thumb->type == LIBRAW_IMAGE_JPEG) {
-        ok = DecodeJpegBytes(thumb->data, thumb->data_size, request.thumbnail, out);
+        ok = DecodeJpegBytes(thumb->data, thumb->data_size, request.thumbnail, request.thumbnailSide, out);
     } else if (thumb->type == LIBRAW_IMAGE_BITMAP && thumb->colors == 3 && thumb->bits == 8) {
         if (FitsBitmap(thumb->width, thumb->height) &&
             size_t(thumb->width) * thumb->height * 3 <= thumb->data_size)
@@ -143,7 +144,7 @@ bool DecodeSmallPreview(int fd, uint64_t fileSize, const Request& request, Decod
     }
     if (!smallest || smallest->length > (uint64_t(64) << 20)) return false;
     std::vector<uint8_t> bytes(size_t(smallest->length));
-    if (!read(smallest->offset, bytes.size(), bytes.data()) || !DecodeJpegBytes(bytes.data(), bytes.size(), true, out)) {
+    if (!read(smallest->offset, bytes.size(), bytes.data()) || !DecodeJpegBytes(bytes.data(), bytes.size(), true, request.thumbnailSide, out)) {
         out = Decoded();
         return false;
     }
