@@ -47,6 +47,11 @@ public:
     // Where the thumbnails are made when not one by one in the idle rounds; null: in the idle rounds.
     void SetThumbnailPool(ThumbnailPool* pool) { m_thumbnailPool = pool; }
     ThumbnailPool* GetThumbnailPool() const { return m_thumbnailPool; }
+    // The square the thumbnails are made for: the device's 50 pixels unless a view shows them larger.
+    // A larger box makes again the thumbnails that are smaller than it and than their picture; a
+    // smaller one keeps them (drawn reduced).
+    void SetThumbnailBox(int box);
+    int ThumbnailBox() const { return m_thumbnailBox; }
     // A picture decoded ahead on another thread, taken by EnsurePictureLoaded when it is that file's.
     void SetPicturePrefetch(PicturePrefetch* prefetch) { m_prefetch = prefetch; }
     // Edited pictures stay decoded when left, while together they hold at most `bytes`; past that,
@@ -152,6 +157,7 @@ private:
     const PictureLimits* m_limits = nullptr;
     uint32_t m_contentsGeneration = 0;
     ThumbnailPool* m_thumbnailPool = nullptr;
+    int m_thumbnailBox = 50;  // Image::kThumbnailBox
     PicturePrefetch* m_prefetch = nullptr;
     // The current picture's animation, while it has one and is not edited.
     AnimationPlayer m_animation;

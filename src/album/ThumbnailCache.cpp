@@ -27,8 +27,10 @@ namespace {
 
 // Raised whenever the thumbnails the decoders make change, so older entries are made again.
 const char* const kVersion = "1";
-// A 50-pixel thumbnail is a few KiB; anything far larger is no entry of ours.
-constexpr size_t kMaxEntryBytes = size_t(1) << 20;
+// A 50-pixel thumbnail is a few KiB; anything far larger than the box's pixels is no entry of ours.
+size_t MaxEntryBytes(int box) {
+    return std::max(size_t(1) << 20, size_t(box) * size_t(box) * 4 + (size_t(64) << 10));
+}
 
 const QString kUri = QStringLiteral("Thumb::URI");
 const QString kMTime = QStringLiteral("Thumb::MTime");
@@ -89,10 +91,12 @@ std::string ThumbnailCache::DefaultFolder() {
     return base.empty() ? std::string() : base + "/orvanel/thumbnails";
 }
 
-std::string ThumbnailCache::EntryPath(const std::string& uri) const {
+std::string ThumbnailCache::EntryPath(const std::string& uri, int box) const {
     const QByteArray md5 =
         QCryptographicHash::hash(QByteArray::fromStdString(uri), QCryptographicHash::Md5).toHex();
-    return m_folder + "/" + md5.toStdString() + ".png";
+    // The device's box keeps the names its entries always had.
+    const std::string size = box == Image::kThumbnailBox ? std::string() : "-" + std::to_string(box);
+    return m_folder + "/" + md5.toStdString() + size + ".png";
 }
 
 bool ThumbnailCache::ChunksFit(const std::string& png) {
@@ -109,14 +113,14 @@ bool ThumbnailCache::ChunksFit(const std::string& png) {
     return false;
 }
 
-bool ThumbnailCache::Load(Image& made) const {
-    if (m_folder.empty()) return false;
+bool ThumbnailCache::Load(Image& made, int box) const {
+    if (m_folder.empty() || box < 1) return false;
     Stamp stamp;
     if (!StampOf(made, stamp)) return false;
-    const int fd = platform::fs::host::OpenPlainFile(EntryPath(stamp.uri.toStdString()));
+    const int fd = platform::fs::host::OpenPlainFile(EntryPath(stamp.uri.toStdString(), box));
     if (fd < 0) return false;
     std::string bytes;
-    const bool read = platform::fs::host::ReadAll(fd, kMaxEntryBytes, bytes);
+    const bool read = platform::fs::host::ReadAll(fd, MaxEntryBytes(box), bytes);
     ::close(fd);
     if (!read || !ChunksFit(bytes)) return false;
     // An entry larger than a thumbnail is no entry of ours (a forged one would cost its full size
@@ -125,7 +129,7 @@ bool ThumbnailCache::Load(Image& made) const {
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "PNG");
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > Image::kThumbnailBox || size.height() > Image::kThumbnailBox)
+    if (!size.isValid() || size.width() > box || size.height() > box)
         return false;
     QImage image;
     if (!reader.read(&image) || image.size() != size) return false;
@@ -150,9 +154,9 @@ bool ThumbnailCache::Load(Image& made) const {
     return true;
 }
 
-void ThumbnailCache::Store(const Image& made) const {
+void ThumbnailCache::Store(const Image& made, int box) const {
     const PixelBuffer& px = *made.m_pixels;
-    if (m_folder.empty() || !made.m_thumbnailLoaded || !px.thumbBitmap) return;
+    if (m_folder.empty() || box < 1 || !made.m_thumbnailLoaded || !px.thumbBitmap) return;
     Stamp stamp;
     if (!StampOf(made, stamp) || !MakePrivateFolder(m_folder)) return;
     QImage image = platform::WrapAsImage(static_cast<const platform::Bitmap&>(*px.thumbBitmap)).copy();
@@ -169,7 +173,7 @@ void ThumbnailCache::Store(const Image& made) const {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) return;
-    const std::string target = EntryPath(stamp.uri.toStdString());
+    const std::string target = EntryPath(stamp.uri.toStdString(), box);
     namespace host = platform::fs::host;
     // Without a name until it is complete, so a writer killed meanwhile leaves nothing; a cache entry
     // may be missing for a moment, so an old one is simply removed first.

@@ -25,17 +25,18 @@ public:
     static bool ChunksFit(const std::string& png);
     static constexpr uint64_t kDefaultCap = uint64_t(256) << 20;
 
-    // Fills `made` (a fresh record of the file) as LoadThumbnail would; false on a miss.
-    bool Load(Image& made) const;
-    // Keeps what LoadThumbnail made on `made`. Failures only mean a later miss.
-    void Store(const Image& made) const;
+    // Fills `made` (a fresh record of the file) as LoadThumbnail(box) would; false on a miss. Each
+    // box has entries of its own.
+    bool Load(Image& made, int box = 50) const;
+    // Keeps what LoadThumbnail(box) made on `made`. Failures only mean a later miss.
+    void Store(const Image& made, int box = 50) const;
     // Removes the oldest entries while the folder holds more than the cap.
     void Trim() const;
 
     const std::string& Folder() const { return m_folder; }
 
 private:
-    std::string EntryPath(const std::string& uri) const;
+    std::string EntryPath(const std::string& uri, int box) const;
 
     std::string m_folder;
     uint64_t m_cap;

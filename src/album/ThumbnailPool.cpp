@@ -51,18 +51,18 @@ bool ThumbnailPool::Busy() const {
     return !m_done.empty();
 }
 
-void ThumbnailPool::Start(const Image& record, int index, const QString& key) {
+void ThumbnailPool::Start(const Image& record, int index, const QString& key, int box) {
     m_underWay.insert(&record);
     m_keysUnderWay.insert(key);
     auto job = std::make_shared<Result>(
         Result{&record, index, record.GetPath(), record.m_type, nullptr, m_generation.load()});
     const QString name = record.m_name, folder = record.m_folder;
-    m_threads.start([this, job, name, folder] {
+    m_threads.start([this, job, name, folder, box] {
         if (job->generation == m_generation.load()) {
             job->made = Image::CreateForFile(name, folder, job->type);
-            if (!m_cache.Load(*job->made)) {
-                job->made->LoadThumbnail();
-                m_cache.Store(*job->made);
+            if (!m_cache.Load(*job->made, box)) {
+                job->made->LoadThumbnail(box);
+                m_cache.Store(*job->made, box);
             } else {
                 job->made->ReadCamera();
             }
@@ -165,7 +165,7 @@ bool ThumbnailPool::Feed(COvViewDoc& album) {
             const Image& record = *album.GetPictures()[size_t(index)];
             const QString key = KeyOf(record);
             if (ShareMade(album, index, key)) continue;
-            Start(record, index, key);
+            Start(record, index, key, album.ThumbnailBox());
         }
         if (!m_underWay.empty()) return true;
         // Nothing under way: look once over the whole album for a thumbnail lost meanwhile (a job

@@ -49,7 +49,7 @@ private:
         std::unique_ptr<Image> made;
         uint64_t generation;
     };
-    void Start(const Image& record, int index, const QString& key);
+    void Start(const Image& record, int index, const QString& key, int box);
     void Finished(Result result);
     // The next picture to make a thumbnail for, or -1; kOutOfBudget once `budget` pictures were looked at.
     int NextMissing(const COvViewDoc& album, int& budget);

@@ -29,6 +29,7 @@ GridParams MakeDevice() {
 GridParams MakeDesktop() {
     GridParams p;
     p.thumbnailSizes = true;
+    p.screenThumbnails = true;
     p.elideNames = true;
     const QPalette palette = QGuiApplication::palette();
     p.background = FromQt(palette.color(QPalette::Base));

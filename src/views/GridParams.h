@@ -8,6 +8,7 @@
 struct GridParams {
     int fixedColumns = 0;         // columns whatever the width; 0: as many as the width holds
     bool thumbnailSizes = false;  // the Thumbnail Size setting chooses the cell, else Small
+    bool screenThumbnails = false;  // thumbnails are made for the cell at the screen's pixel ratio, else 50 pixels
     QString fontFace;             // the label's font above Small; empty: the desktop's own
     int fontHeight = 0;           // as platform::Font takes it
     bool elideNames = false;      // a name too long for its label loses its middle, else its end

@@ -60,7 +60,7 @@ bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeV
     if (task.kind == IdleTask::None) return false;
     Image& picture = *album->m_pictures[size_t(task.index)];
     if (task.kind == IdleTask::Thumbnail) {
-        picture.LoadThumbnail();
+        picture.LoadThumbnail(album->ThumbnailBox());
         // A loader that neither made the thumbnail nor marked the file bad would be asked forever.
         const bool progressed = picture.m_thumbnailLoaded || !picture.m_exists;
         album->UpdateAllViews(nullptr, task.index);

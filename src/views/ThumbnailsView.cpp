@@ -89,6 +89,8 @@ bool CThumbnailsView::Relayout() {
     const bool changed = layout.columns != m_layout.columns || layout.rowPitch != m_layout.rowPitch ||
                          layout.columnPitch != m_layout.columnPitch || layout.thumbSize != m_layout.thumbSize;
     m_layout = layout;
+    if (m_album)
+        m_album->SetThumbnailBox(m_params.screenThumbnails ? layout.thumbSize * BufferScale() : Image::kThumbnailBox);
     return changed;
 }
 
@@ -427,15 +429,23 @@ void CThumbnailsView::DrawCell(DC& dc, int index, int left, int top) {
     // A record whose sizes disagree with its bitmap must not read past the bitmap.
     const int w = std::min<int>(px.thumbWidth, px.thumbBitmap->Width());
     const int h = std::min<int>(px.thumbHeight, px.thumbBitmap->Height());
-    const platform::Point at = m_layout.ThumbnailOrigin(left, top, w, h);
-    dc.BitBlt(at.x, at.y, w, h, *px.thumbBitmap, 0, 0);
-    if (picture.HasUnsavedChanges()) views::DrawEditedMark(dc, {at.x, at.y, at.x + w, at.y + h});
-    if (px.camera) views::DrawRatingStars(dc, {at.x, at.y, at.x + w, at.y + h}, px.camera->rating);
+    // Made at the screen's pixel ratio, or for a larger cell before the size was stepped down: drawn
+    // in the cell's own size.
+    const int shown = std::max(1, std::min(m_layout.thumbSize, std::max(w, h)));
+    const int dw = w >= h ? shown : std::max(1, int(int64_t(w) * shown / h));
+    const int dh = w >= h ? std::max(1, int(int64_t(h) * shown / w)) : shown;
+    const platform::Point at = m_layout.ThumbnailOrigin(left, top, dw, dh);
+    if (dw == w && dh == h)
+        dc.BitBlt(at.x, at.y, w, h, *px.thumbBitmap, 0, 0);
+    else
+        dc.StretchBlt(at.x, at.y, dw, dh, *px.thumbBitmap, 0, 0, w, h);
+    if (picture.HasUnsavedChanges()) views::DrawEditedMark(dc, {at.x, at.y, at.x + dw, at.y + dh});
+    if (px.camera) views::DrawRatingStars(dc, {at.x, at.y, at.x + dw, at.y + dh}, px.camera->rating);
     Pen(dc, kGreyPen);
-    dc.MoveTo(at.x - 1, at.y + h);
+    dc.MoveTo(at.x - 1, at.y + dh);
     dc.LineTo(at.x - 1, at.y - 1);
-    dc.LineTo(at.x + w, at.y - 1);
+    dc.LineTo(at.x + dw, at.y - 1);
     Pen(dc, kWhitePen);
-    dc.LineTo(at.x + w, at.y + h);
-    dc.LineTo(at.x - 1, at.y + h);
+    dc.LineTo(at.x + dw, at.y + dh);
+    dc.LineTo(at.x - 1, at.y + dh);
 }

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <filesystem>
+#include <tuple>
 
 #include "AlbumTestSupport.h"
 #include "JpegFixture.h"
@@ -67,6 +69,34 @@ TEST_F(ThumbnailCacheTest, AnEntryLargerThanAThumbnailIsRefusedAndMadeAgain) {
         cache_.Store(*made);
         EXPECT_EQ(QImage(QString::fromStdString(entry)).size(), genuine.size());
     }
+}
+
+// A grid of larger cells keeps entries of its own beside the device's, each served at its own size,
+// and an entry beyond the box asked for is still refused.
+TEST_F(ThumbnailCacheTest, EachBoxHasItsOwnEntries) {
+    auto small = Record("a.jpg");
+    auto large = Again("a.jpg");
+    ASSERT_TRUE(small->LoadThumbnail());
+    ASSERT_TRUE(large->LoadThumbnail(128));
+    cache_.Store(*small);
+    cache_.Store(*large, 128);
+    ASSERT_EQ(CacheFiles().size(), 2);
+    for (const auto& [box, width, height] : {std::tuple{50, 50, 37}, std::tuple{128, 128, 96}}) {
+        SCOPED_TRACE(box);
+        auto fresh = Again("a.jpg");
+        ASSERT_TRUE(cache_.Load(*fresh, box));
+        EXPECT_EQ(fresh->m_pixels->thumbWidth, width);
+        EXPECT_EQ(fresh->m_pixels->thumbHeight, height);
+    }
+    // The larger entry put where the device's is looked for.
+    const QStringList files = CacheFiles();
+    const QString big = files[0].contains('-') ? files[0] : files[1];
+    const QString device = files[0].contains('-') ? files[1] : files[0];
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Host("cache/" + device.toStdString()))));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Host("cache/" + big.toStdString())),
+                            QString::fromStdString(Host("cache/" + device.toStdString()))));
+    auto record = Again("a.jpg");
+    EXPECT_FALSE(cache_.Load(*record));
 }
 
 // Temporary files of stores that were killed are removed by the trim, of every form, and a live one

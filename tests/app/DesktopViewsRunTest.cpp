@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <functional>
 
 #include "ScriptedRun.h"
@@ -68,6 +69,41 @@ TEST_F(DesktopViewsRunTest, TheGridFillsTheWindowAtTheThumbnailSizeChosen) {
                 }
     EXPECT_TRUE(sizes.contains("Small")) << sizes.join(", ").toStdString();
     EXPECT_EQ(checked, QStringList{"Small"});
+}
+
+// Thumbnails are made for the cell they are shown in: reduced from the file, never a small one
+// enlarged; a larger size makes them again, a second run takes them from the cache at that size, and
+// the device keeps its 50-pixel ones.
+TEST_F(DesktopViewsRunTest, ThumbnailsAreMadeAtTheSizeShown) {
+    box.WriteJpeg(QStringLiteral("Sizes/wide.jpg"), 1600, 1200);
+    box.WriteJpeg(QStringLiteral("Sizes/tall.jpg"), 900, 1200);
+    box.WriteJpeg(QStringLiteral("Sizes/tiny.jpg"), 120, 90);
+    const QString pic = box.Host("Sizes/wide.jpg");
+    auto sizes = [&](const QString& name) {
+        QMap<QString, QString> bySize;
+        for (const auto& p : State(name)["pictures"].toArray()) {
+            const QJsonObject o = p.toObject();
+            bySize[o["name"].toString()] = QStringLiteral("%1x%2").arg(o["thumbWidth"].toInt()).arg(o["thumbHeight"].toInt());
+        }
+        return bySize;
+    };
+    const QString script = "menu View>Thumbnails\nmenu View>Thumbnail Size>Large\nwait-idle\n" + StateLine("large") +
+                           "\nmenu View>Thumbnail Size>Huge\nwait-idle\n" + StateLine("huge");
+    for (int run = 0; run < 2; ++run) {
+        Result r = Run(Script(script), Desktop({pic}));
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        auto large = sizes("large"), huge = sizes("huge");
+        EXPECT_EQ(large["wide.jpg"], "192x144") << run;
+        EXPECT_EQ(large["tall.jpg"], "144x192") << run;
+        EXPECT_EQ(large["tiny.jpg"], "120x90") << run;
+        EXPECT_EQ(huge["wide.jpg"], "256x192") << run;
+        EXPECT_EQ(huge["tall.jpg"], "192x256") << run;
+        EXPECT_EQ(huge["tiny.jpg"], "120x90") << run;
+    }
+    Result r = Run(Script("menu View>Thumbnails\nwait-idle\n" + StateLine("device")), {pic});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(sizes("device")["wide.jpg"], "50x37");
+    EXPECT_EQ(sizes("device")["tall.jpg"], "37x50");
 }
 
 TEST_F(DesktopViewsRunTest, GridKeysClicksAndDoubleClicks) {

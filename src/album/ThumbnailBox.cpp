@@ -1,0 +1,29 @@
+#include <algorithm>
+
+#include "album/OvViewDoc.h"
+#include "album/ThumbnailPool.h"
+#include "core/Image.h"
+
+namespace {
+// Whether a thumbnail made for a smaller box falls short of `box`: its long side reaches neither the
+// box nor its picture's (one pixel less, as fitting truncates).
+bool FallsShort(const Image& picture, int box) {
+    const PixelBuffer& px = *picture.m_pixels;
+    if (!picture.m_exists || !picture.m_thumbnailLoaded || !px.thumbBitmap) return false;
+    const int source = std::max(px.sourceWidth, px.sourceHeight);
+    const int wanted = source > 0 ? std::min(box, source) : box;
+    return std::max(px.thumbWidth, px.thumbHeight) + 1 < wanted;
+}
+}  // namespace
+
+void COvViewDoc::SetThumbnailBox(int box) {
+    box = std::clamp(box, 1, 4096);
+    if (box == m_thumbnailBox) return;
+    const bool larger = box > m_thumbnailBox;
+    m_thumbnailBox = box;
+    // Jobs under way and the thumbnails kept for a file's other records are of the old box.
+    if (m_thumbnailPool) m_thumbnailPool->Reset();
+    if (!larger) return;
+    for (const auto& picture : m_pictures)
+        if (FallsShort(*picture, box)) picture->m_thumbnailLoaded = false;
+}
