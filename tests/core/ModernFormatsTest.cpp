@@ -303,7 +303,6 @@ TEST_F(ModernFormats, DamagedAndOversizedFilesFailCleanly) {
 bool WriteDng(const std::string& path, const Bitmap& preview, int sensorWidth, int sensorHeight) {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     if (!t) return false;
-    uint64_t sub[1] = {0};
     TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_REDUCEDIMAGE);
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(preview.Width()));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(preview.Height()));
@@ -312,32 +311,12 @@ bool WriteDng(const std::string& path, const Bitmap& preview, int sensorWidth, i
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(preview.Height()));
-    TIFFSetField(t, TIFFTAG_MAKE, "Orvanel");
-    TIFFSetField(t, TIFFTAG_MODEL, "Test");
-    TIFFSetField(t, TIFFTAG_ORIENTATION, 6);
-    const uint8_t version[4] = {1, 4, 0, 0};
-    TIFFSetField(t, TIFFTAG_DNGVERSION, version);
-    TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Orvanel Test");
-    TIFFSetField(t, TIFFTAG_SUBIFD, 1, sub);
+    fixture::SetCameraTags(t, 6, 1);
     const std::vector<uint8_t> rgb = RgbOf(preview);
     for (int y = 0; y < preview.Height(); ++y)
         TIFFWriteScanline(t, const_cast<uint8_t*>(rgb.data()) + size_t(y) * preview.Width() * 3, uint32_t(y), 0);
     TIFFWriteDirectory(t);
-    TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(sensorWidth));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(sensorHeight));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, 32803);  // CFA
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(sensorHeight));
-    const uint16_t dim[2] = {2, 2};
-    TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, dim);
-    const uint8_t pattern[4] = {0, 1, 1, 2};
-    TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, pattern);
-    std::vector<uint16_t> row(size_t(sensorWidth), 1000);
-    for (int y = 0; y < sensorHeight; ++y) TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
-    TIFFWriteDirectory(t);
+    fixture::WriteSensorIfd(t, sensorWidth, sensorHeight);
     TIFFClose(t);
     return true;
 }

@@ -26,28 +26,18 @@ void Strip(TIFF* t, const std::string& jpeg) {
 
 }  // namespace
 
-bool WriteCameraDng(const std::string& path, const std::string& smallJpeg, int smallWidth, int smallHeight,
-                    const std::string& largeJpeg, int largeWidth, int largeHeight, int orientation,
-                    int sensorWidth, int sensorHeight) {
-    TIFF* t = TIFFOpen(path.c_str(), "w");
-    if (!t || smallJpeg.empty() || largeJpeg.empty()) {
-        if (t) TIFFClose(t);
-        return false;
-    }
+void SetCameraTags(TIFF* t, int orientation, int subIfds) {
     uint64_t subs[2] = {0, 0};
-    JpegStripFields(t, smallWidth, smallHeight);
     TIFFSetField(t, TIFFTAG_MAKE, "Orvanel");
     TIFFSetField(t, TIFFTAG_MODEL, "Test");
     TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
     const uint8_t version[4] = {1, 4, 0, 0};
     TIFFSetField(t, TIFFTAG_DNGVERSION, version);
     TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Orvanel Test");
-    TIFFSetField(t, TIFFTAG_SUBIFD, 2, subs);
-    Strip(t, smallJpeg);
-    TIFFWriteDirectory(t);
-    JpegStripFields(t, largeWidth, largeHeight);
-    Strip(t, largeJpeg);
-    TIFFWriteDirectory(t);
+    TIFFSetField(t, TIFFTAG_SUBIFD, subIfds, subs);
+}
+
+void WriteSensorIfd(TIFF* t, int sensorWidth, int sensorHeight) {
     TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(sensorWidth));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(sensorHeight));
@@ -63,6 +53,24 @@ bool WriteCameraDng(const std::string& path, const std::string& smallJpeg, int s
     std::vector<uint16_t> row(size_t(sensorWidth), 1000);
     for (int y = 0; y < sensorHeight; ++y) TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
     TIFFWriteDirectory(t);
+}
+
+bool WriteCameraDng(const std::string& path, const std::string& smallJpeg, int smallWidth, int smallHeight,
+                    const std::string& largeJpeg, int largeWidth, int largeHeight, int orientation,
+                    int sensorWidth, int sensorHeight) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t || smallJpeg.empty() || largeJpeg.empty()) {
+        if (t) TIFFClose(t);
+        return false;
+    }
+    JpegStripFields(t, smallWidth, smallHeight);
+    SetCameraTags(t, orientation, 2);
+    Strip(t, smallJpeg);
+    TIFFWriteDirectory(t);
+    JpegStripFields(t, largeWidth, largeHeight);
+    Strip(t, largeJpeg);
+    TIFFWriteDirectory(t);
+    WriteSensorIfd(t, sensorWidth, sensorHeight);
     TIFFClose(t);
     return true;
 }

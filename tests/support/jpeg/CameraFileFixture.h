@@ -2,6 +2,8 @@
 
 #include <string>
 
+typedef struct tiff TIFF;
+
 namespace fixture {
 
 // A DNG laid out as cameras write their RAW files: IFD0 a small JPEG thumbnail (smallWidth ×
@@ -11,5 +13,10 @@ namespace fixture {
 bool WriteCameraDng(const std::string& path, const std::string& smallJpeg, int smallWidth, int smallHeight,
                     const std::string& largeJpeg, int largeWidth, int largeHeight, int orientation,
                     int sensorWidth, int sensorHeight);
+
+// The pieces, for layouts of a test's own: IFD0's camera tags (make, model, DNG version, orientation,
+// room for `subIfds` sub-IFDs), and a flat CFA sensor IFD written as the current directory.
+void SetCameraTags(TIFF* t, int orientation, int subIfds);
+void WriteSensorIfd(TIFF* t, int sensorWidth, int sensorHeight);
 
 }  // namespace fixture
