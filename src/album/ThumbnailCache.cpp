@@ -151,6 +151,7 @@ bool ThumbnailCache::Load(Image& made, int box) const {
     made.m_author = Decoded(image.text(kAuthor));
     made.m_description = Decoded(image.text(kDescription));
     made.m_thumbnailLoaded = true;
+    made.m_thumbnailBox = uint16_t(std::min(box, 65535));
     return true;
 }
 

@@ -108,7 +108,8 @@ bool Image::LoadPicture(int maxWidth, int maxHeight) {
 bool Image::LoadThumbnail(int box) {
     if (!m_exists) return false;
     platform::SetLastError(platform::ErrorCode::None);
-    if (!DecodeThumbnail(std::clamp(box, 1, 4096))) {
+    box = std::clamp(box, 1, 4096);
+    if (!DecodeThumbnail(box)) {
         NoteDecodeFailure("thumbnail");
         m_exists = false;
         return false;
@@ -116,6 +117,7 @@ bool Image::LoadThumbnail(int box) {
     UpdateFileSize();
     ReadCamera();
     m_thumbnailLoaded = true;
+    m_thumbnailBox = uint16_t(box);
     return true;
 }
 
@@ -146,6 +148,7 @@ void Image::ShareThumbnail(const Image& made) {
     if (m_description.isEmpty()) m_description = made.m_description;
     if (m_author.isEmpty()) m_author = made.m_author;
     m_thumbnailLoaded = true;
+    m_thumbnailBox = made.m_thumbnailBox;
 }
 
 // The file is written once the encoding succeeds: that is what the save reports. A thumbnail that
@@ -177,7 +180,7 @@ bool Image::SavePicture() {
 void Image::NoteSaved() {
     m_modified = false;
     if (m_history) m_history->MarkSaved();
-    LoadThumbnail();
+    LoadThumbnail(m_thumbnailBox);
 }
 
 size_t Image::HeldBytes() const {
@@ -263,6 +266,7 @@ bool Image::SaveAs(Image& old, Image& target) {
     // record must still have its own.
     PixelBuffer& from = *old.m_pixels;
     PixelBuffer& to = *target.m_pixels;
+    target.m_thumbnailBox = old.m_thumbnailBox;
     to.sourceWidth = from.sourceWidth;
     to.sourceHeight = from.sourceHeight;
     to.metadata = from.metadata;

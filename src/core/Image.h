@@ -119,6 +119,8 @@ public:
     bool m_modified = false;
     // The full picture held was made smaller than the file's while it was decoded.
     bool m_reduced = false;
+    // The box the thumbnail held was made for: a save makes it again for the same one.
+    uint16_t m_thumbnailBox = kThumbnailBox;
     // Why the last decode failed: None while the file decodes, FileNotFound, AccessDenied,
     // NotEnoughMemory, NotPlainFile, ... and InvalidParameter for data that is no such picture. Set on
     // whichever thread decoded; only the interface thread tells the user.

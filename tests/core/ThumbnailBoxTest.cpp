@@ -36,6 +36,22 @@ TEST(ThumbnailBox, EveryFormatFitsTheBoxAskedFor) {
         }
 }
 
+// Saving reads the thumbnail again for the box it was made for, not the device's, in place and
+// under a new name alike.
+TEST(ThumbnailBox, ASaveKeepsTheBox) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("p.jpg");
+    ASSERT_TRUE(fixtures::WriteJpeg(path, *fixtures::Pattern(640, 480)));
+    auto image = fixtures::RecordFor(path);
+    ASSERT_TRUE(image->LoadThumbnail(192));
+    ASSERT_TRUE(image->LoadPicture(65535, 65535));
+    ASSERT_TRUE(image->SavePicture());
+    EXPECT_EQ(image->m_pixels->thumbWidth, 192);
+    auto target = fixtures::RecordFor(dir.file("q.tif"));
+    ASSERT_TRUE(Image::SaveAs(*image, *target));
+    EXPECT_EQ(target->m_pixels->thumbWidth, 192);
+}
+
 // Above the device's box the JPEG decode takes the smallest scale that still covers the box; at 50 it
 // keeps the device's reduction.
 TEST(ThumbnailBox, JpegScaleIsTheSmallestCoveringTheBox) {
