@@ -9,8 +9,6 @@
 //   on one thread times the photos over the cores; target <= 1.3x).
 // `bench_formats --make-files DIR` writes the files for compare.sh and exits.
 #include <benchmark/benchmark.h>
-#include <libheif/heif.h>
-#include <jxl/encode.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "CameraFileFixture.h"
+#include "FormatFixture.h"
 #include "JpegFixture.h"
 #include "core/Image.h"
 #include "core/codec/ExtraFormats.h"
@@ -55,11 +54,6 @@ std::vector<uint8_t> Photo(int w, int h, uint32_t seed) {
     return rgb;
 }
 
-heif_error Append(heif_context*, const void* data, size_t size, void* out) {
-    static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
-    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
-}
-
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -68,63 +62,17 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 bool WriteHeic(const std::string& path, int w, int h, uint32_t seed) {
     const std::vector<uint8_t> rgb = Photo(w, h, seed);
-    heif_context* ctx = heif_context_alloc();
-    heif_encoder* enc = nullptr;
-    std::string bytes;
-    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &enc).code == heif_error_Ok) {
-        heif_encoder_set_lossy_quality(enc, 80);
-        heif_image* img = nullptr;
-        heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &img);
-        heif_image_add_plane(img, heif_channel_interleaved, w, h, 8);
-        int stride = 0;
-        uint8_t* plane = heif_image_get_plane(img, heif_channel_interleaved, &stride);
-        for (int y = 0; y < h; ++y) std::memcpy(plane + size_t(y) * stride, &rgb[size_t(y) * w * 3], size_t(w) * 3);
-        heif_image_handle* handle = nullptr;
-        if (heif_context_encode_image(ctx, img, enc, nullptr, &handle).code == heif_error_Ok) {
-            heif_writer writer{1, Append};
-            heif_context_write(ctx, &writer, &bytes);
-            heif_image_handle_release(handle);
-        }
-        heif_image_release(img);
-        heif_encoder_release(enc);
-    }
-    heif_context_free(ctx);
+    fixture::EncodeOptions options;
+    options.quality = 80;
+    const std::string bytes = fixture::EncodeHeif(rgb.data(), w, h, false, options);
     return !bytes.empty() && WriteFile(path, bytes);
 }
 
 bool WriteJxl(const std::string& path, int w, int h) {
     const std::vector<uint8_t> rgb = Photo(w, h, 7);
-    JxlEncoder* enc = JxlEncoderCreate(nullptr);
-    JxlBasicInfo info;
-    JxlEncoderInitBasicInfo(&info);
-    info.xsize = uint32_t(w);
-    info.ysize = uint32_t(h);
-    info.bits_per_sample = 8;
-    info.num_color_channels = 3;
-    JxlEncoderSetBasicInfo(enc, &info);
-    JxlColorEncoding colour;
-    JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
-    JxlEncoderSetColorEncoding(enc, &colour);
-    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(enc, nullptr);
-    JxlEncoderSetFrameDistance(settings, 1.0f);
-    JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, 3);
-    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    std::string bytes;
-    if (JxlEncoderAddImageFrame(settings, &format, rgb.data(), rgb.size()) == JXL_ENC_SUCCESS) {
-        JxlEncoderCloseInput(enc);
-        std::vector<uint8_t> out(1 << 20);
-        uint8_t* next = out.data();
-        size_t avail = out.size();
-        JxlEncoderStatus status;
-        while ((status = JxlEncoderProcessOutput(enc, &next, &avail)) == JXL_ENC_NEED_MORE_OUTPUT) {
-            const size_t used = size_t(next - out.data());
-            out.resize(out.size() * 2);
-            next = out.data() + used;
-            avail = out.size() - used;
-        }
-        if (status == JXL_ENC_SUCCESS) bytes.assign(reinterpret_cast<char*>(out.data()), size_t(next - out.data()));
-    }
-    JxlEncoderDestroy(enc);
+    fixture::EncodeOptions options;
+    options.lossless = false;
+    const std::string bytes = fixture::EncodeJxl(rgb.data(), w, h, options);
     return !bytes.empty() && WriteFile(path, bytes);
 }
 

@@ -13,18 +13,13 @@
 #include "core/codec/TiffPreviews.h"
 #include "core/colour/ColourProfiles.h"
 #include "CameraFileFixture.h"
+#include "FormatFixture.h"
 #include "CoreFixtures.h"
 #include "support/TestSupport.h"
 #include "platform/LastError.h"
 
 #include <tiffio.h>
 
-#if ORVANEL_HAVE_HEIF
-#include <libheif/heif.h>
-#endif
-#if ORVANEL_HAVE_JXL
-#include <jxl/encode.h>
-#endif
 
 namespace {
 
@@ -44,96 +39,22 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
     return bool(out);
 }
 
-#if ORVANEL_HAVE_HEIF
-heif_error Writer(heif_context*, const void* data, size_t size, void* userdata) {
-    static_cast<std::string*>(userdata)->append(static_cast<const char*>(data), size);
-    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
+std::string EncodeHeif(const Bitmap& picture, bool av1, int orientation, const QByteArray& icc, int thumbnailSide = 0) {
+    fixture::EncodeOptions options;
+    options.orientation = orientation;
+    options.icc = icc.toStdString();
+    options.thumbnailSide = thumbnailSide;
+    const std::vector<uint8_t> rgb = RgbOf(picture);
+    return fixture::EncodeHeif(rgb.data(), picture.Width(), picture.Height(), av1, options);
 }
 
-// One picture coded as HEVC or AV1, stored turned by `orientation`, with an ICC profile when given.
-std::string EncodeHeif(const Bitmap& picture, heif_compression_format format, heif_orientation orientation,
-                       const QByteArray& icc, int thumbnailSide = 0) {
-    heif_context* ctx = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    std::string bytes;
-    if (heif_context_get_encoder_for_format(ctx, format, &encoder).code == heif_error_Ok) {
-        heif_encoder_set_lossy_quality(encoder, 95);
-        heif_image* image = nullptr;
-        heif_image_create(picture.Width(), picture.Height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
-        heif_image_add_plane(image, heif_channel_interleaved, picture.Width(), picture.Height(), 8);
-        int stride = 0;
-        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        const std::vector<uint8_t> rgb = RgbOf(picture);
-        for (int y = 0; y < picture.Height(); ++y)
-            std::copy_n(rgb.data() + size_t(y) * picture.Width() * 3, picture.Width() * 3, plane + size_t(y) * stride);
-        if (!icc.isEmpty()) heif_image_set_raw_color_profile(image, "prof", icc.constData(), size_t(icc.size()));
-        heif_encoding_options* options = heif_encoding_options_alloc();
-        options->image_orientation = orientation;
-        heif_image_handle* handle = nullptr;
-        if (heif_context_encode_image(ctx, image, encoder, options, &handle).code == heif_error_Ok) {
-            // The library scales the picture down for its thumbnail.
-            if (thumbnailSide > 0) {
-                heif_image_handle* thumb = nullptr;
-                heif_context_encode_thumbnail(ctx, image, handle, encoder, options, thumbnailSide, &thumb);
-                if (thumb) heif_image_handle_release(thumb);
-            }
-            heif_writer writer{1, Writer};
-            heif_context_write(ctx, &writer, &bytes);
-            heif_image_handle_release(handle);
-        }
-        heif_encoding_options_free(options);
-        heif_image_release(image);
-        heif_encoder_release(encoder);
-    }
-    heif_context_free(ctx);
-    return bytes;
-}
-#endif
-
-#if ORVANEL_HAVE_JXL
-// Lossless, stored turned by `orientation`, with an ICC profile when given.
 std::string EncodeJxl(const Bitmap& picture, int orientation, const QByteArray& icc) {
-    JxlEncoder* enc = JxlEncoderCreate(nullptr);
-    JxlBasicInfo info;
-    JxlEncoderInitBasicInfo(&info);
-    info.xsize = picture.Width();
-    info.ysize = picture.Height();
-    info.bits_per_sample = 8;
-    info.num_color_channels = 3;
-    info.orientation = JxlOrientation(orientation);
-    info.uses_original_profile = JXL_TRUE;
-    std::string bytes;
-    if (JxlEncoderSetBasicInfo(enc, &info) == JXL_ENC_SUCCESS) {
-        if (icc.isEmpty()) {
-            JxlColorEncoding colour;
-            JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
-            JxlEncoderSetColorEncoding(enc, &colour);
-        } else {
-            JxlEncoderSetICCProfile(enc, reinterpret_cast<const uint8_t*>(icc.constData()), size_t(icc.size()));
-        }
-        JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(enc, nullptr);
-        JxlEncoderSetFrameLossless(settings, JXL_TRUE);
-        const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-        const std::vector<uint8_t> rgb = RgbOf(picture);
-        if (JxlEncoderAddImageFrame(settings, &format, rgb.data(), rgb.size()) == JXL_ENC_SUCCESS) {
-            JxlEncoderCloseInput(enc);
-            std::vector<uint8_t> out(1 << 16);
-            uint8_t* next = out.data();
-            size_t avail = out.size();
-            JxlEncoderStatus status;
-            while ((status = JxlEncoderProcessOutput(enc, &next, &avail)) == JXL_ENC_NEED_MORE_OUTPUT) {
-                const size_t used = size_t(next - out.data());
-                out.resize(out.size() * 2);
-                next = out.data() + used;
-                avail = out.size() - used;
-            }
-            if (status == JXL_ENC_SUCCESS) bytes.assign(reinterpret_cast<char*>(out.data()), size_t(next - out.data()));
-        }
-    }
-    JxlEncoderDestroy(enc);
-    return bytes;
+    fixture::EncodeOptions options;
+    options.orientation = orientation;
+    options.icc = icc.toStdString();
+    const std::vector<uint8_t> rgb = RgbOf(picture);
+    return fixture::EncodeJxl(rgb.data(), picture.Width(), picture.Height(), options);
 }
-#endif
 
 // A profile that is not sRGB: sRGB's curve with wider primaries.
 QByteArray WideProfile() {
@@ -149,24 +70,21 @@ struct Case {
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
-#if ORVANEL_HAVE_HEIF
-    if (heif_have_encoder_for_format(heif_compression_HEVC))
+    if (fixture::HaveHeifEncoder(false))
         cases.push_back({"heic", "heic",
                          [](const Bitmap& b, int o, const QByteArray& icc) {
-                             return EncodeHeif(b, heif_compression_HEVC, heif_orientation(o), icc);
+                             return EncodeHeif(b, false, o, icc);
                          },
                          24});
-    if (heif_have_encoder_for_format(heif_compression_AV1))
+    if (fixture::HaveHeifEncoder(true))
         cases.push_back({"avif", "avif",
                          [](const Bitmap& b, int o, const QByteArray& icc) {
-                             return EncodeHeif(b, heif_compression_AV1, heif_orientation(o), icc);
+                             return EncodeHeif(b, true, o, icc);
                          },
                          24});
-#endif
-#if ORVANEL_HAVE_JXL
-    cases.push_back({"jxl", "jxl", [](const Bitmap& b, int o, const QByteArray& icc) { return EncodeJxl(b, o, icc); },
-                     0});
-#endif
+    if (fixture::HaveJxlEncoder())
+        cases.push_back({"jxl", "jxl", [](const Bitmap& b, int o, const QByteArray& icc) { return EncodeJxl(b, o, icc); },
+                         0});
     return cases;
 }
 
@@ -216,11 +134,11 @@ TEST_F(ModernFormats, PicturesComeUprightWithTheirSizeAndProfile) {
 // An embedded thumbnail large enough for the cell is decoded instead of the whole picture; the size of
 // what comes out tells which was.
 TEST_F(ModernFormats, AHeifThumbnailComesFromTheEmbeddedOneWhenLargeEnough) {
-    if (!heif_have_encoder_for_format(heif_compression_HEVC)) GTEST_SKIP() << "no HEVC encoder";
+    if (!fixture::HaveHeifEncoder(false)) GTEST_SKIP() << "no HEVC encoder";
     const auto picture = fixtures::Quarters(256, 192);
     for (int side : {96, 32}) {
         SCOPED_TRACE(side);
-        std::string bytes = EncodeHeif(*picture, heif_compression_HEVC, heif_orientation_normal, QByteArray(), side);
+        std::string bytes = EncodeHeif(*picture, false, 1, QByteArray(), side);
         const std::string path = dir_.path() + "/thumbed" + std::to_string(side) + ".heic";
         ASSERT_TRUE(WriteBytes(path, bytes));
         extraformats::Decoded out;
@@ -238,10 +156,9 @@ TEST_F(ModernFormats, AHeifThumbnailComesFromTheEmbeddedOneWhenLargeEnough) {
 // A record asked for a larger box passes it on: the 96-pixel embedded thumbnail serves 50 but not
 // 192, for which the picture itself is decoded and fitted.
 TEST_F(ModernFormats, AHeifThumbnailFollowsTheBoxAskedFor) {
-    if (!heif_have_encoder_for_format(heif_compression_HEVC)) GTEST_SKIP() << "no HEVC encoder";
+    if (!fixture::HaveHeifEncoder(false)) GTEST_SKIP() << "no HEVC encoder";
     const std::string path = dir_.path() + "/thumbed.heic";
-    ASSERT_TRUE(WriteBytes(path, EncodeHeif(*fixtures::Quarters(256, 192), heif_compression_HEVC,
-                                            heif_orientation_normal, QByteArray(), 96)));
+    ASSERT_TRUE(WriteBytes(path, EncodeHeif(*fixtures::Quarters(256, 192), false, 1, QByteArray(), 96)));
     for (const auto& [box, width] : {std::pair{50, 50}, std::pair{192, 192}}) {
         SCOPED_TRACE(box);
         auto image = fixtures::RecordFor(path);
