@@ -425,7 +425,8 @@ void CThumbnailsView::DrawCell(DC& dc, int index, int left, int top) {
     dc.LineTo(right - 1, top + m_layout.pictureRows - 1);
 
     const PixelBuffer& px = *picture.m_pixels;
-    if (!picture.m_thumbnailLoaded || !px.thumbBitmap) return;
+    // One being made again for a larger cell shows the old one meanwhile.
+    if (!px.thumbBitmap || !(picture.m_thumbnailLoaded || picture.m_exists)) return;
     // A record whose sizes disagree with its bitmap must not read past the bitmap.
     const int w = std::min<int>(px.thumbWidth, px.thumbBitmap->Width());
     const int h = std::min<int>(px.thumbHeight, px.thumbBitmap->Height());

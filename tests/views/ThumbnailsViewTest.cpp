@@ -91,6 +91,25 @@ TEST(ThumbnailsView, DrawsCellsThumbnailsAndSelection) {
     EXPECT_EQ(g.view->ClientWidth(), 240);
 }
 
+// A thumbnail larger than the cell's (made for a larger size, or at the screen's pixel ratio) is drawn
+// reduced into the cell's box, also while it is being made again.
+TEST(ThumbnailsView, ALargerThumbnailIsDrawnInTheCellsBox) {
+    Grid g(1);
+    Image& picture = *g.album.GetPictures()[0];
+    const platform::Color blue = RGB(20, 40, 220);
+    picture.m_pixels->SetThumbnail(viewtest::MakeSolid(100, 100, blue));
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded);
+        picture.m_thumbnailLoaded = loaded;
+        g.view->Invalidate();
+        g.view->RenderNow();
+        EXPECT_EQ(g.At(4, 7), blue);
+        EXPECT_EQ(g.At(53, 56), blue);
+        EXPECT_EQ(g.At(54, 40), RGB(255, 255, 255));  // the frame right of the 50-pixel box
+        EXPECT_EQ(g.At(30, 57), RGB(255, 255, 255));  // and below it
+    }
+}
+
 // The steps of the bar at both ends, for an album that fits and one that does not.
 TEST(ThumbnailsView, ScrollLimitsAndSteps) {
     Grid small(9);
