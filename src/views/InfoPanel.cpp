@@ -10,6 +10,7 @@
 #include "platform/fs/DevicePaths.h"
 #include "platform/gdi/DC.h"
 #include "res/Strings.h"
+#include "views/ShownThumbnail.h"
 
 using platform::RGB;
 
@@ -80,12 +81,12 @@ void DrawInfoPanel(platform::Bitmap& panel, const COvViewDoc& album, const Album
     if (!lines.shown) return;
     const Image& current = *album.GetCurrentPicture();
     const PixelBuffer& px = *current.m_pixels;
-    // A record whose sizes disagree with its bitmap must not read past the bitmap.
     const bool thumbnail = current.m_thumbnailLoaded && px.thumbBitmap;
-    const int w = thumbnail ? std::min<int>(px.thumbWidth, px.thumbBitmap->Width()) : px.thumbWidth;
-    const int h = thumbnail ? std::min<int>(px.thumbHeight, px.thumbBitmap->Height()) : px.thumbHeight;
+    // One made for a larger grid cell shows in the panel's own size.
+    const platform::Size shown = views::ShownThumbnail(px, Image::kThumbnailBox);
+    const int w = shown.width, h = shown.height;
     const int x = (kInfoPanelHeight - w) / 2, y = (kInfoPanelHeight - h) / 2;
-    if (thumbnail) dc.BitBlt(x, y, w, h, *px.thumbBitmap, 0, 0);
+    if (thumbnail) views::DrawThumbnail(dc, x, y, shown, px);
     dc.SetPen({platform::PenStyle::Solid, RGB(0, 0, 0)});
     dc.OutlineRect({x - 1, y - 1, x + w + 1, y + h + 1});
     dc.SetPen({platform::PenStyle::Solid, kCurrentFrame});

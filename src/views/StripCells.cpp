@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Image.h"
+#include "views/ShownThumbnail.h"
 
 bool StripCells::HasThumbnail(const Image& picture) {
     return picture.m_thumbnailLoaded && picture.m_exists;
@@ -10,12 +11,13 @@ bool StripCells::HasThumbnail(const Image& picture) {
 
 int StripCells::Pitch(const Image& picture) const {
     if (!HasThumbnail(picture)) return m_params.placeholderPitch;
-    return m_params.Drawn(picture.m_pixels->thumbWidth) + m_params.thumbnailGap;
+    return m_params.Drawn(views::ShownThumbnail(*picture.m_pixels, Image::kThumbnailBox).width) +
+           m_params.thumbnailGap;
 }
 
 int StripCells::CentreWidth(const Image& picture) const {
     if (!HasThumbnail(picture)) return m_params.placeholderWidth;
-    return m_params.Drawn(picture.m_pixels->thumbWidth);
+    return m_params.Drawn(views::ShownThumbnail(*picture.m_pixels, Image::kThumbnailBox).width);
 }
 
 void StripCells::Ensure(const COvViewDoc::Pictures& pictures) {

@@ -19,6 +19,7 @@
 #include "views/PicturePlacement.h"
 #include "views/LoadFailureDrawing.h"
 #include "views/PictureSizeText.h"
+#include "views/ShownThumbnail.h"
 #include "views/ViewHost.h"
 
 using platform::Bitmap;
@@ -284,16 +285,12 @@ void CStripView::DrawCells(DC& dc, int offset) {
             }
         } else {
             const PixelBuffer& px = *picture.m_pixels;
-            const int tw = m_params.Drawn(px.thumbWidth), th = m_params.Drawn(px.thumbHeight);
+            // Thumbnails made for a larger grid cell show in the strip's own size.
+            const platform::Size shown = views::ShownThumbnail(px, Image::kThumbnailBox);
+            const int tw = m_params.Drawn(shown.width), th = m_params.Drawn(shown.height);
             const int top = (bh - th) / 2;
             r = {left, top, left + tw, top + th};
-            if (r.right > 0 && px.thumbBitmap) {
-                if (m_params.halfThumbnails)
-                    dc.StretchBlt(r.left, r.top, tw, th, *px.thumbBitmap, 0, 0, px.thumbWidth,
-                                  px.thumbHeight);
-                else
-                    dc.BitBlt(r.left, r.top, tw, th, *px.thumbBitmap, 0, 0);
-            }
+            if (r.right > 0) views::DrawThumbnail(dc, r.left, r.top, {tw, th}, px);
         }
         if (r.right > 0) {
             OutlineIn(dc, r.Inflate(1), kCellFrame);

@@ -19,6 +19,7 @@
 #include "platform/gdi/TextFormat.h"
 #include "res/CommandIds.h"
 #include "views/PictureDrag.h"
+#include "views/ShownThumbnail.h"
 #include "views/ViewHost.h"
 
 using platform::Color;
@@ -427,19 +428,10 @@ void CThumbnailsView::DrawCell(DC& dc, int index, int left, int top) {
     const PixelBuffer& px = *picture.m_pixels;
     // One being made again for a larger cell shows the old one meanwhile.
     if (!px.thumbBitmap || !(picture.m_thumbnailLoaded || picture.m_exists)) return;
-    // A record whose sizes disagree with its bitmap must not read past the bitmap.
-    const int w = std::min<int>(px.thumbWidth, px.thumbBitmap->Width());
-    const int h = std::min<int>(px.thumbHeight, px.thumbBitmap->Height());
-    // Made at the screen's pixel ratio, or for a larger cell before the size was stepped down: drawn
-    // in the cell's own size.
-    const int shown = std::max(1, std::min(m_layout.thumbSize, std::max(w, h)));
-    const int dw = w >= h ? shown : std::max(1, int(int64_t(w) * shown / h));
-    const int dh = w >= h ? std::max(1, int(int64_t(h) * shown / w)) : shown;
+    const platform::Size shown = views::ShownThumbnail(px, m_layout.thumbSize);
+    const int dw = shown.width, dh = shown.height;
     const platform::Point at = m_layout.ThumbnailOrigin(left, top, dw, dh);
-    if (dw == w && dh == h)
-        dc.BitBlt(at.x, at.y, w, h, *px.thumbBitmap, 0, 0);
-    else
-        dc.StretchBlt(at.x, at.y, dw, dh, *px.thumbBitmap, 0, 0, w, h);
+    views::DrawThumbnail(dc, at.x, at.y, shown, px);
     if (picture.HasUnsavedChanges()) views::DrawEditedMark(dc, {at.x, at.y, at.x + dw, at.y + dh});
     if (px.camera) views::DrawRatingStars(dc, {at.x, at.y, at.x + dw, at.y + dh}, px.camera->rating);
     Pen(dc, kGreyPen);
