@@ -5,8 +5,8 @@
 //   screen's colours, against the same with colour management off (target <= 1.2x);
 //   a RAW file's thumbnail from its embedded JPEGs (a 160 × 120 one beside the 6000 × 4000 preview;
 //   target <= 5 ms);
-//   thumbnails of distinct HEIC photos on all cores against the per-core floor (one photo's thumbnail
-//   on one thread times the photos over the cores; target <= 1.3x).
+//   thumbnails of 100 distinct 1200 × 900 HEIC photos on all cores against the per-core floor (one
+//   photo's thumbnail on one thread times the photos over the cores; target <= 1.3x).
 // `bench_formats --make-files DIR` writes the files for compare.sh and exits.
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kW = 4000, kH = 3000;
 constexpr int kRawW = 6000, kRawH = 4000;
-constexpr int kBatch = 24, kBatchW = 2000, kBatchH = 1500;
+constexpr int kBatch = 100, kBatchW = 1200, kBatchH = 900;
 
 std::string g_dir;
 
@@ -182,11 +182,17 @@ void BM_RawThumbnail(benchmark::State& state) {
 }
 BENCHMARK(BM_RawThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Arg 1: one thread, the per-core cost of one photo's thumbnail; arg 0: the whole batch on all cores.
+// Arg 1: one photo's thumbnail on one thread, the per-core cost; arg 0: the 100 photos on all cores.
+// The floor is that cost times the photos over the cores (perfect balance); "ratio" is the batch's
+// time over it (target <= 1.3).
+double g_oneThumbnailMs = 0;
+
 void BM_HeicThumbnails(benchmark::State& state) {
     const bool single = state.range(0) == 1;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    double totalMs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         std::atomic<int> next{0};
         auto work = [&] {
             for (int i; (i = next++) < (single ? 1 : kBatch);) {
@@ -197,9 +203,13 @@ void BM_HeicThumbnails(benchmark::State& state) {
         std::vector<std::thread> pool;
         for (unsigned t = 0; t < (single ? 1 : cores); ++t) pool.emplace_back(work);
         for (auto& t : pool) t.join();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
+    const double ms = totalMs / double(state.iterations());
+    if (single) g_oneThumbnailMs = ms;
     state.counters["cores"] = cores;
     state.counters["photos"] = single ? 1 : kBatch;
+    if (!single && g_oneThumbnailMs > 0) state.counters["ratio"] = ms / (g_oneThumbnailMs * kBatch / cores);
 }
 BENCHMARK(BM_HeicThumbnails)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
