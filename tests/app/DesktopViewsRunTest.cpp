@@ -104,6 +104,16 @@ TEST_F(DesktopViewsRunTest, ThumbnailsAreMadeAtTheSizeShown) {
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(sizes("device")["wide.jpg"], "50x37");
     EXPECT_EQ(sizes("device")["tall.jpg"], "37x50");
+
+    // On a screen of twice the pixels the thumbnails have twice the pixels; the device still 50.
+    environmentOverrides.push_back({QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2")});
+    r = Run(Script("menu View>Thumbnails\nmenu View>Thumbnail Size>Large\nwait-idle\n" + StateLine("double")),
+            Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(sizes("double")["wide.jpg"], "384x288");
+    r = Run(Script("menu View>Thumbnails\nwait-idle\n" + StateLine("device")), {pic});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(sizes("device")["wide.jpg"], "50x37");
 }
 
 TEST_F(DesktopViewsRunTest, GridKeysClicksAndDoubleClicks) {
