@@ -1,5 +1,6 @@
 #include "views/AlbumListCtrl.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "album/PictureDates.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
+#include "views/PictureDrag.h"
 #include "views/TypeIcons.h"
 
 CAlbumListCtrl::CAlbumListCtrl(COvViewDoc* album, QWidget* parent, const OrganizerParams& params)
@@ -73,6 +75,8 @@ void CAlbumListCtrl::OnStylusDown(QPoint p) {
     const HitTestInfo hit = HitTest({p.x(), p.y()});
     m_pressOnRow = hit.where == HitTestInfo::OnItem;
     m_pickRow = -1;
+    m_dragRow = -1;
+    m_selectAloneOnUp = false;
     if (!m_pressOnRow) return;
     if (hit.column == kSelColumn) {
         m_anchor = m_lastRow = hit.row;
@@ -94,13 +98,39 @@ void CAlbumListCtrl::OnStylusDown(QPoint p) {
             return;
         }
         m_anchor = m_lastRow = hit.row;
-        SelectRange(hit.row, hit.row);
-        m_capture = true;
+        if (m_params.dragOut) {
+            // The selection stays whole until the release so that a drag from it takes it all.
+            m_dragRow = hit.row;
+            m_pressPoint = p;
+            m_selectAloneOnUp = IsItemSelected(hit.row);
+            if (!m_selectAloneOnUp) SelectRange(hit.row, hit.row);
+        } else {
+            SelectRange(hit.row, hit.row);
+            m_capture = true;
+        }
         RecognizeHold(p);  // a press held still opens the menu as the right button does
         return;
     }
     m_anchor = m_lastRow = hit.row;
     m_capture = true;
+}
+
+// Past the drag distance a plain press on a row drags the selected rows' files out; the drop takes a
+// copy.
+void CAlbumListCtrl::mouseMoveEvent(QMouseEvent* event) {
+    const bool dragging = m_dragRow >= 0 && m_album && (event->buttons() & Qt::LeftButton) &&
+                          (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance();
+    if (!dragging) {
+        ListCtrl::mouseMoveEvent(event);
+        return;
+    }
+    const int row = m_dragRow;
+    m_dragRow = -1;
+    m_selectAloneOnUp = false;
+    m_pressOnRow = false;  // the drop ends the press; no release picks the row
+    m_pickRow = -1;
+    emit pick(row, row);
+    DragPicturesOut(this, *m_album, DraggedPictures(GetItemCount(), row, [this](int i) { return IsItemSelected(i); }));
 }
 
 void CAlbumListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -204,6 +234,9 @@ void CAlbumListCtrl::OnStylusUp(QPoint) {
     // A press that met no row (below the last one, say) picks nothing.
     if (!m_pressOnRow) return;
     m_pressOnRow = false;
+    m_dragRow = -1;
+    if (m_selectAloneOnUp) SelectRange(m_pickRow, m_pickRow);
+    m_selectAloneOnUp = false;
     const int row = m_pickRow >= 0 ? m_pickRow : m_anchor;
     m_pickRow = -1;
     emit pick(row, m_lastRow);
@@ -213,6 +246,8 @@ void CAlbumListCtrl::hideEvent(QHideEvent* event) {
     // A hidden window loses the capture; its release never comes.
     m_capture = false;
     m_pressOnRow = false;
+    m_dragRow = -1;
+    m_selectAloneOnUp = false;
     ListCtrl::hideEvent(event);
 }
 

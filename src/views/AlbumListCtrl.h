@@ -80,6 +80,7 @@ protected:
     void OnColumnClick(int column) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -92,6 +93,9 @@ private:
     const OrganizerParams& m_params;
     Qt::KeyboardModifiers m_pressModifiers;
     int m_pickRow = -1;  // desktop: the row a click makes current
+    int m_dragRow = -1;  // desktop: the row a plain press met, while it may still become a drag out
+    QPoint m_pressPoint;
+    bool m_selectAloneOnUp = false;  // a press on a selected row: it becomes the only one at the release
     mutable std::unordered_map<QString, QDateTime> m_dates;  // by the picture's path
     COvViewDoc* m_album;
     int m_anchor = 0;

@@ -7,6 +7,7 @@ namespace {
 OrganizerParams MakeDesktop() {
     OrganizerParams p;
     p.desktopSelection = true;
+    p.dragOut = true;
     p.dateColumn = true;
     p.pathPercent = 35;
     p.selWidth = 40;

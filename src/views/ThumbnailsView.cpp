@@ -3,7 +3,6 @@
 #include "views/ThumbnailsView.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -257,19 +256,11 @@ void CThumbnailsView::mouseMoveEvent(QMouseEvent* event) {
         platform::ViewWidget::mouseMoveEvent(event);
         return;
     }
-    std::vector<int> pictures;
-    if (m_album->IsPictureSelected(m_pressCell)) {
-        for (int i = 0; i < m_album->GetPictureCount(); ++i)
-            if (m_album->IsPictureSelected(i)) pictures.push_back(i);
-    } else {
-        pictures.push_back(m_pressCell);
-    }
+    const int pressed = m_pressCell;
     m_pressCell = -1;
-    std::unique_ptr<QMimeData> data = PictureDragData(*m_album, pictures);
-    if (!data) return;
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data.release());
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    DragPicturesOut(this, *m_album,
+                    DraggedPictures(m_album->GetPictureCount(), pressed,
+                                    [this](int i) { return m_album->IsPictureSelected(i); }));
 }
 
 void CThumbnailsView::mouseDoubleClickEvent(QMouseEvent* event) {

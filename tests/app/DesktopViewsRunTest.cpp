@@ -249,6 +249,40 @@ TEST_F(DesktopViewsRunTest, TheOrganizerSelectsAsDesktopListsDo) {
     EXPECT_EQ(State("opened")["current"].toInt(), 2);
 }
 
+// Dragging rows of the organizer gives a file manager their files: the whole selection from a selected
+// row, which stays selected, else the row alone; a press on a selected row that does not move selects it
+// alone. The device's drag selects a range and gives nothing.
+TEST_F(DesktopViewsRunTest, DraggingOrganizerRowsGivesTheirFiles) {
+    Pictures(4);
+    const QString pic = box.Host("Many/p00.jpg");
+    Result r = Run(Script("wait-idle\nmenu View>Organizer\n" + StateLine("list")), Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject list = State("list");
+    const QString script = AtRow("tap", list, 1) + "\n" + AtRow("tap", list, 3, "ctrl") + "\n" +
+                           AtRow("drag", list, 3, "300 400") + "\n" + StateLine("selected") + "\n" +
+                           AtRow("drag", list, 0, "300 400") + "\n" + StateLine("alone") + "\n" +
+                           AtRow("tap", list, 2, "ctrl") + "\n" + AtRow("tap", list, 2) + "\n" + StateLine("tapped");
+    r = Run("wait-idle\nmenu View>Organizer\n" + script + "\nquit\n", Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const auto files = [&](std::initializer_list<const char*> names) {
+        QJsonArray a;
+        for (const char* n : names) a.append(box.Host(QStringLiteral("Many/%1").arg(QLatin1String(n))));
+        return a;
+    };
+    EXPECT_EQ(State("selected")["dragOut"].toArray(), files({"p01.jpg", "p03.jpg"}));
+    EXPECT_EQ(State("selected")["selected"].toArray(), Ints({1, 3}));
+    EXPECT_EQ(State("alone")["dragOut"].toArray(), files({"p00.jpg"}));
+    EXPECT_EQ(State("alone")["selected"].toArray(), Ints({0}));
+    EXPECT_EQ(State("alone")["current"].toInt(), 0);
+    EXPECT_EQ(State("tapped")["selected"].toArray(), Ints({2}));
+
+    r = Run("wait-idle\nmenu View>Organizer\n" + AtRow("drag", list, 0, "100 60") + "\n" + StateLine("device") + "\nquit\n",
+            {QStringLiteral("--presentation"), QStringLiteral("device"), pic});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(State("device")["dragOut"].toArray(), QJsonArray());
+    EXPECT_GT(State("device")["selected"].toArray().size(), 1);
+}
+
 TEST_F(DesktopViewsRunTest, FullScreenShowsOnlyThePictureAndTheStripOnlyAtTheBottomEdge) {
     box.WriteJpeg(QStringLiteral("Big/wide.jpg"), 2000, 1000);
     box.SetScreen(1600, 900);

@@ -16,6 +16,7 @@
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 #include "res/CommandIds.h"
+#include "views/PictureDrag.h"
 
 namespace app {
 
@@ -95,6 +96,7 @@ QJsonObject ProgramState(const CViewerApp& app) {
     AddListViewState(state, frame);
     AddShownViewState(state, frame);
     AddCropAndSlideShowState(state, frame);
+    state[QStringLiteral("dragOut")] = QJsonArray::fromStringList(LastDraggedFiles());
     AddCommandState(state, app);
     AddFrameState(state, frame);
     return state;
