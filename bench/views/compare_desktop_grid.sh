@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The desktop grid of 10 000 pictures at 256-pixel cells on a 1920 x 1080 client, one scroll step
+# (the pixels moved, the uncovered row drawn with its thumbnails and labels) against the floor of
+# copying the same client area's bytes once; and a 1920 x 1080 back buffer put on a backing store by
+# QPainter::drawImage, from the views' 24-bit format against RGB32 and premultiplied ARGB32 sources,
+# onto an RGB32 image and onto a pixmap. All in one process, taking turns, min / median / max of 9
+# repetitions, wall time (the 24-bit conversion runs on Qt's threads). Run by scripts/bench.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. bench/common.sh
+bench=${BENCH_DIR:-build/bench}/bench/views/bench_desktop_grid
+[ -x "$bench" ] || { echo "compare_desktop_grid.sh: build $bench first (scripts/bench)" >&2; exit 1; }
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+echo "Desktop grid and present, load average before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+"$bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_format=json --benchmark_out="$out" --benchmark_out_format=json >/dev/null
+echo "  load average after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+read -r step floor image pixmap < <(python3 - "$out" <<'PY'
+import json, statistics, sys
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") == "iteration":
+        runs.setdefault(b["run_name"], []).append(b["real_time"])
+def show(name, label):
+    t = sorted(runs[name])
+    print(f"  {label:<52} min {t[0]:7.3f}  median {statistics.median(t):7.3f}  max {t[-1]:7.3f} ms",
+          file=sys.stderr)
+    return statistics.median(t)
+step = show("BM_DesktopGridScrollStep", "grid scroll step, 10 000 pictures, 256 px")
+floor = show("BM_DesktopGridClientCopy", "floor: the client area's bytes copied once")
+p = {}
+for target in ("image", "pixmap"):
+    for source in ("BGR888", "RGB32", "ARGB32P"):
+        p[source, target] = show(f"BM_Present/{source}_to_{target}", f"present {source} onto an RGB32 {target}")
+image = p["BGR888", "image"] / min(p["RGB32", "image"], p["ARGB32P", "image"])
+pixmap = p["BGR888", "pixmap"] / min(p["RGB32", "pixmap"], p["ARGB32P", "pixmap"])
+print(f"  grid step / floor {step / floor:.1f}; present 24-bit / unconverted: image {image:.1f}, pixmap {pixmap:.1f}",
+      file=sys.stderr)
+print(f"{step:.2f} {floor:.3f} {image:.2f} {pixmap:.2f}")
+PY
+)
+target "desktop grid 10 000 x 256 px: scroll step ms" "$step" "<=" 8
+target "desktop present 1920x1080: 24-bit / unconverted, image" "$image" "<=" 1.2
+target "desktop present 1920x1080: 24-bit / unconverted, pixmap" "$pixmap" "<=" 1.2
