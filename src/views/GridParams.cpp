@@ -42,8 +42,7 @@ GridParams MakeDesktop() {
     p.selectedCell = platform::RGB((highlight.red() * 2 + base.red() * 3) / 5, (highlight.green() * 2 + base.green() * 3) / 5,
                                    (highlight.blue() * 2 + base.blue() * 3) / 5);
     p.selectedText = p.labelText;
-    p.currentFrame = 2;
-    p.currentColor = FromQt(highlight);
+    p.current = DesktopCurrentCellMark();
     p.navigationKeys = true;
     p.extendedSelection = true;
     p.openOnActivate = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "views/CurrentCellMark.h"
 #include <QString>
 
 #include "platform/gdi/Color.h"
@@ -19,8 +20,7 @@ struct GridParams {
     platform::Color labelText = 0;
     platform::Color selectedCell = 0;
     platform::Color selectedText = 0;
-    int currentFrame = 0;  // width of the mark round the current cell; 0 none
-    platform::Color currentColor = 0;
+    CurrentCellMark current;  // the mark round the current cell; none on the device
 
     bool navigationKeys = false;    // arrows, Home/End and Page Up/Down move the current cell
     bool extendedSelection = false; // Ctrl+click toggles, Shift+click extends

@@ -47,6 +47,7 @@ StripParams MakeMiniStrip() {
 StripParams MakeDesktopFilmStrip() {
     StripParams p = MakeFilmStrip();
     p.pictureAboveBand = true;
+    p.current = DesktopCurrentCellMark();
     return p;
 }
 
@@ -54,6 +55,7 @@ StripParams MakeDesktopFilmStrip() {
 StripParams MakeDesktopMiniStrip() {
     StripParams p = MakeFilmStrip();
     p.pictureAboveBand = true;
+    p.current = DesktopCurrentCellMark();
     p.thumbnailGap = 6;
     p.placeholderPitch = 56;
     p.endDistance = 6;

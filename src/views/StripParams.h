@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gdi/Color.h"
+#include "views/CurrentCellMark.h"
 
 // What tells the film strip and the mini strip apart. Everything else of the two views is one code.
 struct StripParams {
@@ -25,6 +26,8 @@ struct StripParams {
     Placeholder missing;                // the file cannot be decoded
     Placeholder loading;                // the thumbnail is not made yet
     bool smallPlaceholderFont = false;  // placeholders in the view's small font, else the surface's
+    // The current cell's mark round its thumbnail; without one the device's thin orange line.
+    CurrentCellMark current;
 
     int tapSpeed = 0;   // pixels per animation tick for a tap on a cell
     int skipSpeed = 0;  // for the frame's Skip Back and Skip Forward

@@ -13,6 +13,7 @@
 #include "res/Menus.h"
 #include "res/Strings.h"
 #include "views/BandLightening.h"
+#include "views/CurrentCellMark.h"
 #include "views/OutlinedText.h"
 #include "views/PanDrag.h"
 #include "views/PictureDrawing.h"
@@ -294,7 +295,12 @@ void CStripView::DrawCells(DC& dc, int offset) {
         }
         if (r.right > 0) {
             OutlineIn(dc, r.Inflate(1), kCellFrame);
-            if (i == current) OutlineIn(dc, r.Inflate(2), kCurrentFrame);
+            if (i == current) {
+                if (m_params.current.width > 0)
+                    DrawCurrentCellMark(dc, r.Inflate(1 + m_params.current.width), m_params.current);
+                else
+                    OutlineIn(dc, r.Inflate(2), kCurrentFrame);
+            }
             if (picture.HasUnsavedChanges()) views::DrawEditedMark(dc, r);
         }
     }

@@ -402,14 +402,7 @@ void CThumbnailsView::DrawCell(DC& dc, int index, int left, int top) {
     } else {
         dc.DrawText(name, label, 0);
     }
-    if (m_params.currentFrame > 0 && m_album && index == int(m_album->m_current)) {
-        const int t = m_params.currentFrame;
-        const Color c = m_params.currentColor;
-        dc.FillRect({left, top, right, top + t}, c);
-        dc.FillRect({left, bottom - t, right, bottom}, c);
-        dc.FillRect({left, top, left + t, bottom}, c);
-        dc.FillRect({right - t, top, right, bottom}, c);
-    }
+    if (m_album && index == int(m_album->m_current)) DrawCurrentCellMark(dc, {left, top, right, bottom}, m_params.current);
 
     Pen(dc, kWhitePen);
     dc.MoveTo(left, bottom);

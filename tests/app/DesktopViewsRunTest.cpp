@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMap>
 #include <functional>
 
@@ -281,6 +282,30 @@ TEST_F(DesktopViewsRunTest, DraggingOrganizerRowsGivesTheirFiles) {
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(State("device")["dragOut"].toArray(), QJsonArray());
     EXPECT_GT(State("device")["selected"].toArray().size(), 1);
+}
+
+// The strip's current cell carries a frame of one colour, not the device's thin orange line, and the
+// frame moves with the current picture.
+TEST_F(DesktopViewsRunTest, TheStripMarksTheCurrentCellPlainly) {
+    Pictures(3);
+    const QString first = box.Host("first.png"), second = box.Host("second.png");
+    const Result r = Run(Script("wait-idle\nshot " + first + "\nkey right\nwait-idle\nshot " + second), Desktop({box.Host("Many/p00.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QImage a = QImage(first).convertToFormat(QImage::Format_RGB32), b = QImage(second).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(a.size(), b.size());
+    // Below the picture area and above the status line: the band's first cells.
+    QMap<QRgb, int> leftMark;
+    int movedRight = 0;
+    for (int y = a.height() - 100; y < a.height() - 22; ++y)
+        for (int x = 0; x < 140; ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) continue;
+            if (x < 64) ++leftMark[a.pixel(x, y)];
+            else ++movedRight;
+        }
+    ASSERT_EQ(leftMark.size(), 1) << "one colour frames the current cell";
+    EXPECT_GE(leftMark.first(), 2 * 2 * (48 + 36)) << "two pixels thick round a 64x48 picture's thumbnail";
+    EXPECT_NE(leftMark.firstKey(), qRgb(255, 130, 70));
+    EXPECT_GE(movedRight, leftMark.first()) << "the frame is round the second cell now";
 }
 
 TEST_F(DesktopViewsRunTest, FullScreenShowsOnlyThePictureAndTheStripOnlyAtTheBottomEdge) {
