@@ -4,6 +4,12 @@
 #include "res/DesktopStrings.h"
 #include "res/Strings.h"
 
+#include <cmath>
+
+namespace {
+constexpr int kSizeAtZoom = 62810;  // "%1x%2 at %3 %"
+}  // namespace
+
 QString PictureSizeText(const PixelBuffer& px) {
     const bool reduced = px.sourceWidth && px.sourceHeight && px.width && px.height &&
                          (px.sourceWidth > px.width || px.sourceHeight > px.height);
@@ -13,4 +19,18 @@ QString PictureSizeText(const PixelBuffer& px) {
         .arg(px.sourceHeight)
         .arg(px.width)
         .arg(px.height);
+}
+
+int FileWidth(const PixelBuffer& px) { return px.sourceWidth ? int(px.sourceWidth) : int(px.width); }
+
+int FileHeight(const PixelBuffer& px) { return px.sourceHeight ? int(px.sourceHeight) : int(px.height); }
+
+int DrawnZoomPercent(const PixelBuffer& px, float zoomFactor) {
+    const int w = FileWidth(px);
+    if (w <= 0) return int(std::lround(double(zoomFactor) * 100.0));
+    return int(std::lround(double(zoomFactor) * 100.0 * double(px.width) / double(w)));
+}
+
+QString PictureSizeAtZoomText(const PixelBuffer& px, float zoomFactor) {
+    return res::LoadString(kSizeAtZoom).arg(FileWidth(px)).arg(FileHeight(px)).arg(DrawnZoomPercent(px, zoomFactor));
 }

@@ -48,6 +48,7 @@ StripParams MakeDesktopFilmStrip() {
     StripParams p = MakeFilmStrip();
     p.pictureAboveBand = true;
     p.current = DesktopCurrentCellMark();
+    p.infoZoom = true;
     return p;
 }
 
@@ -56,6 +57,7 @@ StripParams MakeDesktopMiniStrip() {
     StripParams p = MakeFilmStrip();
     p.pictureAboveBand = true;
     p.current = DesktopCurrentCellMark();
+    p.infoZoom = true;
     p.thumbnailGap = 6;
     p.placeholderPitch = 56;
     p.endDistance = 6;

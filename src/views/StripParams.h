@@ -28,6 +28,7 @@ struct StripParams {
     bool smallPlaceholderFont = false;  // placeholders in the view's small font, else the surface's
     // The current cell's mark round its thumbnail; without one the device's thin orange line.
     CurrentCellMark current;
+    bool infoZoom = false;  // the on-screen size tells the zoom the picture is drawn at
 
     int tapSpeed = 0;   // pixels per animation tick for a tap on a cell
     int skipSpeed = 0;  // for the frame's Skip Back and Skip Forward

@@ -177,13 +177,19 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     DrawPicture(off, m_album->m_panX, m_album->m_panY);
     const bool failed = DrawLoadFailure(off, m_font, picture, {0, 0, cw, ch - m_params.bandHeight});
     if (m_host && m_host->ShowInfo() && !failed) {
-        DrawOutlinedLines(off, m_font, {{picture.m_name, {3, 2}}, {PictureSizeText(*picture.m_pixels), {3, 15}}});
+        DrawOutlinedLines(off, m_font, {{picture.m_name, {3, 2}}, {InfoSizeText(), {3, 15}}});
     }
     if (m_bandShown) {
         KeepBackdrop(canvas);
         DrawStrip(canvas, picture.m_pixels->bitmap.get(), 0);
     }
     if (m_offscreen) dc.BitBlt(0, 0, cw, ch, *m_offscreen, 0, 0);
+}
+
+QString CStripView::InfoSizeText() const {
+    if (!m_album || m_album->m_pictures.empty()) return QString();
+    const PixelBuffer& px = *Current()->m_pixels;
+    return m_params.infoZoom ? PictureSizeAtZoomText(px, m_album->m_zoomFactor) : PictureSizeText(px);
 }
 
 void CStripView::DrawPictureFast(DC& dc) {

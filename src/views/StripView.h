@@ -77,6 +77,8 @@ public:
     // Where the current picture is drawn in view pixels; empty without one.
     platform::Rect PictureRect() const;
     platform::Rect StripRect() const;
+    // The size line of the on-screen information for the current picture; empty without one.
+    QString InfoSizeText() const;
     // Full screen: the picture has the whole view on black, and the strip shows over it only while
     // `stripShown`.
     void SetScreenOnly(bool screenOnly, bool stripShown);

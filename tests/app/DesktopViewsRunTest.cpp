@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMap>
+#include <cmath>
 #include <functional>
 
 #include "ScriptedRun.h"
@@ -187,6 +188,11 @@ TEST_F(DesktopViewsRunTest, ThePictureFitsAboveTheStripAndZoomsWithinItsLimits) 
         EXPECT_GE(strip[3].toInt(), 48);
         EXPECT_NEAR(v["zoomPercent"].toDouble(), 100.0 * strip[1].toInt() / 900, 0.5);
     }
+    // The on-screen information tells the size as drawn: the picture's and the zoom it is shown at.
+    for (const char* name : {"fit", "actual", "in", "out"}) {
+        const QJsonObject v = View(State(name));
+        EXPECT_EQ(v["infoSize"].toString(), QStringLiteral("1200x900 at %1 %").arg(std::lround(v["zoomPercent"].toDouble()))) << name;
+    }
     // Actual Size keeps the picture's centre under the view's centre.
     const QJsonObject actual = State("actual");
     const QJsonArray strip = View(actual)["stripRect"].toArray();
@@ -282,6 +288,14 @@ TEST_F(DesktopViewsRunTest, DraggingOrganizerRowsGivesTheirFiles) {
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     EXPECT_EQ(State("device")["dragOut"].toArray(), QJsonArray());
     EXPECT_GT(State("device")["selected"].toArray().size(), 1);
+}
+
+// The device's on-screen size stays the picture's alone.
+TEST_F(DesktopViewsRunTest, TheDevicesOnScreenSizeIsThePicturesAlone) {
+    box.WriteJpeg(QStringLiteral("Big/big.jpg"), 1200, 900);
+    const Result r = Run(Script("wait-idle\n" + StateLine("fit")), {QStringLiteral("--presentation"), QStringLiteral("device"), box.Host("Big/big.jpg")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(View(State("fit"))["infoSize"].toString(), "1200x900");
 }
 
 // The strip's current cell carries a frame of one colour, not the device's thin orange line, and the

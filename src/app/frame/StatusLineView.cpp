@@ -8,6 +8,7 @@
 #include "core/Image.h"
 #include "core/PixelBuffer.h"
 #include "res/Strings.h"
+#include "views/PictureSizeText.h"
 
 namespace app {
 
@@ -30,14 +31,10 @@ QString PictureStatusText(const COvViewDoc& album) {
     const QLocale locale = ProgramLocale();
     QStringList parts{res::LoadString(kOfCount).arg(current + 1).arg(count), picture.GetName()};
     if (const PixelBuffer* px = picture.m_pixels; px && px->width > 0) {
-        const int w = px->sourceWidth ? int(px->sourceWidth) : int(px->width);
-        const int h = px->sourceHeight ? int(px->sourceHeight) : int(px->height);
-        parts << QStringLiteral("%1 \u00d7 %2").arg(w).arg(h);
+        parts << QStringLiteral("%1 \u00d7 %2").arg(FileWidth(*px)).arg(FileHeight(*px));
         if (picture.m_fileSize > 0)
             parts << locale.formattedDataSize(qint64(picture.m_fileSize), 1, QLocale::DataSizeSIFormat);
-        // The zoom scales the held pixels, which a decode limit may have made fewer than the file's.
-        const double percent = double(album.m_zoomFactor) * 100.0 * double(px->width) / double(w);
-        parts << QStringLiteral("%1 %").arg(int(std::lround(percent)));
+        parts << QStringLiteral("%1 %").arg(DrawnZoomPercent(*px, album.m_zoomFactor));
     } else if (picture.m_fileSize > 0) {
         parts << locale.formattedDataSize(qint64(picture.m_fileSize), 1, QLocale::DataSizeSIFormat);
     }

@@ -75,9 +75,11 @@ void AddShownViewState(QJsonObject& state, const CMainFrame* frame) {
     };
     view[QStringLiteral("pictureRect")] = QJsonValue(QJsonValue::Null);
     view[QStringLiteral("stripRect")] = QJsonValue(QJsonValue::Null);
+    view[QStringLiteral("infoSize")] = QJsonValue(QJsonValue::Null);
     if (const auto* strip = dynamic_cast<const CStripView*>(shown)) {
         view[QStringLiteral("pictureRect")] = rect(strip->PictureRect());
         view[QStringLiteral("stripRect")] = rect(strip->StripRect());
+        view[QStringLiteral("infoSize")] = strip->InfoSizeText();
     }
     if (const auto* edit = dynamic_cast<const CImageEditView*>(shown))
         view[QStringLiteral("pictureRect")] = rect(edit->PictureRect());
