@@ -23,6 +23,7 @@
 #include "CameraFileFixture.h"
 #include "FormatFixture.h"
 #include "JpegFixture.h"
+#include "ScratchBench.h"
 #include "core/Image.h"
 #include "core/codec/ExtraFormats.h"
 #include "core/colour/ColourProfiles.h"
@@ -218,20 +219,5 @@ BENCHMARK(BM_HeicThumbnails)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Use
 int main(int argc, char** argv) {
     platform::fs::Configure(platform::fs::DeviceConfig{});
     colour::SetEnabled(true);
-    if (argc == 3 && std::strcmp(argv[1], "--make-files") == 0) return MakeFiles(argv[2]) ? 0 : 1;
-    char folder[] = "/tmp/orvanel-bench-formats-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
-    const std::string dir = folder;
-    const bool made = MakeFiles(dir);
-    int status = 1;
-    if (made) {
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        status = 0;
-    } else {
-        std::fprintf(stderr, "bench_formats: could not make the pictures\n");
-    }
-    std::filesystem::remove_all(dir);
-    return status;
+    return RunWithScratchFiles(argc, argv, "orvanel-bench-formats", MakeFiles);
 }

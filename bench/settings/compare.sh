@@ -12,16 +12,12 @@ trap 'rm -f "$out"' EXIT
 "$bench" --benchmark_filter='LargeStore' --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_format=json --benchmark_out="$out" --benchmark_out_format=json >/dev/null
 read -r parse bytes < <(python3 - "$out" <<'PY'
-import json, statistics, sys
-runs = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("run_type") == "iteration":
-        runs.setdefault(b["run_name"], []).append(b["real_time"])
+import sys
+sys.path.insert(0, "bench")
+from benchruns import load, show as show_run
+runs = load(sys.argv[1])
 def show(name, label):
-    t = sorted(runs[name])
-    print(f"  {label:<44} min {t[0]:7.2f}  median {statistics.median(t):7.2f}  max {t[-1]:7.2f} ms",
-          file=sys.stderr)
-    return statistics.median(t)
+    return show_run(runs, name, label, 44, 2)
 print("Settings store of 400 000 keys:", file=sys.stderr)
 p = show("BM_StartWithLargeStore", "read, checked and indexed (start-up's path)")
 b = show("BM_ReadLargeStoreBytesOnly", "the same bytes read bare")

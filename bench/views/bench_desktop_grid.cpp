@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "QtBench.h"
 #include "StripFixtures.h"
 #include "views/GridParams.h"
 #include "views/ThumbnailsView.h"
@@ -130,12 +131,5 @@ BENCHMARK_CAPTURE(BM_Present, ARGB32P_to_pixmap, QImage::Format_ARGB32_Premultip
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_grid.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_grid.reset(); });
 }

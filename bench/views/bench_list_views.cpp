@@ -9,6 +9,7 @@
 #include <memory>
 #include <tuple>
 
+#include "QtBench.h"
 #include "StripFixtures.h"
 #include "platform/qt/DeviceScrollBar.h"
 #include "views/AlbumListView.h"
@@ -148,12 +149,5 @@ BENCHMARK_CAPTURE(BM_ShowView, organizer, true)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_setups.clear();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_setups.clear(); });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <tuple>
 
+#include "QtBench.h"
 #include "StripFixtures.h"
 #include "views/FilmStripView.h"
 #include "views/MiniStripView.h"
@@ -104,12 +105,5 @@ BENCHMARK(BM_LayoutRebuild)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_setups.clear();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_setups.clear(); });
 }

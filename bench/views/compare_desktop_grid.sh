@@ -17,16 +17,12 @@ echo "Desktop grid and present, load average before: $(cut -d' ' -f1-3 /proc/loa
   --benchmark_format=json --benchmark_out="$out" --benchmark_out_format=json >/dev/null
 echo "  load average after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 read -r step floor image pixmap < <(python3 - "$out" <<'PY'
-import json, statistics, sys
-runs = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("run_type") == "iteration":
-        runs.setdefault(b["run_name"], []).append(b["real_time"])
+import sys
+sys.path.insert(0, "bench")
+from benchruns import load, show as show_run
+runs = load(sys.argv[1])
 def show(name, label):
-    t = sorted(runs[name])
-    print(f"  {label:<52} min {t[0]:7.3f}  median {statistics.median(t):7.3f}  max {t[-1]:7.3f} ms",
-          file=sys.stderr)
-    return statistics.median(t)
+    return show_run(runs, name, label, 52, 3)
 step = show("BM_DesktopGridScrollStep", "grid scroll step, 10 000 pictures, 256 px")
 floor = show("BM_DesktopGridClientCopy", "floor: the client area's bytes copied once")
 p = {}
