@@ -3,6 +3,7 @@
 // (every thumbnail from that cache), and the floor: every photo decoded once at 1/8 with libjpeg
 // alone, the photos shared among as many threads as the pool has. compare.sh turns them into ratios.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -84,6 +85,15 @@ Folder& TheFolder() {
     return folder;
 }
 
+// Processor time of the whole process so far, every thread's, in milliseconds: beside the wall time,
+// a figure the other programs on a shared machine hardly move.
+double ProcessCpuMs() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
 void RunPool(ThumbnailPool& pool, COvViewDoc& album) {
     for (;;) {
         pool.Install(album);
@@ -101,9 +111,10 @@ size_t FilesIn(const std::string& folder) {
     return n;
 }
 
-void Visit(const std::string& cache) {
+void Visit(const std::string& cache, int box = 50) {
     COvViewDoc album;
     album.AddFolder(QStringLiteral("\\Photos"), false);
+    album.SetThumbnailBox(box);
     ThumbnailPool pool(ThumbnailCache(cache, ThumbnailCache::kDefaultCap), nullptr);
     RunPool(pool, album);
 }
@@ -114,11 +125,14 @@ void BM_PoolCold(benchmark::State& state) {
     Folder& f = TheFolder();
     const std::string cache = f.root + "/cold-cache";
     size_t writes = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(cache);
         state.ResumeTiming();
-        Visit(cache);
+        const double before = ProcessCpuMs();
+        Visit(cache, int(state.range(0)));
+        cpu += ProcessCpuMs() - before;
         state.PauseTiming();
         writes = FilesIn(cache);
         state.ResumeTiming();
@@ -126,8 +140,11 @@ void BM_PoolCold(benchmark::State& state) {
     state.counters["photos"] = Photos();
     state.counters["cache_writes"] = double(writes);
     state.counters["threads"] = QThread::idealThreadCount();
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
 }
-BENCHMARK(BM_PoolCold)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// The device's 50-pixel box, and the desktop's Huge cells (still the 1/8 decode of these photos,
+// with a cache entry of 256 pixels to encode).
+BENCHMARK(BM_PoolCold)->Arg(50)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_PoolFromCache(benchmark::State& state) {
     const std::string cache = TheFolder().root + "/warm-cache";
@@ -142,6 +159,7 @@ BENCHMARK(BM_PoolFromCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 void BM_BareEighthDecodeAll(benchmark::State& state) {
     const Folder& f = TheFolder();
     std::atomic<bool> failed{false};
+    const double before = ProcessCpuMs();
     for (auto _ : state)
         Shared(int(f.photos.size()), QThread::idealThreadCount(), [&](int i) {
             thread_local std::vector<uint8_t> out;  // one buffer a thread: only the decoding is timed
@@ -150,6 +168,7 @@ void BM_BareEighthDecodeAll(benchmark::State& state) {
         });
     if (failed) state.SkipWithError("decode failed");
     state.counters["photos"] = double(f.photos.size());
+    state.counters["cpu_ms"] = (ProcessCpuMs() - before) / double(state.iterations());
 }
 BENCHMARK(BM_BareEighthDecodeAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

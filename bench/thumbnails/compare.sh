@@ -4,8 +4,10 @@
 # a run is timed from the start of the process until that folder holds a thumbnail of every photo.
 # The photos are lossless crops and turns of one photo of detail (jpegtran), no two alike. Then the
 # in-process figures of bench_thumbnails on photos of its own: the pool cold (cache written, the
-# writes counted), the pool from its cache, and the floor (every photo decoded at 1/8 by libjpeg
-# alone, shared among as many threads as the pool has).
+# writes counted) for the device's 50-pixel box and the desktop's 256-pixel one, the pool from its
+# cache, and the floor (every photo decoded at 1/8 by libjpeg alone, shared among as many threads as
+# the pool has). Beside the wall time each gives the processor time of all its threads, which the
+# other programs on a shared machine hardly move.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=${BENCH_DIR:-build/bench}
@@ -58,16 +60,25 @@ echo "Thumbnails of $photos distinct photos of about 10 megapixels, cold, whole 
 echo "  orvanel $ours s   nsxiv -t $theirs s"
 ORVANEL_BENCH_PHOTOS=$photos "$bench" --benchmark_format=json 2>/dev/null | python3 -c '
 import json, sys, os
-b = {x["name"].split("/")[0]: x for x in json.load(sys.stdin)["benchmarks"]}
-c = b["BM_PoolCold"]; n = c["photos"]; writes = c["cache_writes"]; cores = c["threads"]; cold = c["real_time"]
-cached = b["BM_PoolFromCache"]["real_time"]; floor = b["BM_BareEighthDecodeAll"]["real_time"]
-print(f"In process, {n:.0f} distinct photos on {cores:.0f} threads: pool cold {cold:.0f} ms, "
-      f"{writes:.0f} cache files written; floor (1/8 decodes alone, same threads) {floor:.0f} ms; "
-      f"ratio {cold / floor:.2f}")
+b = {x["name"].split("/iterations")[0]: x for x in json.load(sys.stdin)["benchmarks"]}
+floor = b["BM_BareEighthDecodeAll"]; cached = b["BM_PoolFromCache"]["real_time"]
+n = floor["photos"]; cores = b["BM_PoolCold/50"]["threads"]
+floor_wall, floor_cpu = floor["real_time"], floor["cpu_ms"]
+print(f"In process, {n:.0f} distinct photos on {cores:.0f} threads; the floor (1/8 decodes alone, same threads, "
+      f"nothing kept) {floor_wall:.0f} ms wall, {floor_cpu:.0f} ms processor (all threads):")
+targets = []
+for box in (50, 256):
+    c = b[f"BM_PoolCold/{box}"]
+    wall, cpu, writes = c["real_time"], c["cpu_ms"], c["cache_writes"]
+    print(f"  pool cold, {box}-pixel box: {wall:.0f} ms wall ({wall / floor_wall:.2f} x), {cpu:.0f} ms processor "
+          f"({cpu / floor_cpu:.2f} x), {writes:.0f} cache files written")
+    if box == 50:
+        targets.append(f"thumbnails cold, {n:.0f} distinct: pool / decoding floor\t{wall / floor_wall:.2f}\t<=\t1.15")
+        targets.append(f"thumbnails cold: cache files written / photos\t{writes / n:.2f}\t>=\t1")
+    targets.append(f"thumbnails cold, {box} px: processor time / floor\t{cpu / floor_cpu:.2f}\t<=\t1.15")
 print(f"From the cache: {cached:.1f} ms, {cached / n:.3f} ms a photo")
+targets.append(f"thumbnail from the cache, ms a photo\t{cached / n:.3f}\t<=\t0.05")
 if os.environ.get("ORVANEL_BENCH_TARGETS"):
     with open(os.environ["ORVANEL_BENCH_TARGETS"], "a") as f:
-        f.write(f"thumbnails cold, {n:.0f} distinct: pool / decoding floor\t{cold / floor:.2f}\t<=\t1.15\n")
-        f.write(f"thumbnails cold: cache files written / photos\t{writes / n:.2f}\t>=\t1\n")
-        f.write(f"thumbnail from the cache, ms a photo\t{cached / n:.3f}\t<=\t0.05\n")
+        f.write("".join(t + "\n" for t in targets))
 '

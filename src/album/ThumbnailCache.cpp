@@ -17,6 +17,7 @@
 #include <ctime>
 #include <vector>
 
+#include "album/ThumbnailPng.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/HostFiles.h"
@@ -170,10 +171,8 @@ void ThumbnailCache::Store(const Image& made, int box) const {
     image.setText(kHeight, QString::number(px.sourceHeight));
     image.setText(kAuthor, Encoded(made.m_author));
     image.setText(kDescription, Encoded(made.m_description));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return;
+    const QByteArray png = EncodeThumbnailPng(image);
+    if (png.isEmpty()) return;
     const std::string target = EntryPath(stamp.uri.toStdString(), box);
     namespace host = platform::fs::host;
     // Without a name until it is complete, so a writer killed meanwhile leaves nothing; a cache entry

@@ -71,6 +71,48 @@ TEST_F(ThumbnailCacheTest, AnEntryLargerThanAThumbnailIsRefusedAndMadeAgain) {
     }
 }
 
+// An entry gives back the very pixels and texts it was made from, texts long enough and not ASCII
+// included; an entry as earlier versions wrote it (the texts of 40 characters and more deflated) still
+// reads the same.
+TEST_F(ThumbnailCacheTest, AnEntryKeepsPixelsAndTextsAndOlderEntriesStillRead) {
+    const int w = 400, h = 300;
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    uint32_t noise = 7;
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t((noise = noise * 1664525u + 1013904223u) >> 24);
+    const std::string name = "a picture whose name alone is forty characters or more long.jpg";
+    ASSERT_TRUE(fixture::WriteJpegFile(Host("P/" + name), w, h, rgb.data(), size_t(w) * 3, fixture::PixelOrder::Rgb));
+    auto made = Again(name.c_str());
+    ASSERT_TRUE(made->LoadThumbnail(128));
+    made->m_author = QString::fromUtf8("Zoë Ångström, for a description as long as this one");
+    made->m_description = QString(300, QChar(0x263A));
+    const auto pixels = [](const Image& picture) {
+        const PixelBuffer& px = *picture.m_pixels;
+        std::vector<uint8_t> bytes;
+        for (int y = 0; y < px.thumbHeight; ++y)
+            bytes.insert(bytes.end(), px.thumbBits + size_t(y) * px.thumbStride,
+                         px.thumbBits + size_t(y) * px.thumbStride + size_t(px.thumbWidth) * 3);
+        return bytes;
+    };
+    cache_.Store(*made, 128);
+    ASSERT_EQ(CacheFiles().size(), 1);
+    const QString entry = QString::fromStdString(Host("cache/" + CacheFiles()[0].toStdString()));
+    const QImage stored(entry);
+    ASSERT_FALSE(stored.isNull());
+    const QImage older = stored.convertToFormat(QImage::Format_RGB888);
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten);
+        if (rewritten) ASSERT_TRUE(older.save(entry, "PNG"));
+        auto fresh = Again(name.c_str());
+        ASSERT_TRUE(cache_.Load(*fresh, 128));
+        EXPECT_EQ(fresh->m_pixels->thumbWidth, 128);
+        EXPECT_EQ(fresh->m_pixels->sourceWidth, w);
+        EXPECT_EQ(fresh->m_pixels->sourceHeight, h);
+        EXPECT_EQ(fresh->m_author, made->m_author);
+        EXPECT_EQ(fresh->m_description, made->m_description);
+        EXPECT_EQ(pixels(*fresh), pixels(*made));
+    }
+}
+
 // A grid of larger cells keeps entries of its own beside the device's, each served at its own size,
 // and an entry beyond the box asked for is still refused.
 TEST_F(ThumbnailCacheTest, EachBoxHasItsOwnEntries) {
