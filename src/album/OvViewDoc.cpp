@@ -92,6 +92,8 @@ void COvViewDoc::DeleteContents() {
     if (m_thumbnailPool) m_thumbnailPool->Reset();
     m_animation.Stop();  // its record may go
     m_pictures.clear();
+    m_filter.Clear();
+    m_filter.SetMinRating(0);
     m_list->SetItemCount(0);
     ++m_contentsGeneration;
     m_current = 0;
@@ -134,7 +136,9 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
         archive.WriteText(m_title);
         archive.WriteText(m_albumDescription);
         archive.WriteText(m_albumAuthor);
-        archive.WriteCount(uint32_t(m_pictures.size()));
+        // The set-aside pictures are the album's as much as the shown ones.
+        const std::vector<Image*> whole = WholeAlbum();
+        archive.WriteCount(uint32_t(whole.size()));
         // A save checks the files' existence again (unless the pictures were all just listed). The
         // check touches nothing the file holds, so a big album does it while its records are written.
         const bool checking = ChecksExistenceOnSave();
@@ -151,11 +155,11 @@ bool COvViewDoc::Serialize(AlbumArchive& archive) {
         // An archive that hands its bytes on as it goes holds only a piece at a time.
         if (!archive.Spills()) {
             size_t bytes = 64;
-            for (const auto& picture : m_pictures) bytes += 2 + 5 * 4 + 2 * picture->TextLength();
+            for (const Image* picture : whole) bytes += 2 + 5 * 4 + 2 * picture->TextLength();
             archive.Reserve(bytes);
         }
         bool written = true;
-        for (const auto& picture : m_pictures) written = archive.WriteObject(*picture) && written;
+        for (Image* picture : whole) written = archive.WriteObject(*picture) && written;
         if (!checking) return written;
         if (check.joinable())
             check.join();
@@ -361,6 +365,10 @@ void COvViewDoc::AddStorageCards() {
 void COvViewDoc::RemoveSelected() {
     SyncRowCount();
     const int n = m_list->GetItemCount();
+    std::vector<const Image*> leaving;
+    for (int j = 0; j < n; ++j)
+        if (m_list->IsSelected(j)) leaving.push_back(m_pictures[size_t(j)].get());
+    m_filter.Forget(m_pictures, leaving);
     Pictures kept;
     kept.reserve(m_pictures.size());
     int removed = 0;
@@ -382,6 +390,9 @@ void COvViewDoc::RemoveSelected() {
 }
 
 void COvViewDoc::RemoveAll() {
+    std::vector<const Image*> leaving;
+    for (const auto& picture : m_pictures) leaving.push_back(picture.get());
+    m_filter.Forget(m_pictures, leaving);
     m_animation.Stop();  // its record may go
     m_pictures.clear();
     m_list->SetItemCount(0);
@@ -490,6 +501,34 @@ void COvViewDoc::SortBySelection() {
     }
     Reorder(order);
     m_list->EnsureVisible(0);
+}
+
+void COvViewDoc::ShowOnlyRated(int stars) {
+    m_filter.SetMinRating(stars);
+    ApplyRatingFilter();
+}
+
+void COvViewDoc::ApplyRatingFilter() {
+    if (m_filter.MinRating() == 0 && m_filter.SetAsideCount() == 0) return;
+    SyncRowCount();
+    std::vector<uint8_t> selected(m_pictures.size());
+    for (size_t i = 0; i < selected.size(); ++i) selected[i] = m_list->IsSelected(int(i));
+    const Image* before = GetCurrentPicture();
+    RatingFilter::Shown shown = m_filter.Apply(std::move(m_pictures), selected, m_current);
+    m_pictures = std::move(shown.pictures);
+    m_list->ClearSelection();
+    m_list->SetItemCount(GetPictureCount());
+    for (size_t i = 0; i < shown.selected.size(); ++i)
+        if (shown.selected[i]) m_list->SetSelected(int(i), true);
+    m_current = shown.current;
+    if (GetCurrentPicture() != before) {
+        // Another picture shows: it is the selection, as after a step.
+        m_animation.Stop();
+        SetCurrent(m_current, true);
+        return;
+    }
+    if (m_current < GetPictureCount()) m_list->EnsureVisible(m_current);
+    UpdateAllViews();
 }
 
 bool COvViewDoc::IsPictureSelected(int index) const {

@@ -9,6 +9,7 @@
 #include "album/AlbumSelection.h"
 #include "album/AnimationPlayer.h"
 #include "album/DocumentBase.h"
+#include "album/RatingFilter.h"
 
 class Image;
 class ThumbnailPool;
@@ -103,6 +104,19 @@ public:
     // Most stars first (the rating read with each thumbnail); unrated pictures last, in their order.
     void SortByRating();
 
+    // View > Show Only Rated: 0 shows every picture, 1 ... 5 only those with at least that many stars.
+    // The pictures and indexes above are then the shown ones; the album file still holds them all.
+    // A new or another album shows every picture again.
+    int MinRating() const { return m_filter.MinRating(); }
+    void ShowOnlyRated(int stars);
+    // Sets aside what no longer passes and brings back what does again (after a rating changed or
+    // pictures came in); the current picture goes to the next one shown when it is set aside.
+    void ApplyRatingFilter();
+    // Every picture in the album's order, the set-aside ones included.
+    std::vector<Image*> WholeAlbum() const { return m_filter.Whole(m_pictures); }
+    std::vector<Image*> SetAsidePictures() const { return m_filter.SetAside(); }
+    int AlbumPictureCount() const { return GetPictureCount() + int(m_filter.SetAsideCount()); }
+
     bool IsPictureSelected(int index) const;
     void SetCurrent(int index, bool resetSelection);
     void NextPicture();
@@ -162,5 +176,6 @@ private:
     // The current picture's animation, while it has one and is not edited.
     AnimationPlayer m_animation;
     EditedPictureGuard* m_editGuard = nullptr;
+    RatingFilter m_filter;
     size_t m_editBound = DefaultEditMemoryBound();
 };

@@ -80,6 +80,9 @@ constexpr int ID_COLOUR_MANAGEMENT = 32970;
 constexpr int ID_RATE_0 = 32980;
 constexpr int ID_RATE_5 = 32985;
 constexpr int ID_SORT_RATING = 32986;
+// View > Show Only Rated: every picture, then at least 1 ... 5 stars, in order.
+constexpr int ID_SHOW_ALL_RATINGS = 32987;
+constexpr int ID_SHOW_RATED_5 = 32992;
 // The desktop views' own commands: the grid's Thumbnail Size.
 constexpr int ID_THUMBNAILS_SMALL = 32950;
 constexpr int ID_THUMBNAILS_MEDIUM = 32951;
@@ -197,6 +200,12 @@ inline constexpr CommandName kCommandNames[] = {
     {ID_RATE_0 + 4, "ID_RATE_4"},
     {ID_RATE_5, "ID_RATE_5"},
     {ID_SORT_RATING, "ID_SORT_RATING"},
+    {ID_SHOW_ALL_RATINGS, "ID_SHOW_ALL_RATINGS"},
+    {ID_SHOW_ALL_RATINGS + 1, "ID_SHOW_RATED_1"},
+    {ID_SHOW_ALL_RATINGS + 2, "ID_SHOW_RATED_2"},
+    {ID_SHOW_ALL_RATINGS + 3, "ID_SHOW_RATED_3"},
+    {ID_SHOW_ALL_RATINGS + 4, "ID_SHOW_RATED_4"},
+    {ID_SHOW_RATED_5, "ID_SHOW_RATED_5"},
     {ID_THUMBNAILS_SMALL, "ID_THUMBNAILS_SMALL"},
     {ID_THUMBNAILS_MEDIUM, "ID_THUMBNAILS_MEDIUM"},
     {ID_THUMBNAILS_LARGE, "ID_THUMBNAILS_LARGE"},

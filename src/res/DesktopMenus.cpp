@@ -52,6 +52,7 @@ enum : int {
     tRandom = 62808,
     tRate = 63221,  // then "No Stars", "1 Star" ... "5 Stars"
     tRating = 63228,
+    tShowOnlyRated = 63230,  // then "All Pictures", "1 Star or More" ... "5 Stars"
 };
 
 constexpr MenuItem kFile[] = {
@@ -115,6 +116,11 @@ constexpr MenuItem kSlideShowOrder[] = {
     Cmd(ID_SLIDE_SHOW_IN_ORDER, tAlbumOrder, kZoom),
     Cmd(ID_SLIDE_SHOW_RANDOM, tRandom, kZoom),
 };
+constexpr MenuItem kShowOnlyRated[] = {
+    Cmd(ID_SHOW_ALL_RATINGS, tShowOnlyRated + 1, kZoom),     Cmd(ID_SHOW_ALL_RATINGS + 1, tShowOnlyRated + 2, kZoom),
+    Cmd(ID_SHOW_ALL_RATINGS + 2, tShowOnlyRated + 3, kZoom), Cmd(ID_SHOW_ALL_RATINGS + 3, tShowOnlyRated + 4, kZoom),
+    Cmd(ID_SHOW_ALL_RATINGS + 4, tShowOnlyRated + 5, kZoom), Cmd(ID_SHOW_RATED_5, tShowOnlyRated + 6, kZoom),
+};
 constexpr MenuItem kViewItems[] = {
     Cmd(ID_VIEW_FILM_STRIP, tFilmStrip, table::kView | kChecked),
     Cmd(ID_VIEW_MINI_STRIP, tMiniStrip, table::kView),
@@ -135,6 +141,7 @@ constexpr MenuItem kViewItems[] = {
     Separator(),
     Popup(tThumbnailSize, kThumbnailSizes),
     Popup(tSortBy, kSortBy),
+    Popup(tShowOnlyRated, kShowOnlyRated),
     Separator(),
     Cmd(ID_VIEW_TOOLBAR, tToolBar, table::kView | kChecked),
     Cmd(ID_VIEW_INFO, tOnScreenInfo, table::kView | kChecked),

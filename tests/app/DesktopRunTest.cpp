@@ -292,6 +292,39 @@ TEST_F(DesktopRunTest, DigitsRateThePicture) {
         << "0 rates, it does not zoom";
 }
 
+// View > Show Only Rated: the views and state show what passes, the status line counts both, a picture
+// rated below the filter gives way to the next one, and nothing passing is an empty album view.
+TEST_F(DesktopRunTest, ShowOnlyRatedFiltersWhatTheViewsShow) {
+    SixPictures();
+    const Result r = Run(
+        Script(QStringLiteral("wait-idle\nkey 4\nkey right\nkey 2\nkey right\nkey 5\nkey left\n"
+                              "menu View>Show Only Rated>3 Stars or More\n%1\nkey 1\n%2\n"
+                              "menu View>Show Only Rated>5 Stars\nmenu View>Thumbnails\n%3\n"
+                              "menu View>Show Only Rated>All Pictures\n%4\n")
+                   .arg(StateLine("filtered"), StateLine("rerated"), StateLine("empty"), StateLine("all"))),
+        Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const auto names = [this](const char* state) {
+        QStringList shown;
+        for (const auto& p : State(state)["pictures"].toArray()) shown << p.toObject()["name"].toString();
+        return shown;
+    };
+    EXPECT_EQ(names("filtered"), (QStringList{"p0.jpg", "p2.jpg"}));
+    const QJsonObject filter = State("filtered")["filter"].toObject();
+    EXPECT_EQ(filter["minRating"].toInt(), 3);
+    EXPECT_EQ(filter["total"].toInt(), 6);
+    EXPECT_EQ(filter["setAside"].toArray().size(), 4);
+    EXPECT_EQ(State("filtered")["current"].toInt(), 1) << "p1 was set aside: the next shown, p2";
+    EXPECT_TRUE(State("filtered")["status"].toString().startsWith("2 of 2 (6 in the album)"));
+    EXPECT_EQ(names("rerated"), QStringList{"p0.jpg"}) << "rated below the filter, p2 leaves";
+    EXPECT_EQ(State("rerated")["current"].toInt(), 0);
+    EXPECT_TRUE(names("empty").isEmpty());
+    EXPECT_EQ(State("empty")["status"].toString(), "No pictures with 5 stars or more (6 in the album)");
+    EXPECT_EQ(names("all"), (QStringList{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
+    EXPECT_EQ(State("all")["filter"].toObject()["minRating"].toInt(), 0);
+    EXPECT_FALSE(State("all")["modified"].toBool()) << "a filter is no change to the album";
+}
+
 TEST_F(DesktopRunTest, SavesAreStatusMessages) {
     SixPictures();
     // 24 rows: the turn asks whether to trim the 8 that do not fill an MCU.

@@ -42,6 +42,7 @@ void AddPicture(CommandContext& c, int) {
         c.album.AddPicture(name, fs::FolderOf(path), dot < 0 ? QString() : name.mid(dot + 1));
         c.album.SetCurrent(c.album.GetPictureCount() - 1, true);
         c.album.SetModifiedFlag(true);
+        c.album.ApplyRatingFilter();
     }
     c.album.UpdateAllViews();
 }
@@ -55,6 +56,7 @@ void AddDirectory(CommandContext& c, int) {
         c.album.AddFolder(fs::IsRoot(choice.path) ? QString() : choice.path, choice.recursive, &progress);
         if (c.album.GetPictureCount() > before) c.album.SetCurrent(before, true);
         c.album.SetModifiedFlag(true);
+        c.album.ApplyRatingFilter();
     }
     c.album.UpdateAllViews();
 }

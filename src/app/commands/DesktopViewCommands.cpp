@@ -1,4 +1,5 @@
-// The desktop views' own choices: View > Thumbnail Size and View > Slide Show Order.
+// The desktop views' own choices: View > Thumbnail Size, View > Slide Show Order and View > Show Only
+// Rated.
 #include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
 #include "app/commands/CommandTable.h"
@@ -37,7 +38,19 @@ void SlideShowOrder(CommandContext& c, int command) {
     c.frame.Actions().SetChecked(command, true);
 }
 
+// Not kept: a filter met again at the next start would look like pictures gone from the album. The
+// menu's mark follows the album (EditCommandState), which shows every picture again when replaced.
+void ShowOnlyRated(CommandContext& c, int command) {
+    c.album.ShowOnlyRated(command - res::ID_SHOW_ALL_RATINGS);
+}
+
 const CommandEntry kDesktopViewCommands[] = {
+    {res::ID_SHOW_ALL_RATINGS, ShowOnlyRated},
+    {res::ID_SHOW_ALL_RATINGS + 1, ShowOnlyRated},
+    {res::ID_SHOW_ALL_RATINGS + 2, ShowOnlyRated},
+    {res::ID_SHOW_ALL_RATINGS + 3, ShowOnlyRated},
+    {res::ID_SHOW_ALL_RATINGS + 4, ShowOnlyRated},
+    {res::ID_SHOW_RATED_5, ShowOnlyRated},
     {res::ID_SLIDE_SHOW_IN_ORDER, SlideShowOrder},
     {res::ID_SLIDE_SHOW_RANDOM, SlideShowOrder},
     {res::ID_THUMBNAILS_SMALL, ThumbnailSize},

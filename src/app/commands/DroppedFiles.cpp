@@ -34,6 +34,7 @@ void JoinDroppedPaths(CViewerApp& app, COvViewDoc& album, const QStringList& hos
     if (album.GetPictureCount() > before) {
         album.SetCurrent(before, true);
         album.SetModifiedFlag(true);
+        album.ApplyRatingFilter();
     }
     album.UpdateAllViews();
 }

@@ -30,7 +30,11 @@ void Rate(CommandContext& c, int command) {
     camera->rating = stars;
     picture->m_pixels->camera = camera;
     picture->UpdateFileSize();
-    c.album.UpdateAllViews();
+    // Under View > Show Only Rated a picture rated below it leaves the views; the next one shows.
+    if (c.album.MinRating() > stars)
+        c.album.ApplyRatingFilter();
+    else
+        c.album.UpdateAllViews();
 }
 
 const CommandEntry kRatingCommands[] = {

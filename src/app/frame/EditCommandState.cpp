@@ -40,6 +40,8 @@ void EditCommandState::OnUpdate(CDocumentView*) {
          history ? history->UndoLabel() : 0);
     Show(*m_actions.Get(res::ID_EDIT_REDO), res::ID_EDIT_REDO, res::ids::kRedoStep,
          history ? history->RedoLabel() : 0);
+    // View > Show Only Rated follows the album: another album shows every picture again.
+    m_actions.SetChecked(res::ID_SHOW_ALL_RATINGS + m_album.MinRating(), true);
 }
 
 }  // namespace app

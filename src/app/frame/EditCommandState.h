@@ -9,7 +9,8 @@ namespace app {
 class CommandActions;
 
 // Keeps Undo and Redo in step with the current picture, as one of the album's views: "Undo ROTATE"
-// with the name of the step it takes back, plain "Undo" and disabled when there is none.
+// with the name of the step it takes back, plain "Undo" and disabled when there is none; and the mark of
+// View > Show Only Rated with the album's filter.
 class EditCommandState : public CDocumentView {
 public:
     EditCommandState(COvViewDoc& album, CommandActions& actions);

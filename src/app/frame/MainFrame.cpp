@@ -130,6 +130,9 @@ CMainFrame::CMainFrame(CViewerApp& app, COvViewDoc& album)
     m_actions->MakeRadioGroup(ThumbnailSizeCommands(), ThumbnailSizeCommand(app.m_settings.ThumbnailSize()));
     m_actions->MakeRadioGroup({res::ID_SLIDE_SHOW_IN_ORDER, res::ID_SLIDE_SHOW_RANDOM},
                               app.m_settings.slideShowRandom ? res::ID_SLIDE_SHOW_RANDOM : res::ID_SLIDE_SHOW_IN_ORDER);
+    m_actions->MakeRadioGroup({res::ID_SHOW_ALL_RATINGS, res::ID_SHOW_ALL_RATINGS + 1, res::ID_SHOW_ALL_RATINGS + 2,
+                               res::ID_SHOW_ALL_RATINGS + 3, res::ID_SHOW_ALL_RATINGS + 4, res::ID_SHOW_RATED_5},
+                              res::ID_SHOW_ALL_RATINGS);
 
     const auto barOf = [&](const res::Toolbar& toolbar, const char* name) {
         const QSize icons = chrome.toolbarIconSide ? QSize(chrome.toolbarIconSide, chrome.toolbarIconSide)

@@ -15,6 +15,8 @@ namespace app {
 namespace {
 
 constexpr int kOfCount = 62639;  // "%1 of %2"
+constexpr int kOfShown = 63237;  // "%1 of %2 (%3 in the album)"
+constexpr int kNoneShown = 63238;
 const QString kDot = QStringLiteral(" \u00b7 ");
 
 QLocale ProgramLocale() {
@@ -26,10 +28,14 @@ QLocale ProgramLocale() {
 QString PictureStatusText(const COvViewDoc& album) {
     const int count = album.GetPictureCount();
     const int current = album.m_current;
+    const bool filtered = album.MinRating() > 0;
+    if (filtered && count == 0) return res::LoadString(kNoneShown).arg(album.MinRating()).arg(album.AlbumPictureCount());
     if (current < 0 || current >= count) return QString();
     const Image& picture = *album.GetPictures()[size_t(current)];
     const QLocale locale = ProgramLocale();
-    QStringList parts{res::LoadString(kOfCount).arg(current + 1).arg(count), picture.GetName()};
+    const QString position = filtered ? res::LoadString(kOfShown).arg(current + 1).arg(count).arg(album.AlbumPictureCount())
+                                      : res::LoadString(kOfCount).arg(current + 1).arg(count);
+    QStringList parts{position, picture.GetName()};
     if (const PixelBuffer* px = picture.m_pixels; px && px->width > 0) {
         parts << QStringLiteral("%1 \u00d7 %2").arg(FileWidth(*px)).arg(FileHeight(*px));
         if (picture.m_fileSize > 0)

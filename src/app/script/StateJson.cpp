@@ -87,6 +87,15 @@ QJsonObject ProgramState(const CViewerApp& app) {
         }
     }
     state[QStringLiteral("pictures")] = pictures;
+    // View > Show Only Rated: pictures[] are the shown ones; the set-aside ones in the album's order.
+    QJsonArray setAside;
+    if (album)
+        for (const Image* p : album->SetAsidePictures()) setAside.append(p->m_name);
+    state[QStringLiteral("filter")] =
+        QJsonObject{{QStringLiteral("minRating"), album ? album->MinRating() : 0},
+                    {QStringLiteral("shown"), album ? album->GetPictureCount() : 0},
+                    {QStringLiteral("total"), album ? album->AlbumPictureCount() : 0},
+                    {QStringLiteral("setAside"), setAside}};
     QJsonArray edited;
     if (album)
         for (int index : album->EditedPictures()) edited.append(index);
