@@ -42,6 +42,7 @@ enum ControlStyle : unsigned {
     kVertical = 1u << 13,   // slider: vertical
     kTitle = 1u << 14,      // static: the title line, drawn in the dialog's band colours
     kDesktopOnly = 1u << 15,  // shown in the desktop presentation only (a desktop's own option)
+    kLink = 1u << 16,         // static with kNotify: drawn as a link (the palette's link colour, underlined)
 };
 
 struct ControlTemplate {

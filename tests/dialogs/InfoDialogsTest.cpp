@@ -182,6 +182,13 @@ TEST_F(PictureInfoTest, TheDesktopShowsTheCamerasDataAndOpensThePosition) {
         testsupport::DialogDriver driver;
         driver.Then([&](platform::CDialog& d) {
             for (int id = 1100; id <= 1105; ++id) shown << d.Item<QLabel>(id)->text();
+            // The position looks like the link it is; the other values do not.
+            for (const auto& [id, link] : {std::pair{1104, false}, std::pair{1105, true}}) {
+                const QLabel* label = d.Item<QLabel>(id);
+                EXPECT_EQ(label->font().underline(), link) << id;
+                EXPECT_EQ(label->foregroundRole() == QPalette::Link, link) << id;
+                EXPECT_EQ(label->cursor().shape() == Qt::PointingHandCursor, link) << id;
+            }
             testsupport::DialogDriver::Do(d, "press 1105");
             testsupport::DialogDriver::Do(d, "press 2");
         });

@@ -43,7 +43,7 @@ const DialogTemplate& PictureInfoWithCameraTemplate() {
             // "Camera:", "Lens:", "Taken:", "Exposure:", "Flash:", "Position:"
             rows.push_back({kFirstCameraLabel + i, ControlKind::Static, 63210 + i, 4, y, 56, 10});
             rows.push_back({kFirstCameraValue + i, ControlKind::Static, 0, 62, y, 95, 10,
-                            kFirstCameraValue + i == kCameraPosition ? kNotify : 0u});
+                            kFirstCameraValue + i == kCameraPosition ? kNotify | kLink : 0u});
         }
         const int moved = kRowPitch * kCameraRows;
         // Wider, for the exposure line and long camera names: what reaches the right edge grows.

@@ -60,6 +60,14 @@ QWidget* MakeControl(const res::ControlTemplate& c, QWidget& dialog, QButtonGrou
                                                : Qt::AlignLeft;
             label->setAlignment(align);
             if (c.style & res::kTitle) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            // Plain text still: the look of a link, the words as they are.
+            if (c.style & res::kLink) {
+                QFont font = label->font();
+                font.setUnderline(true);
+                label->setFont(font);
+                label->setForegroundRole(QPalette::Link);
+                label->setCursor(Qt::PointingHandCursor);
+            }
             return label;
         }
         case K::Edit: {

@@ -298,6 +298,7 @@ QJsonObject Dump(const CDialog& dialog) {
         c[QStringLiteral("min")] = min;
         c[QStringLiteral("max")] = max;
         if (hasItems) c[QStringLiteral("items")] = items;
+        if (t && (t->style & res::kLink)) c[QStringLiteral("link")] = true;
         c[QStringLiteral("enabled")] = w->isEnabled();
         c[QStringLiteral("visible")] = window ? w->isVisibleTo(window) : false;
         const QRect r = w->geometry();
