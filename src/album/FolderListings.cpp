@@ -1,7 +1,10 @@
 #include "album/FolderListings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -33,24 +36,44 @@ FolderListings::~FolderListings() {
     m_threads.waitForDone();
 }
 
+// Everything about a folder is asked of the one descriptor it is listed through: the look at its
+// file system and its identity cost no second look-up of the path, and the folder looked at is the
+// one listed even while the tree changes.
 FolderListings::Listing FolderListings::List(const QString& folder, Entry entry) {
     Listing listing;
+    const QString device = folder.isEmpty() ? QStringLiteral("\\") : folder;
     std::string host;
-    if (fs::ToHostPath(folder.isEmpty() ? QStringLiteral("\\") : folder, host)) {
-        if ((entry != Entry::Single && fs::host::IsPseudoFileSystem(host)) ||
-            (entry == Entry::Found && fs::host::IsLink(host))) {
+    if (!fs::ToHostPath(device, host)) {
+        platform::SetLastError(platform::ErrorCode::PathNotFound);
+        listing.cause = platform::ErrorCode::PathNotFound;
+        return listing;
+    }
+    const bool walked = entry != Entry::Single;
+    if (walked && fs::host::IsPseudoPath(host)) {
+        listing.skipped = true;
+        return listing;
+    }
+    // A link found in the tree is not opened at all: it would be followed before it could be looked at.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY | (entry == Entry::Found ? O_NOFOLLOW : 0);
+    const int fd = fs::host::RefusedForTesting(host, false) ? -1 : ::open(host.c_str(), flags);
+    if (fd < 0 && errno == ELOOP && entry == Entry::Found && fs::host::IsLink(host)) {
+        listing.skipped = true;
+        return listing;
+    }
+    if (fd >= 0) {
+        if (walked && fs::host::IsOnPseudoFileSystem(fd)) {
+            ::close(fd);
             listing.skipped = true;
             return listing;
         }
         struct stat st;
-        if (!fs::host::RefusedForTesting(host, true) && ::stat(host.c_str(), &st) == 0) {
+        if (::fstat(fd, &st) == 0) {
             listing.known = true;
             listing.device = uint64_t(st.st_dev);
             listing.inode = uint64_t(st.st_ino);
         }
     }
-    listing.listed =
-        fs::FindFiles(fs::JoinPath(folder, QStringLiteral("*")), listing.entries, fs::FindDetail::Kinds);
+    listing.listed = fs::FindFilesInOpenFolder(fd, folder, host, listing.entries, fs::FindDetail::Kinds);
     if (!listing.listed) listing.cause = platform::LastError();
     return listing;
 }

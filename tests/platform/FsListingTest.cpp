@@ -132,6 +132,13 @@ TEST(PseudoFileSystems, AreKnownByPathAndByType) {
         EXPECT_TRUE(platform::fs::host::IsPseudoFileSystem(path)) << path;
     for (const char* path : {"/", "/devices", "/system", "/tmp"})
         EXPECT_FALSE(platform::fs::host::IsPseudoFileSystem(path)) << path;
+    // The same look through a descriptor a walk holds, where the kernel's folders are mounted at all.
+    for (const auto& [path, pseudo] : {std::pair{"/proc/self", true}, {"/sys/kernel", true}, {"/", false}, {"/tmp", false}}) {
+        const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        EXPECT_EQ(platform::fs::host::IsOnPseudoFileSystem(fd), pseudo) << path;
+        ::close(fd);
+    }
 }
 
 TEST_F(Listing, FolderThatCannotBeListedGivesACleanFalse) {

@@ -233,8 +233,10 @@ bool ToHostPath(const QString& devicePath, std::string& hostPath) {
     std::string out = Current().deviceRoot;
     int first = 0;
     if (!parts.isEmpty()) {
+        // Only a path through a card asks which cards there are: that takes a lock the listing threads
+        // of a scan would otherwise share for every folder.
         const int card = StorageCardIndex(parts[0]);
-        const QStringList cards = StorageCardHostPaths();
+        const QStringList cards = card >= 0 ? StorageCardHostPaths() : QStringList();
         if (card >= 0 && card < cards.size()) {
             out = cards[card].toStdString();
             first = 1;

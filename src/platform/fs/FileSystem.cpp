@@ -222,19 +222,21 @@ void SetRenameNoReplaceForTesting(RenameNoReplaceFn fn) {
 }
 }  // namespace detail
 
-bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDetail detail) {
+namespace {
+
+// Lists the host folder open as `fd` (-1: it could not be opened, errno saying why) as the device
+// folder `folder`, the entries matching `mask`; the descriptor is closed.
+bool ListOpenFolder(int fd, const QString& folder, const std::string& host, const QString& mask,
+                    std::vector<FindEntry>& entries, FindDetail detail) {
     entries.clear();
-    if (!pattern.startsWith(QLatin1Char('\\'))) {
-        SetLastError(ErrorCode::PathNotFound);
-        return false;
-    }
-    const QString folder = FolderOf(pattern);
-    const QString mask = NameOf(pattern);
     const bool root = IsRoot(folder);
-    std::string host;
-    if (!MapPath(folder, host)) return false;
-    DIR* dir = host::RefusedForTesting(host, false) ? nullptr : ::opendir(host.c_str());
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!dir) {
+        if (fd >= 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+        }
         const int error = errno;
         // A folder that is not there is an ordinary answer; one that cannot be read is worth a line.
         if (error != ENOENT && error != ENOTDIR)
@@ -303,6 +305,28 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDeta
     entries = std::move(sorted);
     SetLastError(ErrorCode::None);
     return true;
+}
+
+}  // namespace
+
+bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDetail detail) {
+    entries.clear();
+    if (!pattern.startsWith(QLatin1Char('\\'))) {
+        SetLastError(ErrorCode::PathNotFound);
+        return false;
+    }
+    const QString folder = FolderOf(pattern);
+    std::string host;
+    if (!MapPath(folder, host)) return false;
+    const int fd = host::RefusedForTesting(host, false)
+                       ? -1
+                       : ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
+    return ListOpenFolder(fd, folder, host, NameOf(pattern), entries, detail);
+}
+
+bool FindFilesInOpenFolder(int fd, const QString& folder, const std::string& host, std::vector<FindEntry>& entries,
+                           FindDetail detail) {
+    return ListOpenFolder(fd, folder, host, QStringLiteral("*"), entries, detail);
 }
 
 uint32_t GetAttributes(const QString& devicePath) {

@@ -42,6 +42,11 @@ struct FindEntry {
 // itself where the host gives the entry's type: a folder scan then costs no look-up per file.
 enum class FindDetail { Full, Kinds };
 bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDetail detail = FindDetail::Full);
+// All entries of the device folder `folder`, as FindFiles lists "folder\\*", from its host folder `host`
+// already open as `fd`, which is closed; -1 when it could not be opened, errno saying why. A walk of a
+// tree so looks at each folder through the descriptor it lists it with.
+bool FindFilesInOpenFolder(int fd, const QString& folder, const std::string& host, std::vector<FindEntry>& entries,
+                           FindDetail detail = FindDetail::Full);
 
 // kInvalidAttributes when the path does not exist or cannot be mapped.
 uint32_t GetAttributes(const QString& devicePath);

@@ -285,16 +285,31 @@ bool RefusedForTesting(const std::string& path, bool look) {
     return false;
 }
 
-bool IsPseudoFileSystem(const std::string& path) {
+namespace {
+bool IsPseudoType(const struct statfs& s) {
+    for (long type : kPseudoTypes)
+        if (long(s.f_type) == type) return true;
+    return false;
+}
+}  // namespace
+
+bool IsPseudoPath(const std::string& path) {
     for (const char* pseudo : {"/proc", "/sys", "/dev"}) {
         const size_t n = std::char_traits<char>::length(pseudo);
         if (path.compare(0, n, pseudo) == 0 && (path.size() == n || path[n] == '/')) return true;
     }
-    struct statfs s;
-    if (::statfs(path.c_str(), &s) != 0) return false;
-    for (long type : kPseudoTypes)
-        if (long(s.f_type) == type) return true;
     return false;
+}
+
+bool IsPseudoFileSystem(const std::string& path) {
+    if (IsPseudoPath(path)) return true;
+    struct statfs s;
+    return ::statfs(path.c_str(), &s) == 0 && IsPseudoType(s);
+}
+
+bool IsOnPseudoFileSystem(int fd) {
+    struct statfs s;
+    return ::fstatfs(fd, &s) == 0 && IsPseudoType(s);
 }
 
 bool IsLink(const std::string& path) {

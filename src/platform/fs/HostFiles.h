@@ -56,6 +56,10 @@ bool ReadAll(int fd, size_t limit, std::string& bytes);
 // Folders a walk of a tree never enters: /proc, /sys and /dev by path, and anything on a kernel's
 // pseudo file system (proc, sysfs, devpts, cgroups, debugfs, ...) wherever it is mounted.
 bool IsPseudoFileSystem(const std::string& path);
+// The two halves of that: the path is one of those three or below one; the open file or folder lies on
+// a pseudo file system.
+bool IsPseudoPath(const std::string& path);
+bool IsOnPseudoFileSystem(int fd);
 // True for a symbolic link itself (not followed).
 bool IsLink(const std::string& path);
 
