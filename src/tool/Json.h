@@ -28,6 +28,22 @@ public:
     JsonWriter& Value(long long value);
     JsonWriter& Value(double value);
 
+    // The pieces of an item whose shape is known where it is written (many alike, as a listing's
+    // entries): NextItem separates it from the one before, Raw adds bytes that are JSON already, Quoted
+    // a text as Value writes it. What they make together must be one well-formed value.
+    JsonWriter& NextItem() {
+        Separate();
+        return *this;
+    }
+    JsonWriter& Raw(std::string_view json) {
+        Put(json.data(), json.size());
+        return *this;
+    }
+    JsonWriter& Quoted(const QString& text) {
+        Quote(text);
+        return *this;
+    }
+
     // Makes room for about `bytes` more at once: a long text whose size is known roughly is then not
     // copied and faulted in again at every doubling.
     void Reserve(size_t bytes);

@@ -20,6 +20,7 @@
 #include "platform/fs/DevicePaths.h"
 #include "platform/fs/HostFiles.h"
 #include "tool/Json.h"
+#include "tool/PictureListing.h"
 #include "tool/ToolCommands.h"
 #include "tool/ToolCommon.h"
 
@@ -64,19 +65,7 @@ void WriteListingHead(const COvViewDoc& album, tool::JsonWriter& json) {
     json.Key("pictures").BeginArray();
 }
 
-void WritePictureEntry(const Image& picture, tool::JsonWriter& json) {
-    json.BeginObject();
-    json.Key("class").Value(picture.ClassName());
-    json.Key("name").Value(picture.m_name);
-    json.Key("folder").Value(picture.m_folder);
-    json.Key("type").Value(picture.m_type);
-    json.Key("description").Value(picture.m_description);
-    json.Key("author").Value(picture.m_author);
-    json.Key("exists").Value(picture.m_exists);
-    json.EndObject();
-}
-
-// About what WritePictureEntry writes for pictures [first, last): the keys and marks, and each text
+// About what a PictureListing writes for pictures [first, last): the keys and marks, and each text
 // as if every character took two bytes (escapes, and UTF-8 beyond Latin), so it is rarely short.
 size_t ListingBytes(const COvViewDoc::Pictures& pictures, size_t first, size_t last) {
     size_t bytes = 0;
@@ -87,8 +76,9 @@ size_t ListingBytes(const COvViewDoc::Pictures& pictures, size_t first, size_t l
 void PrintAlbum(const COvViewDoc& album) {
     tool::JsonWriter json;
     WriteListingHead(album, json);
+    tool::PictureListing listing;
     for (const auto& picture : album.GetPictures()) {
-        WritePictureEntry(*picture, json);
+        listing.Write(*picture, json);
         if (json.Text().size() >= kPrintPiece) json.FlushTo(stdout);
     }
     json.EndArray().EndObject();
@@ -137,7 +127,8 @@ protected:
                                      last = pictures.size() * (i + 1) / parts;
                         tool::JsonWriter& json = m_parts[i].ResumeArray(first > 0);
                         json.Reserve(ListingBytes(pictures, first, last));
-                        for (size_t k = first; k < last; ++k) WritePictureEntry(*pictures[k], json);
+                        tool::PictureListing listing;
+                        for (size_t k = first; k < last; ++k) listing.Write(*pictures[k], json);
                     });
                 }
             } catch (const std::system_error&) {
