@@ -3,12 +3,14 @@
 // (every thumbnail from that cache), and the floor: every photo decoded once at 1/8 with libjpeg
 // alone, the photos shared among as many threads as the pool has. compare.sh turns them into ratios.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -153,6 +155,50 @@ void BM_PoolFromCache(benchmark::State& state) {
     state.counters["photos"] = Photos();
 }
 BENCHMARK(BM_PoolFromCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+size_t ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// What the workers leave the process holding once every thumbnail is made: the memory their decodes
+// and encodes freed that the allocator still keeps resident, for a next job that may not come, measured
+// as what an explicit malloc_trim then gives back. The 512-pixel box (the desktop's Huge cells at a
+// pixel ratio of 2) takes the 1/4 decode.
+void BM_PoolMemory(benchmark::State& state) {
+    Folder& f = TheFolder();
+    const std::string cache = f.root + "/memory-cache";
+    double kept = 0, thumbnails = 0, resident = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(cache);
+        state.ResumeTiming();
+        COvViewDoc album;
+        album.AddFolder(QStringLiteral("\\Photos"), false);
+        album.SetThumbnailBox(int(state.range(0)));
+        ThumbnailPool pool(ThumbnailCache(cache, ThumbnailCache::kDefaultCap), nullptr);
+        RunPool(pool, album);
+        state.PauseTiming();
+        // As in the program, the pool stays; what it does once the work is done has a moment to run.
+        QThread::msleep(300);
+        size_t bytes = 0;
+        for (const auto& picture : album.GetPictures())
+            if (picture->m_pixels->thumbBitmap) bytes += picture->m_pixels->thumbBitmap->ByteSize();
+        thumbnails = double(bytes);
+        resident = double(ResidentBytes());
+        malloc_trim(0);
+        kept = resident - double(ResidentBytes());
+        state.ResumeTiming();
+    }
+    state.counters["kept_free_mib"] = kept / 1048576.0;
+    state.counters["resident_mib"] = resident / 1048576.0;
+    state.counters["thumbnails_mib"] = thumbnails / 1048576.0;
+}
+BENCHMARK(BM_PoolMemory)->Arg(50)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The floor: every photo at 1/8 with libjpeg alone (IFAST, as the thumbnails decode), shared among
 // as many threads as the pool runs; nothing kept, nothing written.

@@ -76,6 +76,12 @@ for box in (50, 256):
         targets.append(f"thumbnails cold, {n:.0f} distinct: pool / decoding floor\t{wall / floor_wall:.2f}\t<=\t1.15")
         targets.append(f"thumbnails cold: cache files written / photos\t{writes / n:.2f}\t>=\t1")
     targets.append(f"thumbnails cold, {box} px: processor time / floor\t{cpu / floor_cpu:.2f}\t<=\t1.15")
+for box in (50, 256, 512):
+    m = b[f"BM_PoolMemory/{box}"]
+    resident, shown, kept = m["resident_mib"], m["thumbnails_mib"], m["kept_free_mib"]
+    print(f"  once done, {box}-pixel box: {resident:.1f} MiB resident, {shown:.1f} MiB of it thumbnails, "
+          f"{kept:.1f} MiB freed by the jobs but still held")
+    targets.append(f"thumbnail workers, {box} px: freed MiB still held once done\t{kept:.1f}\t<=\t1")
 print(f"From the cache: {cached:.1f} ms, {cached / n:.3f} ms a photo")
 targets.append(f"thumbnail from the cache, ms a photo\t{cached / n:.3f}\t<=\t0.05")
 if os.environ.get("ORVANEL_BENCH_TARGETS"):

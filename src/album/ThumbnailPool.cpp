@@ -3,6 +3,10 @@
 #include <QThread>
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
 
@@ -46,7 +50,7 @@ void ThumbnailPool::Reset() {
 }
 
 bool ThumbnailPool::Busy() const {
-    if (!m_underWay.empty()) return true;
+    if (!m_underWay.empty() || m_releasing) return true;
     std::lock_guard<std::mutex> lock(m_mutex);
     return !m_done.empty();
 }
@@ -54,6 +58,7 @@ bool ThumbnailPool::Busy() const {
 void ThumbnailPool::Start(const Image& record, int index, const QString& key, int box) {
     m_underWay.insert(&record);
     m_keysUnderWay.insert(key);
+    m_releaseDue = true;
     auto job = std::make_shared<Result>(
         Result{&record, index, record.GetPath(), record.m_type, nullptr, m_generation.load()});
     const QString name = record.m_name, folder = record.m_folder;
@@ -117,6 +122,21 @@ int ThumbnailPool::Install(COvViewDoc& album) {
     return installed;
 }
 
+void ThumbnailPool::ReleaseFreedMemory() {
+    if (!m_releaseDue) return;
+    m_releaseDue = false;
+#ifdef __GLIBC__
+    // Each worker's malloc arena keeps what its last jobs freed (the decode at the scale taken, the
+    // decoder's own buffers, the entry's encoding) for a next job that may not come: about 0.6 MiB a
+    // thread for 50-pixel thumbnails, 2.5 MiB for 512-pixel ones. Given back once, when all is made.
+    m_releasing = true;
+    m_threads.start([this] {
+        malloc_trim(0);
+        m_releasing = false;
+    });
+#endif
+}
+
 bool ThumbnailPool::ShareMade(COvViewDoc& album, int index, const QString& key) {
     const auto made = m_made.find(key);
     if (made == m_made.end()) return false;
@@ -175,6 +195,7 @@ bool ThumbnailPool::Feed(COvViewDoc& album) {
             // The made records serve the records of this round only: one added later, perhaps of a
             // file changed since, is made afresh (through the cache, which checks the file).
             m_made.clear();
+            ReleaseFreedMemory();
             return false;
         }
         m_radius = 0;

@@ -36,7 +36,7 @@ public:
     // Starts jobs for missing thumbnails until enough are under way. False when every picture has its
     // thumbnail (or is known to be unreadable) and nothing is under way.
     bool Feed(COvViewDoc& album);
-    // Jobs running or results not yet installed.
+    // Jobs running, results not yet installed, or the memory they freed not yet given back.
     bool Busy() const;
     // Forgets everything under way (the album was emptied or replaced).
     void Reset();
@@ -54,6 +54,8 @@ private:
     // The next picture to make a thumbnail for, or -1; kOutOfBudget once `budget` pictures were looked at.
     int NextMissing(const COvViewDoc& album, int& budget);
     static constexpr int kOutOfBudget = -2;
+    // Once the work is done: hands the memory the jobs freed back to the system.
+    void ReleaseFreedMemory();
     // Gives records of a file whose thumbnail was made already that thumbnail; true when it did.
     bool ShareMade(COvViewDoc& album, int index, const QString& key);
 
@@ -62,6 +64,8 @@ private:
     QThreadPool m_threads;
     int m_capacity;
     std::atomic<uint64_t> m_generation{0};
+    bool m_releaseDue = false;  // jobs ran since the last ReleaseFreedMemory
+    std::atomic<bool> m_releasing{false};
 
     mutable std::mutex m_mutex;  // guards m_done
     std::vector<Result> m_done;

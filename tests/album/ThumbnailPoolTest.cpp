@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -157,6 +160,29 @@ TEST_F(ThumbnailPoolTest, RecordsOfOneFileShareOneThumbnail) {
     }
     EXPECT_EQ(Named(album, "other.jpg").m_pixels->sourceWidth, 90);
     EXPECT_EQ(album.GetPictures().back()->m_pixels->sourceWidth, 120);
+}
+
+// Once every thumbnail is made, what the jobs freed goes back to the system: each worker's heap would
+// otherwise keep its last decode at the scale taken (here 1024 x 768 before fitting, 2.4 MB a thread)
+// for a job that may not come.
+TEST_F(ThumbnailPoolTest, MemoryTheJobsFreedIsGivenBackOnceAllIsMade) {
+    for (int i = 0; i < 6; ++i) Picture("p" + std::to_string(i) + ".jpg", 2048, 1536, i);
+    COvViewDoc album;
+    album.AddFolder(Device("P"), false);
+    album.SetThumbnailBox(600);
+    auto pool = MakePool();
+    RunUntilDone(*pool, album);
+    for (const auto& p : album.GetPictures()) ASSERT_EQ(p->m_pixels->thumbWidth, 600);
+    const auto resident = [] {
+        long pages = 0, held = 0;
+        FILE* f = std::fopen("/proc/self/statm", "r");
+        if (f && std::fscanf(f, "%ld %ld", &pages, &held) != 2) held = 0;
+        if (f) std::fclose(f);
+        return double(held) * double(sysconf(_SC_PAGESIZE));
+    };
+    const double before = resident();
+    malloc_trim(0);
+    EXPECT_LT(before - resident(), 1 << 20);
 }
 
 }  // namespace
