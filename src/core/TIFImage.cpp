@@ -10,6 +10,7 @@
 
 #include "core/CodecSettings.h"
 #include "core/Reduction.h"
+#include "core/meta/TiffExif.h"
 #include "core/ops/Orient.h"
 #include "platform/Logging.h"
 #include "platform/fs/AtomicSave.h"
@@ -288,6 +289,7 @@ bool TIFImage::DecodePicture(int limitWidth, int limitHeight) {
     // Saved TIFF files carry no orientation tag, so the applied one needs no further note.
     const bool swap = OrientationTransposes(meta.orientation);
     meta.orientation = 1;
+    if (std::string host; HostPath(host)) meta.exif = tiffexif::Read(host);
     m_pixels->metadata = std::move(meta);
     m_pixels->sourceWidth = uint16_t(swap ? h : w);
     m_pixels->sourceHeight = uint16_t(swap ? w : h);
@@ -355,5 +357,7 @@ bool TIFImage::EncodePicture() {
     const bool flushed = written && TIFFFlush(tif);
     TIFFClose(tif);
     if (!written || !flushed || failed) return false;
+    // The EXIF a JPEG brought goes into the TIFF's own directories, its size and turn as saved.
+    if (!tiffexif::Write(::fileno(save.File()), px.metadata.ExifToSave(int(width), int(height)))) return false;
     return save.Commit();
 }

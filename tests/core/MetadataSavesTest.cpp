@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <exiv2/exiv2.hpp>
+#include <ostream>
+#include <tuple>
+
 #include "CoreFixtures.h"
 #include "core/EditHistory.h"
 #include "core/JPGImage.h"
@@ -10,24 +15,60 @@
 
 namespace {
 
-// EXIF: orientation 1 in IFD0 and the pixel size (LONGs) in the EXIF IFD, little-endian.
-QByteArray Exif(uint32_t width, uint32_t height) {
+// EXIF: the camera's model and an orientation in IFD0, the pixel size (LONGs) and the date taken in
+// the EXIF IFD, and a GPS latitude reference, little-endian.
+QByteArray Exif(uint32_t width, uint32_t height, uint16_t orientation) {
     std::string b("Exif\0\0II*\0\x08\0\0\0", 14);
     const auto u16 = [&](uint16_t v) { b += char(v & 255), b += char(v >> 8); };
     const auto u32 = [&](uint32_t v) { u16(uint16_t(v)), u16(uint16_t(v >> 16)); };
-    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) { u16(tag), u16(type), u32(1), u32(value); };
-    u16(2), entry(0x0112, 3, 1), entry(0x8769, 4, 38), u32(0);
-    u16(2), entry(0xA002, 4, width), entry(0xA003, 4, height), u32(0);
+    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        u16(tag), u16(type), u32(count), u32(value);
+    };
+    // IFD0 at 8: four entries, then the EXIF IFD at 62, the GPS IFD at 104 and the date at 122.
+    u16(4), entry(0x0110, 2, 4, 0x006D6143 /* "Cam" */), entry(0x0112, 3, 1, orientation), entry(0x8769, 4, 1, 62),
+        entry(0x8825, 4, 1, 104), u32(0);
+    u16(3), entry(0x9003, 2, 20, 122), entry(0xA002, 4, 1, width), entry(0xA003, 4, 1, height), u32(0);
+    u16(1), entry(0x0001, 2, 2, 'N'), u32(0);
+    b += std::string("2024:05:06 07:08:09\0", 20);
     return QByteArray::fromStdString(b);
 }
 
-// The pixel size the block above says, as it stays where it was.
-std::pair<uint32_t, uint32_t> SizeIn(const QByteArray& exif) {
-    const auto at = [&](int offset) {
-        const auto* p = reinterpret_cast<const uint8_t*>(exif.constData()) + 6 + offset;
-        return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+// What the tests look at in a block, read through Exiv2 whatever its layout.
+struct ExifFacts {
+    long width = 0, height = 0, orientation = 0;
+    std::string model, taken, latitudeRef;
+    bool thumbnail = false;
+    bool operator==(const ExifFacts& o) const {
+        return std::tie(width, height, orientation, model, taken, latitudeRef, thumbnail) ==
+               std::tie(o.width, o.height, o.orientation, o.model, o.taken, o.latitudeRef, o.thumbnail);
+    }
+};
+std::ostream& operator<<(std::ostream& os, const ExifFacts& f) {
+    return os << f.width << "x" << f.height << " o" << f.orientation << " " << f.model << " " << f.taken << " "
+              << f.latitudeRef << (f.thumbnail ? " thumbnail" : "");
+}
+
+ExifFacts FactsOf(const QByteArray& block) {
+    ExifFacts f;
+    if (block.size() <= 6) return f;
+    Exiv2::ExifData exif;
+    Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(block.constData()) + 6, uint32_t(block.size() - 6));
+    const auto number = [&](const char* key) {
+        const auto it = exif.findKey(Exiv2::ExifKey(key));
+        return it == exif.end() ? 0L : it->toLong();
     };
-    return exif.size() < 6 + 68 ? std::pair<uint32_t, uint32_t>{0, 0} : std::pair{at(48), at(60)};
+    const auto text = [&](const char* key) {
+        const auto it = exif.findKey(Exiv2::ExifKey(key));
+        return it == exif.end() ? std::string() : it->toString();
+    };
+    f.width = number("Exif.Photo.PixelXDimension");
+    f.height = number("Exif.Photo.PixelYDimension");
+    f.orientation = number("Exif.Image.Orientation");
+    f.model = text("Exif.Image.Model");
+    f.taken = text("Exif.Photo.DateTimeOriginal");
+    f.latitudeRef = text("Exif.GPSInfo.GPSLatitudeRef");
+    for (const auto& d : exif) f.thumbnail = f.thumbnail || d.groupName() == "Thumbnail";
+    return f;
 }
 
 const QByteArray kXmp(
@@ -51,21 +92,26 @@ std::unique_ptr<Image> Load(const std::string& host) {
 }
 
 // What each save keeps of a picture's EXIF, XMP (with its rating) and profile, and that the size the
-// EXIF gives and its orientation follow the picture saved.
+// EXIF gives and its orientation follow the picture saved, between JPEG and TIFF in both directions.
 TEST(MetadataSaves, WhatTheTargetCanHoldIsKept) {
     struct Case {
         const char* from;
         const char* to;
         std::vector<std::string> ops;
         bool lossless;
-        bool exifKept;  // TIFF files carry no EXIF block here
+        uint16_t orientation;  // the source's
     };
     const Case cases[] = {
-        {"jpg", "jpg", {"rotate-cw"}, true, true},
-        {"jpg", "jpg", {"rotate-cw", "brightness=5"}, false, true},
-        {"jpg", "jpg", {"crop=0,0,40,20"}, false, true},
-        {"jpg", "tif", {"rotate-180"}, false, false},
-        {"tif", "jpg", {"flip-h"}, false, false},
+        {"jpg", "jpg", {"rotate-cw"}, true, 1},
+        {"jpg", "jpg", {"rotate-cw", "brightness=5"}, false, 1},
+        {"jpg", "jpg", {"crop=0,0,40,20"}, false, 1},
+        {"jpg", "tif", {"rotate-180"}, false, 1},
+        {"jpg", "tif", {"resize-bicubic=32x24"}, false, 1},
+        {"tif", "jpg", {"flip-h"}, false, 1},
+        {"tif", "jpg", {"crop=8,8,40,20"}, false, 1},
+        {"tif", "tif", {"rotate-ccw"}, false, 1},
+        // Stored turned: the decoded picture is upright, and so is what it is saved as.
+        {"jpg", "tif", {"brightness=5"}, false, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " > " + c.to + " " + c.ops.back());
@@ -75,7 +121,7 @@ TEST(MetadataSaves, WhatTheTargetCanHoldIsKept) {
             auto writer = Located(source);
             fixtures::GivePicture(*writer, fixtures::Smooth(64, 48));
             PictureMetadata& meta = writer->m_pixels->metadata;
-            meta.exif = Exif(64, 48);
+            meta.exif = Exif(64, 48, c.orientation);
             meta.xmp = kXmp;
             meta.icc = kIcc;
             ASSERT_TRUE(writer->SavePicture());
@@ -85,6 +131,8 @@ TEST(MetadataSaves, WhatTheTargetCanHoldIsKept) {
         for (const std::string& op : c.ops) ASSERT_TRUE(EditHistory::Apply(*image, 0, {op}));
         const int width = image->m_pixels->width, height = image->m_pixels->height;
         std::string saved = source;
+        std::unique_ptr<Image> target;
+        const Image* written = image.get();  // the record that holds the picture saved
         if (c.lossless) {
             auto& jpeg = dynamic_cast<JPGImage&>(*image);
             const auto plan = jpeg.PlanLosslessSave();
@@ -94,8 +142,9 @@ TEST(MetadataSaves, WhatTheTargetCanHoldIsKept) {
             ASSERT_TRUE(image->SavePicture());
         } else {
             saved = dir.file(std::string("b.") + c.to);
-            auto target = Located(saved);
+            target = Located(saved);
             ASSERT_TRUE(Image::SaveAs(*image, *target));
+            written = target.get();
         }
         auto back = Load(saved);
         const PictureMetadata& meta = back->m_pixels->metadata;
@@ -103,7 +152,22 @@ TEST(MetadataSaves, WhatTheTargetCanHoldIsKept) {
         EXPECT_EQ(meta.icc, kIcc);
         EXPECT_EQ(meta.orientation, 1);
         EXPECT_EQ(back->m_pixels->width, width);
-        if (c.exifKept) EXPECT_EQ(SizeIn(meta.exif), (std::pair<uint32_t, uint32_t>(width, height)));
+        ExifFacts expected;
+        expected.width = width;
+        expected.height = height;
+        expected.orientation = 1;
+        expected.model = "Cam";
+        expected.taken = "2024:05:06 07:08:09";
+        expected.latitudeRef = "N";
+        EXPECT_EQ(FactsOf(meta.exif), expected);
+        if (std::string(c.to) == "tif") {
+            // The tags went in beside the picture data, not over them, and as no second page.
+            const PixelBuffer &was = *written->m_pixels, &now = *back->m_pixels;
+            ASSERT_EQ(now.height, was.height);
+            for (int y = 0; y < int(was.height); ++y)
+                ASSERT_EQ(std::memcmp(now.bits + y * now.stride, was.bits + y * was.stride, size_t(3 * was.width)), 0) << y;
+            EXPECT_TRUE(back->CanSaveInPlace());
+        }
     }
 }
 
