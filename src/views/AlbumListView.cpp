@@ -136,7 +136,7 @@ void CAlbumListView::focusInEvent(QFocusEvent* event) {
 
 void CAlbumListView::OnDraw(platform::Bitmap& surface) {
     const int width = surface.Width();
-    platform::EnsureBitmap(m_panel, width, kInfoPanelHeight, surface.Scale());
+    platform::EnsureBitmap(m_panel, width, kInfoPanelHeight, surface.Scale(), surface.Format());
     platform::DC dc(surface);
     // The rows above the panel lie under the list; only the panel is this view's to draw.
     if (!m_panel || !m_album) {

@@ -170,7 +170,7 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
     const Image& picture = *Current();
 
-    platform::EnsureBitmap(m_offscreen, cw, ch, dc.Scale());
+    platform::EnsureBitmap(m_offscreen, cw, ch, dc.Scale(), dc.Target().Format());
     // Without memory for the off-screen copy the repaint still happens, straight onto the window.
     Bitmap& canvas = m_offscreen ? *m_offscreen : dc.Target();
     DC off(canvas);

@@ -356,7 +356,7 @@ void CThumbnailsView::keyPressEvent(QKeyEvent* event) {
 void CThumbnailsView::OnDraw(platform::Bitmap& surface) {
     m_activating = false;
     const Rect box = PaintBox();
-    platform::EnsureBitmap(m_offscreen, box.Width(), box.Height(), surface.Scale());
+    platform::EnsureBitmap(m_offscreen, box.Width(), box.Height(), surface.Scale(), surface.Format());
     DC window(surface);
     // Without memory for the off-screen copy the repaint goes straight onto the window.
     platform::Bitmap& canvas = m_offscreen ? *m_offscreen : surface;

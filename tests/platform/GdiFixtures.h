@@ -28,7 +28,7 @@ inline std::unique_ptr<platform::Bitmap> Numbered(int w, int h) {
 
 // The bitmap as rows of '#' (pixel equals `ink`) and '.' (anything else), rows ended by '\n'.
 inline platform::Color Pixel(const platform::Bitmap& bmp, int x, int y) {
-    const uint8_t* p = bmp.Row(y) + x * 3;
+    const uint8_t* p = bmp.Row(y) + x * bmp.BytesPerPixel();
     return platform::RGB(p[2], p[1], p[0]);
 }
 
@@ -47,8 +47,8 @@ inline platform::Rect ChangedBox(const platform::Bitmap& a, const platform::Bitm
     bool any = false;
     for (int y = 0; y < a.Height(); ++y) {
         for (int x = 0; x < a.Width(); ++x) {
-            const uint8_t* p = a.Row(y) + x * 3;
-            const uint8_t* q = b.Row(y) + x * 3;
+            const uint8_t* p = a.Row(y) + x * a.BytesPerPixel();
+            const uint8_t* q = b.Row(y) + x * b.BytesPerPixel();
             if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
             if (!any) {
                 box = {x, y, x + 1, y + 1};
@@ -65,6 +65,22 @@ inline platform::Rect ChangedBox(const platform::Bitmap& a, const platform::Bitm
 
 inline bool SamePixels(const platform::Bitmap& a, const platform::Bitmap& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() && ChangedBox(a, b).IsEmpty();
+}
+
+// The bitmap at `scale` and in `format`, each pixel made a scale x scale block, copied byte by byte
+// (not through the drawing code under test); a 32-bit copy's fourth bytes are 255.
+inline std::unique_ptr<platform::Bitmap> Remade(const platform::Bitmap& b, int scale,
+                                                platform::PixelFormat format = platform::PixelFormat::Bgr24) {
+    auto out = platform::Bitmap::Create(b.Width(), b.Height(), scale, format);
+    const int from = b.BytesPerPixel(), to = out->BytesPerPixel();
+    for (int y = 0; y < out->PixelHeight(); ++y)
+        for (int x = 0; x < out->PixelWidth(); ++x) {
+            const uint8_t* p = b.Row(y * b.Scale() / scale) + (x * b.Scale() / scale) * from;
+            uint8_t* q = out->Row(y) + x * to;
+            q[0] = p[0], q[1] = p[1], q[2] = p[2];
+            if (to == 4) q[3] = 255;
+        }
+    return out;
 }
 
 }  // namespace gdifixtures

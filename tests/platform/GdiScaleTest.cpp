@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "GdiDrawingCases.h"
 #include "GdiFixtures.h"
 #include "platform/gdi/BitmapImage.h"
 #include "platform/gdi/DC.h"
@@ -19,10 +20,7 @@ namespace {
 // The bitmap at scale 2, each pixel made a 2 x 2 block: what a surface of scale 2 must hold after any
 // drawing that has nothing finer than a point.
 std::unique_ptr<Bitmap> Doubled(const Bitmap& b) {
-    auto out = Bitmap::Create(b.Width(), b.Height(), 2);
-    for (int y = 0; y < out->PixelHeight(); ++y)
-        for (int x = 0; x < out->PixelWidth(); ++x) std::memcpy(out->Row(y) + 3 * x, b.Row(y / 2) + 3 * (x / 2), 3);
-    return out;
+    return gdifixtures::Remade(b, 2);
 }
 
 bool SamePixels(const Bitmap& a, const Bitmap& b) {
@@ -62,69 +60,8 @@ TEST(GdiScale, SizesScaleAndLimits) {
 TEST(GdiScale, DrawingAtScaleTwoIsScaleOneDoubled) {
     const auto source = Numbered(12, 9);
     const auto sourceDoubled = Doubled(*source);
-    ImageList icons(4, 4);
-    {
-        auto icon = Numbered(4, 4);
-        DC(*icon).SetPixel(1, 1, ImageList::kMaskColor);
-        icons.Add(std::move(icon));
-    }
-    using Draw = std::function<void(DC&, const Bitmap& sameScaleSource)>;
-    const struct {
-        const char* name;
-        Draw draw;
-    } cases[] = {
-        {"fill, clipped", [](DC& dc, const Bitmap&) {
-             dc.SetClipBox({3, 2, 25, 17});
-             dc.FillRect({-5, 1, 20, 30}, RGB(200, 10, 10));
-         }},
-        {"xor fill", [](DC& dc, const Bitmap&) {
-             dc.SetRasterMode(RasterMode::XorPen);
-             dc.FillRect({2, 2, 18, 11}, RGB(255, 0, 128));
-         }},
-        {"set pixel", [](DC& dc, const Bitmap&) {
-             dc.SetPixel(0, 0, RGB(1, 2, 3));
-             dc.SetPixel(29, 19, RGB(4, 5, 6));
-             dc.SetPixel(30, 5, RGB(7, 8, 9));  // outside: nothing
-         }},
-        {"lines", [](DC& dc, const Bitmap&) {
-             dc.SetPen({PenStyle::Solid, RGB(0, 0, 255)});
-             dc.MoveTo(1, 1);
-             dc.LineTo(28, 13);
-             dc.LineTo(3, 18);
-             dc.OutlineRect({5, 4, 22, 15});
-         }},
-        {"dashes over an opaque background, clipped", [](DC& dc, const Bitmap&) {
-             dc.SetClipBox({0, 0, 20, 20});
-             dc.SetPen({PenStyle::Dash, RGB(0, 0, 0)});
-             dc.SetBackgroundColor(RGB(250, 250, 0));
-             dc.Polyline({{-4, 3}, {27, 3}, {27, 17}, {2, 17}});
-         }},
-        {"inverting band", [](DC& dc, const Bitmap&) {
-             dc.SetRasterMode(RasterMode::Not);
-             dc.SetPen({PenStyle::Dash, RGB(0, 0, 0)});
-             dc.SetBackgroundMode(BackgroundMode::Transparent);
-             dc.Polyline({{4, 4}, {24, 4}, {24, 16}, {4, 16}, {4, 4}});
-         }},
-        {"blit of a picture, partly outside it",
-         [&](DC& dc, const Bitmap&) { dc.BitBlt(4, 3, 20, 20, *source, -2, 1); }},
-        {"blit of a surface of the same scale",
-         [](DC& dc, const Bitmap& same) { dc.BitBlt(-3, 8, 14, 9, same, 1, 0); }},
-        {"blit within the surface, overlapping",
-         [](DC& dc, const Bitmap&) { dc.BitBlt(2, 3, 20, 12, dc.Target(), 0, 0); }},
-        {"inverting blits", [&](DC& dc, const Bitmap& same) {
-             dc.BitBlt(1, 1, 12, 9, *source, 0, 0, BlitOp::SourceInvert);
-             dc.BitBlt(10, 6, 12, 9, same, 0, 0, BlitOp::SourceInvert);
-             dc.BitBlt(20, 0, 20, 5, *source, 0, 0, BlitOp::DestInvert);
-         }},
-        {"stretch at whole ratios", [&](DC& dc, const Bitmap&) {
-             dc.StretchBlt(0, 0, 12, 9, *source, 0, 0, 12, 9);
-             dc.StretchBlt(10, 2, 24, 18, *source, 0, 0, 12, 9);
-         }},
-        {"icon with its mask", [&](DC& dc, const Bitmap&) {
-             dc.SetClipBox({0, 0, 28, 20});
-             icons.Draw(dc, 0, 25, 3);
-         }},
-    };
+    const ImageList icons = gdifixtures::MaskedIcons();
+    const auto cases = gdifixtures::PointDrawings(*source, icons);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto one = Numbered(30, 20);

@@ -24,7 +24,7 @@ protected:
         ++draws;
         for (int y = 0; y < surface.Height(); ++y) {
             uint8_t* row = surface.Row(y);
-            for (int x = 0; x < surface.Width(); ++x) row[3 * x] = uint8_t(draws);
+            for (int x = 0; x < surface.Width(); ++x) row[surface.BytesPerPixel() * x] = uint8_t(draws);
         }
     }
     // Only presses right of x = 40 go to the gesture recogniser, as a view picks its hold targets.

@@ -129,7 +129,7 @@ Image& AddPicture(COvViewDoc& album, Shape shape, int width, int height, unsigne
 }
 
 platform::Color PixelAt(const platform::Bitmap& bitmap, int x, int y) {
-    const uint8_t* p = bitmap.Row(y) + 3 * x;
+    const uint8_t* p = bitmap.Row(y) + bitmap.BytesPerPixel() * x;
     return platform::RGB(p[2], p[1], p[0]);
 }
 

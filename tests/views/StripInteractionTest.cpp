@@ -76,7 +76,7 @@ TEST(StripAnimation, TicksRedrawOnlyTheBand) {
     h.AddThumbnails(6);
     h.Render();
     const int band = h.BandTop();
-    h.view->BackBuffer()->Row(100)[3 * 120] ^= 0xFF;  // marks the picture area
+    h.view->BackBuffer()->Row(100)[h.view->BackBuffer()->BytesPerPixel() * 120] ^= 0xFF;  // marks the picture area
     const platform::Color marked = h.At(120, 100);
     ASSERT_TRUE(h.view->ScrollToPicture(5, 15));
     EXPECT_EQ(h.view->ScrollDistance(), 300);

@@ -25,13 +25,13 @@ size_t Bitmap::AllocationLimit() {
     return g_allocationLimit;
 }
 
-std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int scale) {
+std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int scale, PixelFormat format) {
     if (width <= 0 || height <= 0 || scale < 1 || scale > kMaxScale || width > 65535 / scale ||
         height > 65535 / scale) {
         SetLastError(ErrorCode::InvalidParameter);
         return nullptr;
     }
-    const size_t stride = StrideFor(size_t(width) * size_t(scale));
+    const size_t stride = StrideFor(size_t(width) * size_t(scale), format);
     const size_t bytes = stride * size_t(height) * size_t(scale);  // at most 65535², no overflow in 64 bits
     if (bytes > g_allocationLimit) {
         SetLastError(ErrorCode::NotEnoughMemory);
@@ -60,14 +60,20 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int scale) {
         SetLastError(ErrorCode::NotEnoughMemory);
         return nullptr;
     }
-    auto bitmap =
-        std::unique_ptr<Bitmap>(new Bitmap(uint16_t(width), uint16_t(height), scale, uint32_t(stride), bits));
+    if (format == PixelFormat::Bgrx32) {
+        // Opaque black: the fourth byte is 255 from the start and no drawing changes it.
+        constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+        const size_t words = bytes / 4;  // 32-bit rows need no padding
+        for (size_t i = 0; i < words; ++i) std::memcpy(bits + i * 4, &kOpaqueBlack, 4);
+    }
+    auto bitmap = std::unique_ptr<Bitmap>(
+        new Bitmap(uint16_t(width), uint16_t(height), scale, format, uint32_t(stride), bits));
     bitmap->mapped_ = mapped;
     return bitmap;
 }
 
-Bitmap::Bitmap(uint16_t w, uint16_t h, int scale, uint32_t stride, uint8_t* bits)
-    : width_(w), height_(h), scale_(scale), stride_(stride), bits_(bits), serial_(++g_serial) {}
+Bitmap::Bitmap(uint16_t w, uint16_t h, int scale, PixelFormat format, uint32_t stride, uint8_t* bits)
+    : width_(w), height_(h), scale_(scale), format_(format), stride_(stride), bits_(bits), serial_(++g_serial) {}
 
 Bitmap::~Bitmap() {
     if (mapped_)
@@ -76,10 +82,11 @@ Bitmap::~Bitmap() {
         std::free(bits_);
 }
 
-Bitmap* EnsureBitmap(std::unique_ptr<Bitmap>& bitmap, int width, int height, int scale) {
-    if (!bitmap || bitmap->Width() != width || bitmap->Height() != height || bitmap->Scale() != scale) {
+Bitmap* EnsureBitmap(std::unique_ptr<Bitmap>& bitmap, int width, int height, int scale, PixelFormat format) {
+    if (!bitmap || bitmap->Width() != width || bitmap->Height() != height || bitmap->Scale() != scale ||
+        bitmap->Format() != format) {
         bitmap.reset();  // the old pixels' memory goes first
-        bitmap = Bitmap::Create(width, height, scale);
+        bitmap = Bitmap::Create(width, height, scale, format);
     }
     return bitmap.get();
 }

@@ -4,16 +4,23 @@
 
 namespace platform {
 
+namespace {
+QImage::Format ImageFormat(const Bitmap& bitmap) {
+    // A 32-bit pixel with its fourth byte at 255 is the little-endian word 0xffRRGGBB.
+    return bitmap.Format() == PixelFormat::Bgrx32 ? QImage::Format_RGB32 : QImage::Format_BGR888;
+}
+}  // namespace
+
 QImage WrapAsImage(Bitmap& bitmap) {
     QImage image(bitmap.Bits(), bitmap.PixelWidth(), bitmap.PixelHeight(), qsizetype(bitmap.Stride()),
-                 QImage::Format_BGR888);
+                 ImageFormat(bitmap));
     image.setDevicePixelRatio(bitmap.Scale());
     return image;
 }
 
 QImage WrapAsImage(const Bitmap& bitmap) {
     QImage image(bitmap.Bits(), bitmap.PixelWidth(), bitmap.PixelHeight(), qsizetype(bitmap.Stride()),
-                 QImage::Format_BGR888);
+                 ImageFormat(bitmap));
     image.setDevicePixelRatio(bitmap.Scale());
     return image;
 }

@@ -7,9 +7,10 @@
 
 namespace platform {
 
-// A QImage over the bitmap's own pixels (Format_BGR888, the bitmap's stride), without copying: painting
-// it shows the bitmap as it is now. The bitmap must outlive the image and every copy of it. The const
-// form is read-only: writing to it detaches a private copy. Its device pixel ratio is the bitmap's scale.
+// A QImage over the bitmap's own pixels (Format_BGR888 or Format_RGB32, the bitmap's stride), without
+// copying: painting it shows the bitmap as it is now. The bitmap must outlive the image and every copy
+// of it. The const form is read-only: writing to it detaches a private copy. Its device pixel ratio is
+// the bitmap's scale.
 QImage WrapAsImage(Bitmap& bitmap);
 QImage WrapAsImage(const Bitmap& bitmap);
 

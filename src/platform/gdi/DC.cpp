@@ -6,13 +6,15 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/PixelRows.h"
 #include "platform/gdi/StretchCopy.h"
 
 namespace platform {
 
 namespace {
 
-// One pixel of a pen or fill in a raster mode; bytes are blue, green, red.
+// One pixel of a pen or fill in a raster mode; bytes are blue, green, red (a 32-bit pixel's fourth
+// byte is not touched).
 inline void Apply(uint8_t* p, RasterMode mode, const uint8_t bgr[3]) {
     switch (mode) {
         case RasterMode::CopyPen:
@@ -42,15 +44,16 @@ Rect BitmapRect(const Bitmap& b) {
 // Pens and fills on pixels, `area` already inside the bitmap.
 void FillPixels(Bitmap& target, const Rect& area, RasterMode mode, const uint8_t bgr[3]) {
     if (area.IsEmpty()) return;
-    const size_t offset = size_t(area.left) * 3;
-    const size_t bytes = size_t(area.Width()) * 3;
+    const size_t pixel = size_t(target.BytesPerPixel());
+    const size_t offset = size_t(area.left) * pixel;
+    const size_t bytes = size_t(area.Width()) * pixel;
     for (int y = area.top; y < area.bottom; ++y) {
         uint8_t* row = target.Row(y) + offset;
         if (mode == RasterMode::CopyPen && y > area.top) {
             std::memcpy(row, target.Row(area.top) + offset, bytes);
             continue;
         }
-        for (size_t i = 0; i < bytes; i += 3) Apply(row + i, mode, bgr);
+        for (size_t i = 0; i < bytes; i += pixel) Apply(row + i, mode, bgr);
     }
 }
 
@@ -72,7 +75,7 @@ Rect DC::ClipPixels() const {
 Color DC::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return kInvalidColor;
     const int k = Scale();
-    const uint8_t* p = target_->Row(y * k) + size_t(x) * k * 3;
+    const uint8_t* p = target_->Row(y * k) + size_t(x) * k * size_t(target_->BytesPerPixel());
     return RGB(p[2], p[1], p[0]);
 }
 
@@ -161,7 +164,7 @@ void DC::PlotLine(int x0, int y0, int x1, int y1) {
             if (colour) {
                 const int x = int(xMajor ? major : minor), y = int(xMajor ? minor : major);
                 if (scale == 1)
-                    Apply(target_->Row(y) + size_t(x) * 3, mode_, colour);
+                    Apply(target_->Row(y) + size_t(x) * size_t(target_->BytesPerPixel()), mode_, colour);
                 else
                     FillPixels(*target_, Rect{x * scale, y * scale, (x + 1) * scale, (y + 1) * scale}, mode_,
                                colour);
@@ -193,7 +196,7 @@ void DC::BitBlt(int dx, int dy, int w, int h, const Bitmap& source, int sx, int 
                            int(std::min<int64_t>(int64_t(dy) + h, INT32_MAX))}
                           .Intersect(clip_);
     if (area.IsEmpty()) return;
-    auto copy = Bitmap::Create(area.Width(), area.Height(), k);
+    auto copy = Bitmap::Create(area.Width(), area.Height(), k, target_->Format());
     if (!copy) return;
     StretchCopy(*copy, ToPixels(dx - area.left, k), ToPixels(dy - area.top, k), ToPixels(w, k), ToPixels(h, k),
                 source, ToPixels(sx, ks), ToPixels(sy, ks), ToPixels(w, ks), ToPixels(h, ks));
@@ -216,7 +219,9 @@ void DC::BlitPixels(int64_t dx, int64_t dy, int64_t w, int64_t h, const Bitmap& 
         top = std::max<int64_t>(clip.top, dy);
     }
     if (left >= right || top >= bottom) return;
-    const size_t bytes = size_t(right - left) * 3;
+    const size_t count = size_t(right - left);
+    const PixelFormat outFormat = target_->Format(), inFormat = source.Format();
+    const size_t bytes = count * size_t(source.BytesPerPixel());
     const int srcX = int(left - dx + sx), srcY0 = int(top - dy + sy);
 
     // Rows of an overlapping copy within one bitmap go through a scratch row, bottom-up when moving down.
@@ -226,21 +231,20 @@ void DC::BlitPixels(int64_t dx, int64_t dy, int64_t w, int64_t h, const Bitmap& 
     const bool upward = sameBitmap && dy > sy;
     for (int n = 0; n < rows; ++n) {
         const int j = upward ? rows - 1 - n : n;
-        uint8_t* out = target_->Row(int(top) + j) + size_t(left) * 3;
+        uint8_t* out = target_->Row(int(top) + j) + size_t(left) * size_t(target_->BytesPerPixel());
         if (op == BlitOp::DestInvert) {
-            for (size_t i = 0; i < bytes; ++i) out[i] = uint8_t(~out[i]);
+            InvertPixels(out, outFormat, count);
             continue;
         }
-        const uint8_t* in = source.Row(srcY0 + j) + size_t(srcX) * 3;
+        const uint8_t* in = source.Row(srcY0 + j) + size_t(srcX) * size_t(source.BytesPerPixel());
         if (sameBitmap) {
             std::memcpy(scratch.data(), in, bytes);
             in = scratch.data();
         }
-        if (op == BlitOp::SourceCopy) {
-            std::memcpy(out, in, bytes);
-        } else {
-            for (size_t i = 0; i < bytes; ++i) out[i] ^= in[i];
-        }
+        if (op == BlitOp::SourceCopy)
+            CopyPixels(out, outFormat, in, inFormat, count);
+        else
+            XorPixels(out, outFormat, in, inFormat, count);
     }
 }
 

@@ -26,10 +26,10 @@ void ImageList::Draw(DC& dc, int index, int x, int y) const {
         uint8_t* dst = target.Row(int(ty));
         for (int col = 0; col < width_ * k; ++col) {
             const int64_t tx = x0 + col;
-            const uint8_t* s = src + 3 * (col / k);
+            const uint8_t* s = src + size_t(image.BytesPerPixel()) * size_t(col / k);
             if (tx < clip.left || tx >= clip.right || (s[0] == maskB && s[1] == maskG && s[2] == maskR))
                 continue;
-            uint8_t* d = dst + 3 * tx;
+            uint8_t* d = dst + target.BytesPerPixel() * tx;
             d[0] = s[0];
             d[1] = s[1];
             d[2] = s[2];

@@ -44,6 +44,36 @@ Span VisibleSpan(int dstStart, int dstLen, int lo, int hi, int srcStart, int src
     return {int(first), int(last)};
 }
 
+// One destination row from the source row's sampled pixels (byte offsets in `column`).
+template <PixelFormat Out, PixelFormat In>
+void SampleRow(uint8_t* out, const uint8_t* in, const std::vector<uint32_t>& column) {
+    for (uint32_t s : column) {
+        const uint8_t* p = in + s;
+        if constexpr (Out == PixelFormat::Bgrx32) {
+            uint32_t word;
+            if constexpr (In == PixelFormat::Bgrx32)
+                std::memcpy(&word, p, 4);
+            else
+                word = 0xFF000000u | uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+            std::memcpy(out, &word, 4);
+            out += 4;
+        } else {
+            out[0] = p[0];
+            out[1] = p[1];
+            out[2] = p[2];
+            out += 3;
+        }
+    }
+}
+
+using RowSampler = void (*)(uint8_t*, const uint8_t*, const std::vector<uint32_t>&);
+
+RowSampler SamplerFor(PixelFormat out, PixelFormat in) {
+    constexpr PixelFormat k24 = PixelFormat::Bgr24, k32 = PixelFormat::Bgrx32;
+    if (out == k32) return in == k32 ? SampleRow<k32, k32> : SampleRow<k32, k24>;
+    return in == k32 ? SampleRow<k24, k32> : SampleRow<k24, k24>;
+}
+
 }  // namespace
 
 void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src, int sx, int sy, int sw,
@@ -63,9 +93,11 @@ void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src,
     // Columns are mapped once; rows that map to the same source row are copied whole.
     std::vector<uint32_t> column;
     column.reserve(size_t(cols.last - cols.first));
-    for (int i = cols.first; i < cols.last; ++i) column.push_back(uint32_t(sx + int64_t(i) * sw / dw) * 3);
-    const size_t runBytes = column.size() * 3;
-    const size_t outOffset = size_t(dx + cols.first) * 3;
+    const uint32_t inPixel = uint32_t(src.BytesPerPixel());
+    for (int i = cols.first; i < cols.last; ++i) column.push_back(uint32_t(sx + int64_t(i) * sw / dw) * inPixel);
+    const size_t runBytes = column.size() * size_t(dst.BytesPerPixel());
+    const size_t outOffset = size_t(dx + cols.first) * size_t(dst.BytesPerPixel());
+    const RowSampler sample = SamplerFor(dst.Format(), src.Format());
 
     const uint8_t* lastSource = nullptr;
     const uint8_t* lastRow = nullptr;
@@ -76,14 +108,7 @@ void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src,
             std::memcpy(out, lastRow, runBytes);
             continue;
         }
-        uint8_t* o = out;
-        for (uint32_t s : column) {
-            const uint8_t* p = in + s;
-            o[0] = p[0];
-            o[1] = p[1];
-            o[2] = p[2];
-            o += 3;
-        }
+        sample(out, in, column);
         lastSource = in;
         lastRow = out;
     }

@@ -115,8 +115,9 @@ void BlendTextMask(Bitmap& target, const TextMask& mask, int x, int y, Color col
     for (int py = area.top; py < area.bottom; ++py) {
         const uint8_t* cov =
             mask.coverage.data() + size_t(py - placed.top) * mask.width + (area.left - placed.left);
-        uint8_t* p = target.Row(py) + size_t(area.left) * 3;
-        for (int px = area.left; px < area.right; ++px, ++cov, p += 3) {
+        const size_t pixel = size_t(target.BytesPerPixel());
+        uint8_t* p = target.Row(py) + size_t(area.left) * pixel;
+        for (int px = area.left; px < area.right; ++px, ++cov, p += pixel) {
             const int a = *cov;
             if (a == 0) continue;
             if (a == 255) {

@@ -20,6 +20,9 @@ namespace platform {
 namespace {
 // A hold is a press that stays within this many pixels of where it started.
 constexpr int kHoldSlop = 4;
+// The form the raster backing stores hold (and Qt's screens report): the buffer goes onto them
+// without a per-pixel conversion (bench/views/compare_desktop_grid.sh).
+constexpr PixelFormat kBufferFormat = PixelFormat::Bgrx32;
 }  // namespace
 
 int DeviceKeyFromQt(int qtKey) {
@@ -79,7 +82,7 @@ bool ViewWidget::EnsureBuffer() {
     }
     const Bitmap* before = buffer_.get();
     // A buffer too large for the screen's ratio still draws, at scale 1, as on any screen.
-    if (!EnsureBitmap(buffer_, w, h, BufferScale())) EnsureBitmap(buffer_, w, h, 1);
+    if (!EnsureBitmap(buffer_, w, h, BufferScale(), kBufferFormat)) EnsureBitmap(buffer_, w, h, 1, kBufferFormat);
     if (buffer_.get() != before) {
         dirty_ = true;
         dirtyBox_ = {};
@@ -189,8 +192,8 @@ void ViewWidget::ShowVerticalScrollBar(bool show) {
 void ViewWidget::paintEvent(QPaintEvent* event) {
     if (!EnsureBuffer()) return;
     if (dirty_) Render();
-    // The buffer is shown as it is: a BGR image over the same memory, no conversion copy. Only the part
-    // the window system asks for is put on the screen.
+    // The buffer is shown as it is: an RGB32 image over the same memory, copied without conversion.
+    // Only the part the window system asks for is put on the screen.
     QPainter painter(this);
     const QRect part = event->rect() & QRect(0, 0, buffer_->Width(), buffer_->Height());
     const int k = buffer_->Scale();
