@@ -1,7 +1,7 @@
 // The desktop grid at its largest: 10 000 pictures at the 256-pixel Thumbnail Size on a 1920 x 1080
 // client, one scroll step against the floor of copying the same client area once; and what putting a
-// 1920 x 1080 back buffer on a window costs in the views' 24-bit format against the formats the
-// raster engine draws without converting.
+// 1920 x 1080 back buffer on a window costs in the views' format (and in the 24-bit one they had
+// before) against the formats the raster engine draws without converting.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "QtBench.h"
+#include "platform/gdi/BitmapImage.h"
+#include "platform/qt/ViewWidget.h"
 #include "StripFixtures.h"
 #include "views/GridParams.h"
 #include "views/ThumbnailsView.h"
@@ -63,13 +65,14 @@ Grid& TheGrid() {
     return g;
 }
 
-// One line step down and back, as a wheel notch's first line: the pixels move and the uncovered row is drawn.
+// One line step down and back, as a wheel notch's first line, all of what the view does for it: the
+// back buffer's and the window's pixels move, the uncovered rows are drawn and put on the window
+// (the scroll's own repaint, on the offscreen platform's backing store).
 void BM_DesktopGridScrollStep(benchmark::State& state) {
     Grid& g = TheGrid();
     bool down = true;
     for (auto _ : state) {
         g.view->OnVScroll(down ? platform::ScrollCode::LineDown : platform::ScrollCode::LineUp, 0);
-        g.view->RenderNow();
         down = !down;
     }
     state.SetLabel(std::to_string(g.view->Layout().columns) + " columns, 256-pixel cells");
@@ -79,7 +82,7 @@ void BM_DesktopGridScrollStep(benchmark::State& state) {
 void BM_DesktopGridClientCopy(benchmark::State& state) {
     Grid& g = TheGrid();
     const platform::Bitmap& from = *g.view->BackBuffer();
-    const size_t row = size_t(from.PixelWidth()) * 3;
+    const size_t row = size_t(from.PixelWidth()) * size_t(from.BytesPerPixel());
     std::vector<uint8_t> to(row * size_t(from.PixelHeight()));
     for (auto _ : state) {
         for (int y = 0; y < from.PixelHeight(); ++y)
@@ -99,10 +102,25 @@ QImage Noise(QImage::Format format) {
     return image.convertToFormat(format);
 }
 
+// A views' back buffer as ViewWidget makes it and wraps it for its paint event, holding the same noise.
+struct ViewBuffer {
+    std::unique_ptr<platform::Bitmap> bitmap =
+        platform::Bitmap::Create(kWidth, kHeight, 1, platform::ViewWidget::kBufferFormat);
+    QImage image;
+    ViewBuffer() {
+        const QImage noise = Noise(QImage::Format_RGB32);
+        QImage pixels = platform::WrapAsImage(*bitmap);
+        QPainter(&pixels).drawImage(0, 0, noise);
+        image = platform::WrapAsImage(static_cast<const platform::Bitmap&>(*bitmap));
+    }
+};
+
 // A back buffer put on a window's backing store as a paint event does: drawImage onto an RGB32 image
-// (the offscreen and X11 backing stores' format) or onto a pixmap.
+// (the offscreen and X11 backing stores' format) or onto a pixmap. Format_Invalid stands for the
+// views' own buffer.
 void BM_Present(benchmark::State& state, QImage::Format source, bool pixmap) {
-    const QImage buffer = Noise(source);
+    ViewBuffer view;
+    const QImage buffer = source == QImage::Format_Invalid ? view.image : Noise(source);
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     QPixmap pix(kWidth, kHeight);
     for (auto _ : state) {
@@ -119,10 +137,12 @@ void BM_Present(benchmark::State& state, QImage::Format source, bool pixmap) {
 
 BENCHMARK(BM_DesktopGridScrollStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopGridClientCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, views_to_image, QImage::Format_Invalid, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Present, BGR888_to_image, QImage::Format_BGR888, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Present, RGB32_to_image, QImage::Format_RGB32, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Present, ARGB32P_to_image, QImage::Format_ARGB32_Premultiplied, false)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, views_to_pixmap, QImage::Format_Invalid, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Present, BGR888_to_pixmap, QImage::Format_BGR888, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Present, RGB32_to_pixmap, QImage::Format_RGB32, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Present, ARGB32P_to_pixmap, QImage::Format_ARGB32_Premultiplied, true)

@@ -2,8 +2,9 @@
 # The desktop grid of 10 000 pictures at 256-pixel cells on a 1920 x 1080 client, one scroll step
 # (the pixels moved, the uncovered row drawn with its thumbnails and labels) against the floor of
 # copying the same client area's bytes once; and a 1920 x 1080 back buffer put on a backing store by
-# QPainter::drawImage, from the views' 24-bit format against RGB32 and premultiplied ARGB32 sources,
-# onto an RGB32 image and onto a pixmap. All in one process, taking turns, min / median / max of 9
+# QPainter::drawImage, from the views' own buffer (made and wrapped as ViewWidget does) and from the
+# 24-bit format they had before, against plain RGB32 and premultiplied ARGB32 QImages, onto an RGB32
+# image and onto a pixmap. All in one process, taking turns, min / median / max of 9
 # repetitions, wall time (the 24-bit conversion runs on Qt's threads). Run by scripts/bench.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -27,15 +28,18 @@ step = show("BM_DesktopGridScrollStep", "grid scroll step, 10 000 pictures, 256 
 floor = show("BM_DesktopGridClientCopy", "floor: the client area's bytes copied once")
 p = {}
 for target in ("image", "pixmap"):
-    for source in ("BGR888", "RGB32", "ARGB32P"):
-        p[source, target] = show(f"BM_Present/{source}_to_{target}", f"present {source} onto an RGB32 {target}")
-image = p["BGR888", "image"] / min(p["RGB32", "image"], p["ARGB32P", "image"])
-pixmap = p["BGR888", "pixmap"] / min(p["RGB32", "pixmap"], p["ARGB32P", "pixmap"])
-print(f"  grid step / floor {step / floor:.1f}; present 24-bit / unconverted: image {image:.1f}, pixmap {pixmap:.1f}",
+    for source, what in (("views", "the views' buffer"), ("BGR888", "a 24-bit BGR888"), ("RGB32", "an RGB32"),
+                         ("ARGB32P", "an ARGB32P")):
+        p[source, target] = show(f"BM_Present/{source}_to_{target}", f"present {what} onto an RGB32 {target}")
+def ratio(source, target):
+    return p[source, target] / min(p["RGB32", target], p["ARGB32P", target])
+image, pixmap = ratio("views", "image"), ratio("views", "pixmap")
+print(f"  grid step / floor {step / floor:.1f}; present / unconverted: views' buffer image {image:.2f}, "
+      f"pixmap {pixmap:.2f}; 24-bit image {ratio('BGR888', 'image'):.1f}, pixmap {ratio('BGR888', 'pixmap'):.1f}",
       file=sys.stderr)
 print(f"{step:.2f} {floor:.3f} {image:.2f} {pixmap:.2f}")
 PY
 )
 target "desktop grid 10 000 x 256 px: scroll step ms" "$step" "<=" 8
-target "desktop present 1920x1080: 24-bit / unconverted, image" "$image" "<=" 1.2
-target "desktop present 1920x1080: 24-bit / unconverted, pixmap" "$pixmap" "<=" 1.2
+target "desktop present 1920x1080: views' buffer / unconverted, image" "$image" "<=" 1.2
+target "desktop present 1920x1080: views' buffer / unconverted, pixmap" "$pixmap" "<=" 1.2

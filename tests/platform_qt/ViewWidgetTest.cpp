@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QStyleHints>
 #include <QTest>
 #include <vector>
@@ -18,11 +19,16 @@ class RecordingView : public platform::ViewWidget {
 public:
     std::vector<std::string> events;
     int draws = 0;
+    std::vector<QRect> shown;  // the parts put on the screen
 
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        shown.push_back(event->rect());
+        platform::ViewWidget::paintEvent(event);
+    }
     void OnDraw(platform::Bitmap& surface) override {
         ++draws;
-        for (int y = 0; y < surface.Height(); ++y) {
+        for (int y = PaintBox().top; y < PaintBox().bottom; ++y) {
             uint8_t* row = surface.Row(y);
             for (int x = 0; x < surface.Width(); ++x) row[surface.BytesPerPixel() * x] = uint8_t(draws);
         }
@@ -72,6 +78,26 @@ TEST(ViewWidget, BackBufferFollowsTheClientSizeAndShowBufferDoesNotRedraw) {
     view.resize(100, 50);
     view.RenderNow();
     EXPECT_EQ(view.BackBuffer()->Width(), 100);
+}
+
+// A scroll step draws and shows only the rows it uncovered: the rest of the window moved with the
+// buffer's pixels, so presenting all of it again would only cost.
+TEST(ViewWidget, AScrollDrawsAndShowsOnlyTheUncoveredRows) {
+    RecordingView view;
+    view.resize(240, 268);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }));
+    view.shown.clear();
+    const int draws = view.draws;
+    view.ScrollWindow(-10);
+    view.UpdateInvalid();
+    EXPECT_EQ(view.draws, draws + 1);
+    EXPECT_EQ(view.shown, std::vector<QRect>{QRect(0, 258, 240, 10)});
+    // The screen holds the moved rows and the new ones.
+    const QImage screen = view.grab().toImage();
+    EXPECT_EQ(qBlue(screen.pixel(5, 100)), draws);
+    EXPECT_EQ(qBlue(screen.pixel(5, 260)), draws + 1);
 }
 
 TEST(ViewWidget, StylusKeysAndTimersArriveAsTheDeviceDeliveredThem) {

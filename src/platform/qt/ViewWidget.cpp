@@ -20,9 +20,6 @@ namespace platform {
 namespace {
 // A hold is a press that stays within this many pixels of where it started.
 constexpr int kHoldSlop = 4;
-// The form the raster backing stores hold (and Qt's screens report): the buffer goes onto them
-// without a per-pixel conversion (bench/views/compare_desktop_grid.sh).
-constexpr PixelFormat kBufferFormat = PixelFormat::Bgrx32;
 }  // namespace
 
 int DeviceKeyFromQt(int qtKey) {
@@ -152,7 +149,12 @@ void ViewWidget::UpdateWindow() {
 }
 
 void ViewWidget::UpdateInvalid() {
-    if (dirty_) repaint();
+    if (!dirty_) return;
+    // Only the scheduled part goes to the screen: after a scroll the rest is there already, moved.
+    if (dirtyBox_.IsEmpty())
+        repaint();
+    else
+        repaint(dirtyBox_.left, dirtyBox_.top, dirtyBox_.Width(), dirtyBox_.Height());
 }
 
 void ViewWidget::ShowBuffer() {

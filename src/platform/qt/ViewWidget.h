@@ -24,6 +24,10 @@ public:
     explicit ViewWidget(QWidget* parent = nullptr);
     ~ViewWidget() override;
 
+    // The back buffer's pixel format: the form Qt's raster backing stores hold (RGB32), so a present
+    // copies without converting (bench/views/compare_desktop_grid.sh).
+    static constexpr PixelFormat kBufferFormat = PixelFormat::Bgrx32;
+
     // Null while the client area is empty or the buffer could not be made. Its size is the client
     // area's; its scale follows the screen's device pixel ratio (rounded up), so what is drawn into it
     // is as sharp as the screen.
@@ -40,7 +44,7 @@ public:
     void InvalidateRect(const Rect& rect);
     // Moves the window's pixels by dy (negative: up) and schedules the uncovered rows.
     void ScrollWindow(int dy);
-    // Repaints the scheduled part through OnDraw before returning.
+    // Repaints the scheduled part through OnDraw and shows that part before returning.
     void UpdateInvalid();
     // Repaints through OnDraw before returning.
     void UpdateWindow();
