@@ -19,6 +19,7 @@ namespace {
 struct Stores {
     std::string folder;
     std::string normal[2], large[2];
+    std::string writtenNormal, writtenLarge;  // changed by the write benchmarks, so apart
     Stores() {
         folder = (std::filesystem::temp_directory_path() / "orvanel-bench-settings-XXXXXX").string();
         if (!mkdtemp(folder.data())) std::abort();
@@ -40,6 +41,8 @@ struct Stores {
             normal[copy] = Write("normal" + std::to_string(copy) + ".reg", usual);
             large[copy] = Write("large" + std::to_string(copy) + ".reg", big);
         }
+        writtenNormal = Write("written-normal.reg", usual);
+        writtenLarge = Write("written-large.reg", big);
     }
     ~Stores() {
         std::error_code ec;
@@ -104,6 +107,25 @@ void BM_LookupInLargeStore(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(key.QueryString(QString(), value));
 }
 BENCHMARK(BM_LookupInLargeStore)->Unit(benchmark::kMicrosecond);
+
+// One value changed and written through: the whole store is formatted and replaced each time.
+void WriteTo(benchmark::State& state, const std::string& path) {
+    ::setenv("ORVANEL_REGISTRY", path.c_str(), 1);
+    platform::registry::Key key;
+    key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath);
+    uint32_t n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(key.SetNumber(QStringLiteral("Rescale Type"), ++n & 1));
+}
+
+void BM_WriteToUsualStore(benchmark::State& state) {
+    WriteTo(state, TheStores().writtenNormal);
+}
+BENCHMARK(BM_WriteToUsualStore)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteToLargeStore(benchmark::State& state) {
+    WriteTo(state, TheStores().writtenLarge);
+}
+BENCHMARK(BM_WriteToLargeStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -32,8 +32,16 @@ bool SameName(QStringView a, QStringView b) {
 }
 
 // Consistent with SameName: the same hash for names that differ only in letter case.
+constexpr uint64_t kHashStart = 1469598103934665603ull;
+inline uint64_t HashStep(uint64_t h, char32_t folded) {
+    return (h ^ folded) * 1099511628211ull;
+}
+inline uint32_t HashEnd(uint64_t h) {
+    return uint32_t(h ^ (h >> 32));
+}
+
 uint32_t FoldedHash(QStringView name) {
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = kHashStart;
     for (qsizetype i = 0; i < name.size(); ++i) {
         char32_t c = name[i].unicode();
         if (c < 0x80) {
@@ -43,9 +51,9 @@ uint32_t FoldedHash(QStringView name) {
                 c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
             c = QChar::toCaseFolded(c);
         }
-        h = (h ^ c) * 1099511628211ull;
+        h = HashStep(h, c);
     }
-    return uint32_t(h ^ (h >> 32));
+    return HashEnd(h);
 }
 
 // Below this many names a key has no index: a short walk is cheaper than hashing, and most keys hold
@@ -134,21 +142,36 @@ void AppendQuoted(QString& out, const QString& text) {
     out += QLatin1Char('"');
 }
 
-// Reads a quoted text starting at line[pos] == '"'; pos ends after the closing quote.
+// A view of part of the parsed text, which the tree keeps (RegTree::source): no copy is made.
+QString ViewOf(QStringView part) {
+    return part.isEmpty() ? QString() : QString::fromRawData(part.data(), part.size());
+}
+
+// Reads a quoted text starting at line[pos] == '"'; pos ends after the closing quote. A text without
+// escapes, nearly every one, is a view of the line; only one with escapes is built anew.
 bool ParseQuoted(QStringView line, qsizetype& pos, QString& text) {
     if (pos >= line.size() || line[pos] != u'"') return false;
-    ++pos;
-    text.clear();
-    while (pos < line.size()) {
+    const qsizetype first = ++pos;
+    const char16_t* const data = line.utf16();
+    const qsizetype size = line.size();
+    while (pos < size && data[pos] != u'"' && data[pos] != u'\\') ++pos;
+    if (pos >= size) return false;
+    if (data[pos] == u'"') {
+        text = ViewOf(line.mid(first, pos - first));
+        ++pos;
+        return true;
+    }
+    text = line.mid(first, pos - first).toString();
+    while (pos < size) {
         // The plain run up to the next quote or escape goes in at once.
         qsizetype end = pos;
-        while (end < line.size() && line[end] != u'"' && line[end] != u'\\') ++end;
+        while (end < size && data[end] != u'"' && data[end] != u'\\') ++end;
         if (end > pos) text.append(line.mid(pos, end - pos));
         pos = end;
-        if (pos >= line.size()) return false;
+        if (pos >= size) return false;
         const QChar c = line[pos++];
         if (c == u'"') return true;
-        if (pos >= line.size()) return false;
+        if (pos >= size) return false;
         const QChar e = line[pos++];
         if (e == u'\\' || e == u'"') {
             text += e;
@@ -159,7 +182,7 @@ bool ParseQuoted(QStringView line, qsizetype& pos, QString& text) {
         } else if (e == u't') {
             text += QLatin1Char('\t');
         } else if (e == u'u') {
-            if (pos + 4 > line.size()) return false;
+            if (pos + 4 > size) return false;
             char16_t unit = 0;
             for (int k = 0; k < 4; ++k) {
                 const int h = HexValue(line[pos++]);
@@ -210,26 +233,58 @@ bool ParseValueLine(QStringView line, RegKey& key) {
     return true;
 }
 
+// One look at each character of a key name in a section line, up to the next backslash or `limit`:
+// where it ends, and for a name of printable ASCII (nearly all) its hash and that it is valid.
+struct ScannedName {
+    qsizetype end;
+    uint32_t hash;
+    bool plain;
+};
+
+ScannedName ScanKeyName(const char16_t* data, qsizetype pos, qsizetype limit) {
+    uint64_t h = kHashStart;
+    char16_t any = 0;
+    bool control = false;
+    for (; pos < limit; ++pos) {
+        char16_t c = data[pos];
+        if (c == u'\\') break;
+        any |= c;
+        control |= c < 0x20 || c == 0x7f;
+        if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+        h = HashStep(h, c);
+    }
+    return {pos, HashEnd(h), any < 0x80 && !control};
+}
+
 // The section's key, made with its missing parents, or null for a line that names no valid key.
 RegKey* ParseSection(QStringView line, RegTree& tree) {
     if (line.size() < 3 || !line.endsWith(u']')) return nullptr;
-    const QStringView inner = line.mid(1, line.size() - 2);
-    const qsizetype slash = inner.indexOf(u'\\');
-    const QStringView rootName = slash < 0 ? inner : inner.left(slash);
+    const char16_t* const data = line.utf16();
+    const qsizetype limit = line.size() - 1;  // the closing bracket
+    qsizetype pos = 1;
+    const ScannedName rootScan = ScanKeyName(data, pos, limit);
+    const QStringView rootName = line.mid(pos, rootScan.end - pos);
     int root = -1;
     for (int r = 0; r < 2; ++r)
-        if (rootName.size() == kRootNames[r].size() && SameName(rootName, kRootNames[r])) root = r;
+        if (rootName.size() == kRootNames[r].size() && (rootName == kRootNames[r] || SameName(rootName, kRootNames[r])))
+            root = r;
     if (root < 0) return nullptr;
     RegKey* key = &tree.RootKey(Root(root));
-    if (slash < 0) return key;
-    QStringView rest = inner.mid(slash + 1);
+    if (rootScan.end == limit) return key;
+    pos = rootScan.end + 1;
     for (int depth = 1;; ++depth) {
-        const qsizetype next = rest.indexOf(u'\\');
-        const QStringView part = next < 0 ? rest : rest.left(next);
-        if (depth > kMaxKeyDepth || !IsValidKeyName(part)) return nullptr;
-        key = &key->ChildOrNew(part);
-        if (next < 0) return key;
-        rest = rest.mid(next + 1);
+        const ScannedName scan = ScanKeyName(data, pos, limit);
+        const QStringView part = line.mid(pos, scan.end - pos);
+        if (depth > kMaxKeyDepth) return nullptr;
+        if (scan.plain) {
+            if (part.isEmpty() || part.size() > kMaxKeyNameChars) return nullptr;
+            key = &key->ChildOrNew(ViewOf(part), scan.hash);
+        } else {
+            if (!IsValidKeyName(part)) return nullptr;
+            key = &key->ChildOrNew(ViewOf(part), FoldedHash(part));
+        }
+        if (scan.end == limit) return key;
+        pos = scan.end + 1;
     }
 }
 
@@ -272,32 +327,40 @@ const RegValue* RegKey::Value(QStringView valueName) const {
 
 void RegKey::NameIndex::Insert(uint32_t hash, uint32_t position) {
     // At most half full, so probes stay short.
-    if (2 * (count_ + 1) > slots_.size()) {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(std::max<size_t>(8, 2 * old.size()), Slot{});
-        count_ = 0;
-        for (const Slot& slot : old)
-            if (slot.position) Insert(slot.hash, slot.position - 1);
+    if (2 * (size_t(position) + 1) > size_) {
+        std::unique_ptr<Slot[]> old = std::move(slots_);
+        const size_t oldSize = size_;
+        size_ = std::max<size_t>(8, 2 * oldSize);
+        while (2 * (size_t(position) + 1) > size_) size_ *= 2;
+        slots_.reset(new Slot[size_]);
+        for (size_t i = 0; i < oldSize; ++i)
+            if (old[i].position) Place(old[i]);
     }
-    const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].position) i = (i + 1) & mask;
-    slots_[i] = Slot{hash, position + 1};
-    ++count_;
+    Place(Slot{hash, position + 1});
 }
 
-RegKey& RegKey::ChildOrNew(QStringView childName) {
+void RegKey::NameIndex::Place(const Slot& slot) {
+    const size_t mask = size_ - 1;
+    size_t i = slot.hash & mask;
+    while (slots_[i].position) i = (i + 1) & mask;
+    slots_[i] = slot;
+}
+
+RegKey& RegKey::ChildOrNew(const QString& childName) {
+    return ChildOrNew(childName, FoldedHash(childName));
+}
+
+RegKey& RegKey::ChildOrNew(const QString& childName, uint32_t foldedHash) {
     if (children.size() < kIndexedFrom) {
         if (RegKey* child = Child(childName)) return *child;
-        return AddChild(childName.toString());
+        return AddChild(childName);
     }
     // One hash for both the search and the new entry: a key of many children is usually being filled.
-    const uint32_t hash = FoldedHash(childName);
-    const int64_t found =
-        childIndex_.Find(hash, [&](uint32_t position) { return SameName(children[position].name, childName); });
+    const int64_t found = childIndex_.Find(
+        foldedHash, [&](uint32_t position) { return SameName(children[position].name, childName); });
     if (found >= 0) return children[size_t(found)];
-    children.emplace_back(childName.toString());
-    childIndex_.Insert(hash, uint32_t(children.size() - 1));
+    children.emplace_back(childName);
+    childIndex_.Insert(foldedHash, uint32_t(children.size() - 1));
     return children.back();
 }
 
@@ -407,6 +470,7 @@ bool ParseRegistry(const QByteArray& text, RegTree& tree) {
         }
     }
     if (!seenHeader) return false;
+    parsed.source = std::move(all);
     tree = std::move(parsed);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/registry/Registry.h"
@@ -11,7 +12,10 @@
 namespace platform::registry {
 
 // The store's contents in memory. Children and values keep the order they were made in, which is
-// also the order of the file; names match without regard to letter case.
+// also the order of the file; names match without regard to letter case. A tree read from a file
+// keeps that file's text (RegTree::source), and the names and texts read without escapes are views
+// into it (QString::fromRawData), so a large store costs no allocation per name: such a string is
+// valid only while its tree, or a copy of it, is.
 struct RegValue {
     QString name;  // empty: the key's default value
     ValueType type = ValueType::String;
@@ -37,7 +41,9 @@ struct RegKey {
     // The name must not be there yet.
     RegKey& AddChild(const QString& childName);
     // The child of that name, made when it is not there yet.
-    RegKey& ChildOrNew(QStringView childName);
+    RegKey& ChildOrNew(const QString& childName);
+    // The same, given the name's hash (the parser has it from its one look at the name).
+    RegKey& ChildOrNew(const QString& childName, uint32_t foldedHash);
     RegValue& AddValue(RegValue value);
     void RemoveChild(const RegKey* child);
     void RemoveValue(const RegValue* value);
@@ -48,15 +54,16 @@ struct RegKey {
     class NameIndex {
     public:
         void Clear() {
-            slots_.clear();
-            count_ = 0;
+            slots_.reset();
+            size_ = 0;
         }
+        // Positions go in as 0, 1, 2...: the table grows by the position it is given.
         void Insert(uint32_t hash, uint32_t position);
         // The first position with this hash for which `matches` holds, or -1.
         template <typename Matches>
         int64_t Find(uint32_t hash, const Matches& matches) const {
-            if (slots_.empty()) return -1;
-            const size_t mask = slots_.size() - 1;
+            if (size_ == 0) return -1;
+            const size_t mask = size_ - 1;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
                 const Slot& slot = slots_[i];
                 if (slot.position == 0) return -1;
@@ -69,8 +76,10 @@ struct RegKey {
             uint32_t hash = 0;
             uint32_t position = 0;  // position + 1; 0 is an empty slot
         };
-        std::vector<Slot> slots_;
-        size_t count_ = 0;
+        // Two words, not a vector's three: a store of many small keys holds two of these in each.
+        void Place(const Slot& slot);
+        std::unique_ptr<Slot[]> slots_;
+        size_t size_ = 0;
     };
 
 private:
@@ -80,6 +89,7 @@ private:
 
 struct RegTree {
     RegKey roots[2];  // indexed by Root
+    QString source;   // the text a parsed tree was read from, which its names and texts view
     RegKey& RootKey(Root root) { return roots[int(root)]; }
     const RegKey& RootKey(Root root) const { return roots[int(root)]; }
     // The key at `parts` below `root`, or null; Make() creates what is missing.
