@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace platform::registry {
 
 namespace {
@@ -60,10 +64,10 @@ uint32_t FoldedHash(QStringView name) {
 // a handful of values, so the store's many small keys cost no table each.
 constexpr size_t kIndexedFrom = 8;
 
-template <typename Item>
-const Item* FindByName(const std::vector<Item>& items, const RegKey::NameIndex& index, QStringView name) {
+template <typename Items>
+const typename Items::value_type* FindByName(const Items& items, const RegKey::NameIndex& index, QStringView name) {
     if (items.size() < kIndexedFrom) {
-        for (const Item& item : items)
+        for (const auto& item : items)
             if (SameName(item.name, name)) return &item;
         return nullptr;
     }
@@ -72,16 +76,16 @@ const Item* FindByName(const std::vector<Item>& items, const RegKey::NameIndex& 
     return found < 0 ? nullptr : &items[size_t(found)];
 }
 
-template <typename Item>
-void Reindex(const std::vector<Item>& items, RegKey::NameIndex& index) {
+template <typename Items>
+void Reindex(const Items& items, RegKey::NameIndex& index) {
     index.Clear();
     if (items.size() < kIndexedFrom) return;
     for (size_t i = 0; i < items.size(); ++i) index.Insert(FoldedHash(items[i].name), uint32_t(i));
 }
 
 // Keeps the index after items.back() was added.
-template <typename Item>
-void IndexLast(const std::vector<Item>& items, RegKey::NameIndex& index) {
+template <typename Items>
+void IndexLast(const Items& items, RegKey::NameIndex& index) {
     if (items.size() == kIndexedFrom)
         Reindex(items, index);
     else if (items.size() > kIndexedFrom)
@@ -92,6 +96,39 @@ bool IsAsciiBytes(const QByteArray& bytes) {
     uint8_t any = 0;
     for (const char c : bytes) any |= uint8_t(c);
     return any < 0x80;
+}
+
+// Lines that open with a bracket: at most that many sections follow, which bounds any root's children.
+qsizetype CountSectionLines(const QByteArray& bytes) {
+    const char* const b = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype n = 0, i = 1;
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi8('\n'), bracket = _mm_set1_epi8('[');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - 1));
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(before, lineFeed), _mm_cmpeq_epi8(at, bracket));
+        n += __builtin_popcount(unsigned(_mm_movemask_epi8(both)));
+    }
+#endif
+    for (; i < size; ++i) n += (b[i - 1] == '\n') & (b[i] == '[');
+    return n;
+}
+
+// Where the line from `pos` ends: at the next line feed, or at `size`. Eight characters at a time
+// where the processor allows: this one look at every character is the parse's largest single cost.
+qsizetype LineEnd(const char16_t* data, qsizetype pos, qsizetype size) {
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    for (; pos + 8 <= size; pos += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, lineFeed)))
+            return pos + __builtin_ctz(unsigned(found)) / 2;
+    }
+#endif
+    while (pos < size && data[pos] != u'\n') ++pos;
+    return pos;
 }
 
 int HexValue(QChar c) {
@@ -205,7 +242,7 @@ bool ParseNumber(QStringView digits, uint32_t& number) {
     return true;
 }
 
-bool ParseValueLine(QStringView line, RegKey& key) {
+bool ParseValueLine(QStringView line, RegKey& key, RegArena& arena) {
     RegValue value;
     qsizetype pos = 0;
     if (line[0] == u'@') {
@@ -227,9 +264,10 @@ bool ParseValueLine(QStringView line, RegKey& key) {
     }
     if (RegValue* existing = key.Value(value.name)) {
         *existing = value;
-    } else {
-        key.AddValue(std::move(value));
+        return true;
     }
+    if (key.values.capacity() == 0) key.values = RegValues(RegArenaAllocator<RegValue>(&arena));
+    key.AddValue(std::move(value));
     return true;
 }
 
@@ -256,22 +294,37 @@ ScannedName ScanKeyName(const char16_t* data, qsizetype pos, qsizetype limit) {
     return {pos, HashEnd(h), any < 0x80 && !control};
 }
 
-// The section's key, made with its missing parents, or null for a line that names no valid key.
-RegKey* ParseSection(QStringView line, RegTree& tree) {
+// The section's key, made with its missing parents, or null for a line that names no valid key. At
+// most `sectionsLeft` sections follow this one.
+RegKey* ParseSection(QStringView line, RegTree& tree, qsizetype sectionsLeft) {
     if (line.size() < 3 || !line.endsWith(u']')) return nullptr;
     const char16_t* const data = line.utf16();
     const qsizetype limit = line.size() - 1;  // the closing bracket
-    qsizetype pos = 1;
-    const ScannedName rootScan = ScanKeyName(data, pos, limit);
-    const QStringView rootName = line.mid(pos, rootScan.end - pos);
+    // The root as it is written, nearly always; else the first name in any letter case.
     int root = -1;
-    for (int r = 0; r < 2; ++r)
-        if (rootName.size() == kRootNames[r].size() && (rootName == kRootNames[r] || SameName(rootName, kRootNames[r])))
+    qsizetype rootEnd = 0;
+    for (int r = 0; r < 2 && root < 0; ++r) {
+        const qsizetype end = 1 + kRootNames[r].size();
+        if (end <= limit && (end == limit || data[end] == u'\\') && line.mid(1, end - 1) == kRootNames[r]) {
             root = r;
+            rootEnd = end;
+        }
+    }
+    if (root < 0) {
+        rootEnd = ScanKeyName(data, 1, limit).end;
+        const QStringView rootName = line.mid(1, rootEnd - 1);
+        for (int r = 0; r < 2; ++r)
+            if (rootName.size() == kRootNames[r].size() && SameName(rootName, kRootNames[r])) root = r;
+    }
     if (root < 0) return nullptr;
     RegKey* key = &tree.RootKey(Root(root));
-    if (rootScan.end == limit) return key;
-    pos = rootScan.end + 1;
+    if (rootEnd == limit) return key;
+    // A root of more than a few children gets room for every section still to come: a store of many
+    // keys side by side then fills one block instead of moving them all at each doubling.
+    std::vector<RegKey>& rootChildren = key->children;
+    if (rootChildren.size() >= kIndexedFrom && rootChildren.size() == rootChildren.capacity())
+        rootChildren.reserve(rootChildren.size() + size_t(sectionsLeft) + 1);
+    qsizetype pos = rootEnd + 1;
     for (int depth = 1;; ++depth) {
         const ScannedName scan = ScanKeyName(data, pos, limit);
         const QStringView part = line.mid(pos, scan.end - pos);
@@ -446,15 +499,15 @@ bool ParseRegistry(const QByteArray& text, RegTree& tree) {
         if (all.toUtf8() != bytes) return false;
     }
     RegTree parsed;
+    parsed.arena = std::make_unique<RegArena>();
     RegKey* current = nullptr;
     bool seenHeader = false;
+    qsizetype sectionsLeft = CountSectionLines(bytes);
     const QStringView text16(all);
     const char16_t* const data = text16.utf16();
     const qsizetype size = text16.size();
     for (qsizetype start = 0; start <= size;) {
-        // Lines are short: a plain walk beats a general search's set-up on each.
-        qsizetype end = start;
-        while (end < size && data[end] != u'\n') ++end;
+        const qsizetype end = LineEnd(data, start, size);
         QStringView line = text16.mid(start, end - start);
         start = end + 1;
         if (line.endsWith(u'\r')) line.chop(1);
@@ -463,13 +516,15 @@ bool ParseRegistry(const QByteArray& text, RegTree& tree) {
             if (line != kHeader) return false;
             seenHeader = true;
         } else if (line.startsWith(u'[')) {
-            current = ParseSection(line, parsed);
+            current = ParseSection(line, parsed, sectionsLeft = std::max<qsizetype>(0, sectionsLeft - 1));
             if (!current) return false;
-        } else if (!current || !ParseValueLine(line, *current)) {
+        } else if (!current || !ParseValueLine(line, *current, *parsed.arena)) {
             return false;
         }
     }
     if (!seenHeader) return false;
+    for (RegKey& root : parsed.roots)
+        if (root.children.capacity() > 2 * root.children.size() + kIndexedFrom) root.children.shrink_to_fit();
     parsed.source = std::move(all);
     tree = std::move(parsed);
     return true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/registry/RegArena.h"
 #include "platform/registry/Registry.h"
 
 namespace platform::registry {
@@ -23,6 +24,9 @@ struct RegValue {
     QString text;
 };
 
+// A parsed tree's value lists come from its arena; a key made on its own uses the heap.
+using RegValues = std::vector<RegValue, RegArenaAllocator<RegValue>>;
+
 // A key indexes its children and values by case-folded name, so a lookup costs the same in a store
 // of a few values as in one of hundreds of thousands. Add and remove through the members below, which
 // keep the index; the vectors are for reading.
@@ -32,7 +36,7 @@ struct RegKey {
 
     QString name;
     std::vector<RegKey> children;
-    std::vector<RegValue> values;
+    RegValues values;
 
     RegKey* Child(QStringView childName);
     const RegKey* Child(QStringView childName) const;
@@ -88,8 +92,19 @@ private:
 };
 
 struct RegTree {
-    RegKey roots[2];  // indexed by Root
-    QString source;   // the text a parsed tree was read from, which its names and texts view
+    RegTree() = default;
+    RegTree(RegTree&&) = default;
+    // The old keys go before the arena that holds their values.
+    RegTree& operator=(RegTree&& other) noexcept {
+        for (int r = 0; r < 2; ++r) roots[r] = std::move(other.roots[r]);
+        source = std::move(other.source);
+        arena = std::move(other.arena);
+        return *this;
+    }
+
+    std::unique_ptr<RegArena> arena;  // first, so that it goes last
+    RegKey roots[2];                  // indexed by Root
+    QString source;                   // the text a parsed tree was read from, which its names and texts view
     RegKey& RootKey(Root root) { return roots[int(root)]; }
     const RegKey& RootKey(Root root) const { return roots[int(root)]; }
     // The key at `parts` below `root`, or null; Make() creates what is missing.
