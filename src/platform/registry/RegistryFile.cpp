@@ -380,23 +380,24 @@ const RegValue* RegKey::Value(QStringView valueName) const {
 
 void RegKey::NameIndex::Insert(uint32_t hash, uint32_t position) {
     // At most half full, so probes stay short.
-    if (2 * (size_t(position) + 1) > size_) {
+    const size_t oldSize = Size();
+    if (2 * (size_t(position) + 1) > oldSize) {
+        size_t size = std::max<size_t>(8, 2 * oldSize);
+        while (2 * (size_t(position) + 1) > size) size *= 2;
         std::unique_ptr<Slot[]> old = std::move(slots_);
-        const size_t oldSize = size_;
-        size_ = std::max<size_t>(8, 2 * oldSize);
-        while (2 * (size_t(position) + 1) > size_) size_ *= 2;
-        slots_.reset(new Slot[size_]);
-        for (size_t i = 0; i < oldSize; ++i)
+        slots_.reset(new Slot[size + 1]);
+        slots_[0].hash = uint32_t(size);
+        for (size_t i = 1; i <= oldSize; ++i)
             if (old[i].position) Place(old[i]);
     }
     Place(Slot{hash, position + 1});
 }
 
 void RegKey::NameIndex::Place(const Slot& slot) {
-    const size_t mask = size_ - 1;
+    const size_t mask = Size() - 1;
     size_t i = slot.hash & mask;
-    while (slots_[i].position) i = (i + 1) & mask;
-    slots_[i] = slot;
+    while (slots_[i + 1].position) i = (i + 1) & mask;
+    slots_[i + 1] = slot;
 }
 
 RegKey& RegKey::ChildOrNew(const QString& childName) {

@@ -57,19 +57,16 @@ struct RegKey {
     // A key of only a few names has none (see kIndexedFrom).
     class NameIndex {
     public:
-        void Clear() {
-            slots_.reset();
-            size_ = 0;
-        }
+        void Clear() { slots_.reset(); }
         // Positions go in as 0, 1, 2...: the table grows by the position it is given.
         void Insert(uint32_t hash, uint32_t position);
         // The first position with this hash for which `matches` holds, or -1.
         template <typename Matches>
         int64_t Find(uint32_t hash, const Matches& matches) const {
-            if (size_ == 0) return -1;
-            const size_t mask = size_ - 1;
+            if (!slots_) return -1;
+            const size_t mask = Size() - 1;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
-                const Slot& slot = slots_[i];
+                const Slot& slot = slots_[i + 1];
                 if (slot.position == 0) return -1;
                 if (slot.hash == hash && matches(slot.position - 1)) return int64_t(slot.position - 1);
             }
@@ -80,10 +77,11 @@ struct RegKey {
             uint32_t hash = 0;
             uint32_t position = 0;  // position + 1; 0 is an empty slot
         };
-        // Two words, not a vector's three: a store of many small keys holds two of these in each.
+        // One word: a store of many small keys holds two of these in each. The first slot holds the
+        // table's size (a power of two) in its hash; the table follows it.
+        size_t Size() const { return slots_ ? slots_[0].hash : 0; }
         void Place(const Slot& slot);
         std::unique_ptr<Slot[]> slots_;
-        size_t size_ = 0;
     };
 
 private:
