@@ -91,6 +91,7 @@ COvViewDoc::~COvViewDoc() = default;
 void COvViewDoc::DeleteContents() {
     if (m_thumbnailPool) m_thumbnailPool->Reset();
     m_animation.Stop();  // its record may go
+    m_shown.Clear();
     m_pictures.clear();
     m_filter.Clear();
     m_filter.SetMinRating(0);
@@ -394,6 +395,7 @@ void COvViewDoc::RemoveAll() {
     for (const auto& picture : m_pictures) leaving.push_back(picture.get());
     m_filter.Forget(m_pictures, leaving);
     m_animation.Stop();  // its record may go
+    m_shown.Clear();
     m_pictures.clear();
     m_list->SetItemCount(0);
     SetModifiedFlag(true);
@@ -583,11 +585,18 @@ void COvViewDoc::SetCurrent(int index, bool resetSelection) {
             }
             if (!m_editGuard) current->ReleasePicture();
         }
+        // Where neighbours are held for the view only, no neighbour stays whole but one whose steps
+        // can still be undone.
+        const bool copies = ShowsAtViewScale();
         for (int i = 0; i < n; ++i) {
             Image& picture = *m_pictures[size_t(i)];
-            if ((i < index - 1 || i > index + 1) && picture.m_loaded && !picture.HasUnsavedChanges())
-                picture.ReleasePicture();
+            const bool near = i >= index - 1 && i <= index + 1 && (!copies || i == index || picture.m_history);
+            if (!near && picture.m_loaded && !picture.HasUnsavedChanges()) picture.ReleasePicture();
         }
+        std::vector<const Image*> around;
+        for (int i = std::max(index - 1, 0); i <= std::min(index + 1, n - 1); ++i)
+            around.push_back(m_pictures[size_t(i)].get());
+        m_shown.KeepOnly(around);
         m_current = index;
     }
     if (resetSelection && m_current < n) {
@@ -609,17 +618,35 @@ void COvViewDoc::PreviousPicture() {
 }
 
 bool COvViewDoc::EnsurePictureLoaded(int index) {
+    return EnsurePicture(index, nullptr);
+}
+
+bool COvViewDoc::EnsurePicture(int index, const QSize* viewBox) {
     if (index < 0 || index >= GetPictureCount()) return false;
     Image& picture = *m_pictures[size_t(index)];
+    bool keepZoom = false;
     if (!picture.m_loaded) {
-        const int maxWidth = m_limits ? m_limits->MaxPictureWidth() : kDefaultMaxWidth;
-        const int maxHeight = m_limits ? m_limits->MaxPictureHeight() : kDefaultMaxHeight;
+        const PixelBuffer* before = m_shown.Find(picture);
+        const QSize shownSize = before ? QSize(before->width, before->height) : QSize();
+        const int maxWidth = LimitWidth(), maxHeight = LimitHeight();
         const bool tried = picture.m_exists;
         if (!tried) NoteWhyMissing(picture);
         platform::ui::Ui().BeginWaitCursor();
-        if (!m_prefetch || !m_prefetch->TakeInto(picture, maxWidth, maxHeight))
+        if (viewBox) {
+            PixelBuffer taken;
+            if (m_prefetch && m_prefetch->TakeInto(picture, maxWidth, maxHeight, &taken)) {
+                if (taken.bitmap) m_shown.Put(picture, std::move(taken));
+            } else {
+                m_shown.Make(picture, maxWidth, maxHeight, viewBox->width(), viewBox->height());
+            }
+        } else if (!m_prefetch || !m_prefetch->TakeInto(picture, maxWidth, maxHeight)) {
             picture.LoadPicture(maxWidth, maxHeight);
+        }
         platform::ui::Ui().EndWaitCursor();
+        if (picture.m_loaded || !picture.m_exists) m_shown.Drop(picture);
+        // The whole picture in place of its copy: the same size, so the zoom and pan shown stay.
+        const QSize shownNow(ShownPixels(picture).width, ShownPixels(picture).height);
+        keepZoom = shownSize.isValid() && shownSize == shownNow;
         // A file that no longer decodes turns its cell into "Can't load"; told once, here, whichever
         // thread decoded it.
         if (!picture.m_exists) {
@@ -629,11 +656,20 @@ bool COvViewDoc::EnsurePictureLoaded(int index) {
     }
     if (index == m_current && picture.m_loaded)
         m_animation.Play(picture, [this] { UpdateAllViews(nullptr, kUpdateFrame); });
-    UpdateZoom();
+    if (!keepZoom) UpdateZoom();
     return true;
 }
 
+int COvViewDoc::LimitWidth() const {
+    return m_limits ? m_limits->MaxPictureWidth() : kDefaultMaxWidth;
+}
+
+int COvViewDoc::LimitHeight() const {
+    return m_limits ? m_limits->MaxPictureHeight() : kDefaultMaxHeight;
+}
+
 void COvViewDoc::ReleaseAllPictures() {
+    m_shown.Clear();
     for (const auto& picture : m_pictures) {
         if (picture->m_loaded && !picture->HasUnsavedChanges()) picture->ReleasePicture();
     }
@@ -660,12 +696,12 @@ void COvViewDoc::UpdateZoom() {
         case kZoomFitHeight: {
             const Image* picture = GetCurrentPicture();
             int viewWidth = 0, viewHeight = 0;
-            if (!picture || !picture->m_loaded || picture->m_pixels->width == 0 ||
-                picture->m_pixels->height == 0 || !m_frame ||
-                !m_frame->GetActiveViewClientSize(viewWidth, viewHeight))
+            const PixelBuffer* px = picture ? &ShownPixels(*picture) : nullptr;
+            if (!picture || !(picture->m_loaded || HasViewCopy(*picture)) || px->width == 0 || px->height == 0 ||
+                !m_frame || !m_frame->GetActiveViewClientSize(viewWidth, viewHeight))
                 break;
-            const float a = float(viewWidth) / float(picture->m_pixels->width);
-            const float b = float(viewHeight) / float(picture->m_pixels->height);
+            const float a = float(viewWidth) / float(px->width);
+            const float b = float(viewHeight) / float(px->height);
             if (m_zoomMode == kZoomFitScreen) {
                 const float fit = a < b ? a : b;
                 m_zoomFactor = fit < 1.0f ? fit : 1.0f;
@@ -689,5 +725,6 @@ void COvViewDoc::RefitZoom() {
 void COvViewDoc::SetZoomMode(int mode) {
     m_zoomMode = mode;
     UpdateZoom();
+    KeepZoomCovered();
     UpdateAllViews();
 }

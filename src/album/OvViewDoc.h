@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "album/AnimationPlayer.h"
 #include "album/DocumentBase.h"
 #include "album/RatingFilter.h"
+#include "album/ShownPictures.h"
 
 class Image;
 class ThumbnailPool;
@@ -121,7 +123,24 @@ public:
     void SetCurrent(int index, bool resetSelection);
     void NextPicture();
     void PreviousPicture();
+    // The whole picture: what every edit, save, dialog and zoom past the window works on.
     bool EnsurePictureLoaded(int index);
+    // What a view calls before it draws the picture at `index` in `viewPixels` device pixels
+    // (`bufferScale` of them a point): where the presentation decodes for the view and the zoom fits,
+    // a copy decoded for the view (ShownPictures), else the whole picture as EnsurePictureLoaded.
+    void EnsurePictureShown(int index, QSize viewPixels, float bufferScale);
+    // The picture as its views show it: the whole picture once decoded, else its copy for the view,
+    // else the record's empty buffer. Width and height are always those of the whole picture.
+    const PixelBuffer& ShownPixels(const Image& picture) const;
+    bool HasViewCopy(const Image& picture) const;
+    // The current picture for a command that works on its pixels: decoded whole first when it is
+    // shown from its copy; null when there is none or it is not held.
+    Image* CurrentWholePicture();
+    // After the record decoded its picture by itself (Reload): its copy goes.
+    void DropViewCopy(const Image& picture) { m_shown.Drop(picture); }
+    // The idle rounds' decode of a neighbour: a copy for the view last drawn where the presentation
+    // holds neighbours so; false when it does not (the caller decodes the whole picture).
+    bool DecodeAhead(int index);
     void ReleaseAllPictures();
     void UpdateZoom();
     // After the current picture changed its size (a turn, a crop, a reload): a fitted zoom fits it
@@ -133,7 +152,8 @@ public:
         m_panX = x;
         m_panY = y;
     }
-    void SetZoomFactor(float factor) { m_zoomFactor = factor; }
+    // A zoom the current picture's copy for the view cannot show decodes the whole picture at once.
+    void SetZoomFactor(float factor);
 
     Pictures m_pictures;
     int32_t m_current = 0;
@@ -160,6 +180,13 @@ private:
     // Tells the views of the pictures whose flag differs from `before`.
     void AnnounceExistenceChanges(const std::vector<bool>& before);
     void SyncRowCount();
+    // EnsurePictureLoaded, or with `viewBox` its decode for a view (a copy, or the whole picture when
+    // the view needs it); either way a failure is told once.
+    bool EnsurePicture(int index, const QSize* viewBox);
+    bool ShowsAtViewScale() const;
+    void KeepZoomCovered();
+    int LimitWidth() const;
+    int LimitHeight() const;
     void Reorder(const std::vector<uint32_t>& order);
     // Sorts (key, index) pairs, then reorders by the indexes: equal keys keep their order.
     template <typename Key>
@@ -173,6 +200,10 @@ private:
     ThumbnailPool* m_thumbnailPool = nullptr;
     int m_thumbnailBox = 50;  // Image::kThumbnailBox
     PicturePrefetch* m_prefetch = nullptr;
+    ShownPictures m_shown;
+    // The device pixels of the view last drawn, which the neighbours are decoded for.
+    QSize m_viewBox;
+    float m_bufferScale = 1.0f;
     // The current picture's animation, while it has one and is not edited.
     AnimationPlayer m_animation;
     EditedPictureGuard* m_editGuard = nullptr;

@@ -14,6 +14,7 @@
 #include "app/commands/WalkProgress.h"
 #include "album/ThumbnailPool.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/WindowSize.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/EditRecovery.h"
 #include "app/startup/HandOver.h"
@@ -25,6 +26,7 @@
 #include "core/colour/ColourTransform.h"
 #include "core/Image.h"
 #include "platform/Logging.h"
+#include "platform/Presentation.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/qt/DisplayProfile.h"
 #include "platform/qt/HelpViewer.h"
@@ -148,7 +150,9 @@ bool CViewerApp::StartUp() {
     // The named picture decodes while the window is built; the album takes it at the first paint.
     if (!taken && !argument.path.isEmpty() && !argument.album &&
         ClassifyStartPath(argument.path) == StartPathKind::Picture)
-        m_prefetch.Start(argument.path, MaxPictureWidth(), MaxPictureHeight());
+        m_prefetch.Start(argument.path, MaxPictureWidth(), MaxPictureHeight(),
+                         platform::Presentation::Current().Rules().viewScaleDecode ? ExpectedMainWindowPixels()
+                                                                                     : QSize());
     if (!taken && !argument.path.isEmpty()) {
         if (argument.album) {
             taken = OpenDocument(argument.path);

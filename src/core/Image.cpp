@@ -85,10 +85,23 @@ bool Image::Serialize(TextArchive& archive) {
 
 bool Image::LoadPicture(int maxWidth, int maxHeight) {
     if (!m_exists) return false;
+    BeginPictureLoad();
+    return EndPictureLoad(DecodePicture(maxWidth + 1, maxHeight + 1));
+}
+
+bool Image::LoadForView(int maxWidth, int maxHeight, int, int, PixelBuffer&) {
+    if (!m_loaded) LoadPicture(maxWidth, maxHeight);
+    return false;
+}
+
+void Image::BeginPictureLoad() {
     m_pixels->metadata = PictureMetadata();
     platform::SetLastError(platform::ErrorCode::None);
     m_history.reset();
-    if (!DecodePicture(maxWidth + 1, maxHeight + 1)) {
+}
+
+bool Image::EndPictureLoad(bool decoded) {
+    if (!decoded) {
         NoteDecodeFailure("picture");
         m_pixels->SetPicture(nullptr);
         m_exists = false;

@@ -61,6 +61,14 @@ public:
     }
 
     bool LoadPicture(int maxWidth, int maxHeight);
+    // LoadPicture for a view of boxWidth x boxHeight pixels that shows the whole picture: a format
+    // that decodes reduced (JPEG) gives a picture larger than the view to `shown` instead, reduced as
+    // far as it can be while still covering the fitted picture, and the record holds no picture. Its
+    // width and height in `shown` stay those of the picture LoadPicture would hold, only the bitmap
+    // is smaller, so sizes, zoom and pan are the real picture's. True for that; false when the record
+    // decoded as LoadPicture does (the whole picture held, or the failure noted), or already holds
+    // its picture.
+    virtual bool LoadForView(int maxWidth, int maxHeight, int boxWidth, int boxHeight, PixelBuffer& shown);
     // A thumbnail fits in a square of this many pixels: the device's; a larger grid asks for more.
     static constexpr int kThumbnailBox = 50;
     bool LoadThumbnail(int box = kThumbnailBox);
@@ -129,6 +137,10 @@ public:
     std::unique_ptr<EditHistory> m_history;
 
 protected:
+    // LoadPicture's steps around the decode: the record made ready for it, then the record as the
+    // decode left it (the whole picture held, or the failure noted); returns `decoded`.
+    void BeginPictureLoad();
+    bool EndPictureLoad(bool decoded);
     // The bookkeeping of a save that wrote the picture held: unmodified, and the thumbnail read again.
     void NoteSaved();
     // The file's host path; false when the device path cannot be mapped.

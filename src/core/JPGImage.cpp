@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/CodecSettings.h"
-#include "core/codec/JpegCodec.h"
+#include "core/Reduction.h"
 #include "core/colour/ColourTransform.h"
 #include "core/meta/ExifBlock.h"
 #include "core/ops/Orient.h"
@@ -165,12 +165,48 @@ QByteArray JPGImage::AuthorMarker() const {
 }
 
 bool JPGImage::DecodePicture(int limitWidth, int limitHeight) {
+    jpegcodec::DecodeJob job;
+    return DecodeFor(limitWidth, limitHeight, 0, 0, job);
+}
+
+bool JPGImage::LoadForView(int maxWidth, int maxHeight, int boxWidth, int boxHeight, PixelBuffer& shown) {
+    if (m_loaded || !m_exists) return false;
+    BeginPictureLoad();
+    jpegcodec::DecodeJob job;
+    const bool decoded = DecodeFor(maxWidth + 1, maxHeight + 1, std::max(boxWidth, 1), std::max(boxHeight, 1), job);
+    // A view as large as the picture held needs all of it: kept as LoadPicture keeps it.
+    if (!decoded || job.denom == job.fullDenom) {
+        EndPictureLoad(decoded);
+        return false;
+    }
+    const bool transposes = OrientationTransposes(m_pixels->metadata.orientation);
+    const uint32_t w = reduction::JpegScaledSize(job.imageWidth, job.fullDenom);
+    const uint32_t h = reduction::JpegScaledSize(job.imageHeight, job.fullDenom);
+    shown = PixelBuffer();
+    shown.SetPicture(std::move(m_pixels->bitmap));
+    shown.metadata = std::move(m_pixels->metadata);
+    shown.sourceWidth = m_pixels->sourceWidth;
+    shown.sourceHeight = m_pixels->sourceHeight;
+    shown.width = uint16_t(transposes ? h : w);
+    shown.height = uint16_t(transposes ? w : h);
+    shown.metadata.heldWidth = shown.width;
+    shown.metadata.heldHeight = shown.height;
+    shown.camera = m_pixels->camera;
+    m_pixels->SetPicture(nullptr);
+    m_pixels->metadata = PictureMetadata();
+    m_loadError = platform::ErrorCode::None;
+    return true;
+}
+
+bool JPGImage::DecodeFor(int limitWidth, int limitHeight, int shownWidth, int shownHeight,
+                         jpegcodec::DecodeJob& job) {
     m_pixels->SetPicture(nullptr);
     std::string host;
     if (!HostPath(host)) return false;
-    jpegcodec::DecodeJob job;
     job.limitWidth = uint32_t(std::max(limitWidth, 1));
     job.limitHeight = uint32_t(std::max(limitHeight, 1));
+    job.shownWidth = uint32_t(std::max(shownWidth, 0));
+    job.shownHeight = uint32_t(std::max(shownHeight, 0));
     job.exif = ExifMarker;
     job.icc = IccProfile;
     job.xmp = XmpPacket;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "core/Image.h"
+#include "core/codec/JpegCodec.h"
 #include "core/codec/JpegTransform.h"
 #include "core/ops/QuarterTurns.h"
 
@@ -47,8 +48,15 @@ public:
     // record's texts are kept.
     bool SaveLossless(const LosslessSave& plan, bool trim, int trimLabel);
 
+    bool LoadForView(int maxWidth, int maxHeight, int boxWidth, int boxHeight, PixelBuffer& shown) override;
+
 protected:
     bool DecodePicture(int limitWidth, int limitHeight) override;
     bool DecodeThumbnail(int box) override;
     bool EncodePicture() override;
+
+private:
+    // DecodePicture, reduced further for a view of shownWidth x shownHeight pixels when they are set;
+    // the job tells the scales used.
+    bool DecodeFor(int limitWidth, int limitHeight, int shownWidth, int shownHeight, jpegcodec::DecodeJob& job);
 };

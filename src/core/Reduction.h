@@ -16,6 +16,11 @@ uint32_t JpegPictureDenom(uint32_t w, uint32_t h, uint32_t limitWidth, uint32_t 
 // device's thumbnails): max(w / 101, h / 101) + 1. Larger boxes: the smallest scale whose long side
 // still covers the box, so a thumbnail is reduced to its cell and never enlarged.
 uint32_t JpegThumbnailDenom(uint32_t w, uint32_t h, uint32_t box = 50);
+// The JPEG scale_denom for a picture shown fitted in a box of boxWidth x boxHeight pixels: the
+// smallest scale (8, 4, 2, 1) whose decoded size still covers the fitted size, stood either way up
+// (the EXIF orientation is read later), so the picture is never enlarged to fill the view. 1 for an
+// empty box.
+uint32_t JpegShownDenom(uint32_t w, uint32_t h, uint32_t boxWidth, uint32_t boxHeight);
 // The scale a scale_denom gives, as a power-of-two denominator: 1, 2 (for 2 or 3), 4 (4 to 7) or 8.
 // libjpeg-turbo would turn 3 into 3/8; we keep the classic steps.
 uint32_t JpegScale(uint32_t denom);

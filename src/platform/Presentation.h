@@ -22,6 +22,8 @@ struct PresentationRules {
     bool naturalNameOrder;     // folders list and Sort By Name sorts "IMG_9" before "IMG_10", any type
     bool cameraInfo;           // Image Info shows the camera's data under the file's
     bool dropsJoinAlbum;       // files and folders dropped on the window join the album (else they open)
+    bool viewScaleDecode;      // pictures decode at the scale their view shows them until their pixels
+                               // are needed; the neighbours are held so
 };
 
 class Presentation {

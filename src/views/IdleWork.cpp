@@ -15,8 +15,8 @@ namespace {
 // The first rounds after an input belong to the framework's own housekeeping, as on the device.
 constexpr long kFrameworkRounds = 3;
 
-bool WantsDecode(const Image& picture) {
-    return picture.m_exists && !picture.m_loaded;
+bool WantsDecode(const COvViewDoc& album, const Image& picture) {
+    return picture.m_exists && !picture.m_loaded && !album.HasViewCopy(picture);
 }
 
 }  // namespace
@@ -31,9 +31,9 @@ IdleTask NextIdleTask(const COvViewDoc& album, int viewMode, bool withThumbnails
     // The list views show no full picture, so none is decoded ahead for them.
     if (viewMode == res::ID_VIEW_THUMBNAILS || viewMode == res::ID_VIEW_ORGANIZER || count == 0) return {};
     const int current = album.m_current;
-    if (current > 0 && current - 1 < count && WantsDecode(*pictures[size_t(current - 1)]))
+    if (current > 0 && current - 1 < count && WantsDecode(album, *pictures[size_t(current - 1)]))
         return {IdleTask::Picture, current - 1};
-    if (current >= 0 && current + 1 < count && WantsDecode(*pictures[size_t(current + 1)]))
+    if (current >= 0 && current + 1 < count && WantsDecode(album, *pictures[size_t(current + 1)]))
         return {IdleTask::Picture, current + 1};
     return {};
 }
@@ -69,11 +69,12 @@ bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeV
         // an input, and the next thumbnail must not wait for one.
         return progressed;
     }
-    picture.LoadPicture(host->Limits().MaxPictureWidth(), host->Limits().MaxPictureHeight());
+    if (!album->DecodeAhead(task.index))
+        picture.LoadPicture(host->Limits().MaxPictureWidth(), host->Limits().MaxPictureHeight());
     // A picture that fails to decode turns into a "Can't load" cell, which must be seen to change.
     album->UpdateAllViews(nullptr, task.index);
     if (!picture.m_exists) Repaint(activeView);
     // Nothing is repainted for a neighbour, so no input would wake the idle work for the other one: ask
     // for the next round now. A decode that neither loaded nor marked the file bad is not retried.
-    return picture.m_loaded || !picture.m_exists;
+    return picture.m_loaded || !picture.m_exists || album->HasViewCopy(picture);
 }

@@ -90,14 +90,14 @@ bool CImageEditView::Overflows() const {
 }
 
 PicturePlacement CImageEditView::Placement() const {
-    const PixelBuffer& px = *Current()->m_pixels;
+    const PixelBuffer& px = m_album->ShownPixels(*Current());
     return PlacePicture(px.width, px.height, m_album->m_zoomFactor, ClientWidth(), ClientHeight(),
                         m_album->m_panX, m_album->m_panY);
 }
 
 platform::Rect CImageEditView::PictureRect() const {
     const Image* picture = m_album ? Current() : nullptr;
-    if (!picture || !picture->m_loaded) return {};
+    if (!picture || (!picture->m_loaded && !m_album->HasViewCopy(*picture))) return {};
     const PicturePlacement pl = Placement();
     return {pl.x.dstPos, pl.y.dstPos, pl.x.dstPos + pl.x.dstLen, pl.y.dstPos + pl.y.dstLen};
 }
@@ -156,6 +156,8 @@ void CImageEditView::OnPictureUpdate(CDocumentView*, int index) {
 
 void CImageEditView::PerformCrop() {
     Image* picture = Current();
+    // The band was drawn over the picture as shown; the crop is of the whole picture, the same size.
+    if (picture && !picture->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
     if (picture) {
         const PixelBuffer& px = *picture->m_pixels;
         const float s = m_album->m_zoomFactor;
@@ -185,8 +187,8 @@ void CImageEditView::OnDraw(platform::Bitmap& surface) {
         DrawOutlinedText(dc, m_font, res::LoadString(kNoPictureFiles), 5, 5);
         return;
     }
-    if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
-    const PixelBuffer& px = *Current()->m_pixels;
+    m_album->EnsurePictureShown(m_album->m_current, QSize(dc.Width(), dc.Height()) * dc.Scale(), float(dc.Scale()));
+    const PixelBuffer& px = m_album->ShownPixels(*Current());
     // The pan moved so far is committed at every drawing, so the anchor follows the stylus.
     FollowPanDrag(*m_album, px, dc.Width(), dc.Height(), m_dragStart, m_dragPos);
     DrawPlacedPicture(dc, px, m_album->m_zoomFactor, m_album->m_panX, m_album->m_panY, kBackground,
@@ -311,7 +313,7 @@ void CImageEditView::OnStylusUp(QPoint) {
     if (m_cropMode) {
         if (m_capture) m_cropRect = SettleCropBand(m_cropRect, Placement());
     } else {
-        EndPanDrag(*m_album, *Current()->m_pixels, ClientWidth(), ClientHeight(), m_dragStart, m_dragPos);
+        EndPanDrag(*m_album, m_album->ShownPixels(*Current()), ClientWidth(), ClientHeight(), m_dragStart, m_dragPos);
         m_dragStart = {};
         m_dragPos = {};
     }

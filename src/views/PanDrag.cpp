@@ -9,7 +9,8 @@ bool CurrentOverflows(const COvViewDoc* album, int cw, int ch) {
     const Image* picture = album ? album->GetCurrentPicture() : nullptr;
     if (!picture) return false;
     const float s = album->m_zoomFactor;
-    return ScaledLarger(picture->m_pixels->width, s, cw) || ScaledLarger(picture->m_pixels->height, s, ch);
+    const PixelBuffer& px = album->ShownPixels(*picture);
+    return ScaledLarger(px.width, s, cw) || ScaledLarger(px.height, s, ch);
 }
 
 void FollowPanDrag(COvViewDoc& album, const PixelBuffer& px, int cw, int ch, platform::Point& from,

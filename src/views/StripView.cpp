@@ -127,8 +127,8 @@ void CStripView::SetScreenOnly(bool screenOnly, bool stripShown) {
 
 platform::Rect CStripView::PictureRect() const {
     const Image* picture = Current();
-    if (!picture || !picture->m_loaded) return {};
-    const PixelBuffer& px = *picture->m_pixels;
+    if (!picture || (!picture->m_loaded && !m_album->HasViewCopy(*picture))) return {};
+    const PixelBuffer& px = m_album->ShownPixels(*picture);
     const PicturePlacement pl = PlacePicture(px.width, px.height, m_album->m_zoomFactor, ClientWidth(),
                                              PictureAreaHeight(), m_album->m_panX, m_album->m_panY);
     return {pl.x.dstPos, pl.y.dstPos, pl.x.dstPos + pl.x.dstLen, pl.y.dstPos + pl.y.dstLen};
@@ -155,8 +155,13 @@ void CStripView::OnDraw(Bitmap& surface) {
         DrawPictureBuffered(dc);
 }
 
+void CStripView::EnsureShown(const DC& dc) {
+    const QSize area(dc.Width(), std::min(dc.Height(), PictureAreaHeight()));
+    m_album->EnsurePictureShown(m_album->m_current, area * dc.Scale(), float(dc.Scale()));
+}
+
 void CStripView::DrawPicture(DC& dc, int panX, int panY) {
-    DrawPlacedPicture(dc, *Current()->m_pixels, m_album->m_zoomFactor, panX, panY,
+    DrawPlacedPicture(dc, m_album->ShownPixels(*Current()), m_album->m_zoomFactor, panX, panY,
                       m_screenOnly ? kFullScreenBackground : kPictureBackground, &m_scaled, PictureAreaHeight());
 }
 
@@ -167,7 +172,7 @@ void CStripView::DrawPictureBuffered(DC& dc) {
         DrawOutlinedText(dc, res::LoadString(kNoPictureFiles), 5, 5);
         return;
     }
-    if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
+    EnsureShown(dc);
     const Image& picture = *Current();
 
     platform::EnsureBitmap(m_offscreen, cw, ch, dc.Scale(), dc.Target().Format());
@@ -181,22 +186,22 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     }
     if (m_bandShown) {
         KeepBackdrop(canvas);
-        DrawStrip(canvas, picture.m_pixels->bitmap.get(), 0);
+        DrawStrip(canvas, m_album->ShownPixels(picture).bitmap.get(), 0);
     }
     if (m_offscreen) dc.BitBlt(0, 0, cw, ch, *m_offscreen, 0, 0);
 }
 
 QString CStripView::InfoSizeText() const {
     if (!m_album || m_album->m_pictures.empty()) return QString();
-    const PixelBuffer& px = *Current()->m_pixels;
+    const PixelBuffer& px = m_album->ShownPixels(*Current());
     return m_params.infoZoom ? PictureSizeAtZoomText(px, m_album->m_zoomFactor) : PictureSizeText(px);
 }
 
 void CStripView::DrawPictureFast(DC& dc) {
     if (!m_album || m_album->m_pictures.empty()) return;
-    if (!Current()->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
+    EnsureShown(dc);
     // The pan moved so far is committed at every drawing, so the anchor follows the stylus.
-    FollowPanDrag(*m_album, *Current()->m_pixels, dc.Width(), std::min(dc.Height(), PictureAreaHeight()), m_downPoint,
+    FollowPanDrag(*m_album, m_album->ShownPixels(*Current()), dc.Width(), std::min(dc.Height(), PictureAreaHeight()), m_downPoint,
                   m_movePoint);
     DrawPicture(dc, m_album->m_panX, m_album->m_panY);
 }
@@ -227,8 +232,8 @@ void CStripView::DrawStrip(Bitmap& target, const Bitmap* picture, int offset) {
     // Where the picture is not, the strip's own colour: the margins beside and below the picture as it
     // was placed.
     const Image* current = Current();
-    const int w = current ? current->m_pixels->width : 0;
-    const int h = current ? current->m_pixels->height : 0;
+    const int w = current ? m_album->ShownPixels(*current).width : 0;
+    const int h = current ? m_album->ShownPixels(*current).height : 0;
     const float s = m_album ? m_album->m_zoomFactor : 1.0f;
     const PicturePlacement pl =
         PlacePicture(w, h, s, cw, ch, m_album ? m_album->m_panX : 0, m_album ? m_album->m_panY : 0);
@@ -353,7 +358,7 @@ bool CStripView::ScrollToPicture(int index, int speed) {
 void CStripView::OnTimer(int) {
     if (!m_scrolling) return;
     const Image* current = Current();
-    const Bitmap* picture = current ? current->m_pixels->bitmap.get() : nullptr;
+    const Bitmap* picture = current ? m_album->ShownPixels(*current).bitmap.get() : nullptr;
     const int next = m_scrollPos + m_scrollStep;
     const bool running = -m_scrollDistance <= next && next <= m_scrollDistance;
     m_scrollPos = running ? next : (m_scrollStep < 0 ? -m_scrollDistance : m_scrollDistance);
@@ -419,7 +424,7 @@ void CStripView::OnStylusUp(QPoint) {
 void CStripView::EndDrag() {
     const Image* picture = Current();
     if (picture)
-        EndPanDrag(*m_album, *picture->m_pixels, ClientWidth(), PictureAreaHeight(), m_downPoint, m_movePoint);
+        EndPanDrag(*m_album, m_album->ShownPixels(*picture), ClientWidth(), PictureAreaHeight(), m_downPoint, m_movePoint);
     m_capture = false;
     // The drag drew the picture over the strip rows; bring the strip back now.
     Invalidate();

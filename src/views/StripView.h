@@ -94,6 +94,8 @@ private:
     void DrawPictureFast(platform::DC& dc);
     // The picture placed, stretched and its margins filled; false for an empty album.
     void DrawPicture(platform::DC& dc, int panX, int panY);
+    // The current picture decoded for the picture area of `dc` (or whole, as the album decides).
+    void EnsureShown(const platform::DC& dc);
     void DrawCells(platform::DC& band, int offset);
     void KeepBackdrop(const platform::Bitmap& canvas);
     bool CurrentLarger() const;

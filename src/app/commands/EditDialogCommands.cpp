@@ -22,8 +22,8 @@ namespace app {
 namespace {
 
 Image* LoadedPicture(COvViewDoc& album) {
-    Image* picture = album.GetCurrentPicture();
-    return picture && picture->m_loaded && picture->m_pixels->bits ? picture : nullptr;
+    Image* picture = album.CurrentWholePicture();
+    return picture && picture->m_pixels->bits ? picture : nullptr;
 }
 
 // Both commands open the same dialog; the view is drawn again whatever the answer.

@@ -16,8 +16,7 @@ namespace app {
 namespace {
 
 Image* LoadedPicture(COvViewDoc& album) {
-    Image* picture = album.GetCurrentPicture();
-    return picture && picture->m_loaded ? picture : nullptr;
+    return album.CurrentWholePicture();
 }
 
 // The operation each turn or flip records, as orvanel-tool names it, and the step's name.
@@ -85,6 +84,7 @@ void Reload(CommandContext& c, int) {
     if (!picture->m_exists) picture->m_exists = platform::fs::IsFile(picture->GetPath());
     if (picture->m_exists && !picture->LoadPicture(c.app.MaxPictureWidth(), c.app.MaxPictureHeight()))
         ShowLoadFailure(*picture);
+    c.album.DropViewCopy(*picture);
     c.album.RefitZoom();  // the edits undone may have changed the size
     c.album.UpdateAllViews();
 }
@@ -92,6 +92,8 @@ void Reload(CommandContext& c, int) {
 void PictureInfo(CommandContext& c, int) {
     Image* picture = c.album.GetCurrentPicture();
     if (!picture) return;
+    // The dialog tells the picture's own size and data, never a copy's.
+    c.album.CurrentWholePicture();
     QString author = picture->GetAuthor(), description = picture->GetDescription();
     if (!Dialogs().EditPictureInfo(*picture, author, description)) return;
     // The album file keeps the picture's texts: one that changed leaves the album to be saved.

@@ -120,16 +120,15 @@ bool SaveAsAt(CommandContext& c, int index, bool announce) {
 }
 
 void SaveImageAs(CommandContext& c, int) {
-    const Image* old = c.album.GetCurrentPicture();
-    if (old && old->m_loaded) SaveAsAt(c, c.album.m_current, true);
+    // Saved is the whole picture, never the copy it may be shown from.
+    if (c.album.CurrentWholePicture()) SaveAsAt(c, c.album.m_current, true);
     c.album.UpdateAllViews();
 }
 
 // Writing a picture over its own file is only for a file that holds no more than the picture shown
 // and has a writer here; anything else is saved under a name the user picks.
 void SaveImage(CommandContext& c, int) {
-    const Image* picture = c.album.GetCurrentPicture();
-    if (!picture || !picture->m_loaded) return;
+    if (!c.album.CurrentWholePicture()) return;
     SavePictureAt(c, c.album.m_current, true);
     c.album.UpdateAllViews();  // the thumbnail was read again
 }

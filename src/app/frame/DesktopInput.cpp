@@ -77,7 +77,7 @@ void ZoomKeeping(COvViewDoc& album, float s1, QPoint pointer, QSize view) {
     const float s0 = album.m_zoomFactor;
     int panX = 0, panY = 0;
     if (album.GetPictureCount() > 0 && s0 > 0.0f) {
-        const PixelBuffer& px = *album.GetPictures()[size_t(album.m_current)]->m_pixels;
+        const PixelBuffer& px = album.ShownPixels(*album.GetPictures()[size_t(album.m_current)]);
         const float u = PictureCoordinate(px.width, s0, view.width(), album.m_panX, pointer.x());
         const float v = PictureCoordinate(px.height, s0, view.height(), album.m_panY, pointer.y());
         panX = PanKeeping(u, s1, pointer.x());

@@ -36,7 +36,7 @@ QString PictureStatusText(const COvViewDoc& album) {
     const QString position = filtered ? res::LoadString(kOfShown).arg(current + 1).arg(count).arg(album.AlbumPictureCount())
                                       : res::LoadString(kOfCount).arg(current + 1).arg(count);
     QStringList parts{position, picture.GetName()};
-    if (const PixelBuffer* px = picture.m_pixels; px && px->width > 0) {
+    if (const PixelBuffer* px = &album.ShownPixels(picture); px->width > 0) {
         parts << QStringLiteral("%1 \u00d7 %2").arg(FileWidth(*px)).arg(FileHeight(*px));
         if (picture.m_fileSize > 0)
             parts << locale.formattedDataSize(qint64(picture.m_fileSize), 1, QLocale::DataSizeSIFormat);

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "app/frame/BarStyle.h"
 #include "platform/Presentation.h"
@@ -123,6 +124,23 @@ void PlaceMainWindow(QWidget& window) {
     // Last: moving a window takes it out of the maximized state.
     if (opened && key.QueryNumber(kMaximized, maximized) && maximized == 1)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+QSize ExpectedMainWindowPixels() {
+    const QSize remembered = RememberedWindowSize();
+    QScreen* screen = g_desktopPlacement ? ScreenUnderPointer() : QGuiApplication::primaryScreen();
+    QSize size = g_requested.isValid() ? g_requested : remembered;
+    if (!g_requested.isValid() && !g_desktopPlacement && !size.isValid())
+        size = platform::Presentation::Current().Rules().scriptedClient;
+    if (!size.isValid() && screen) size = FirstStartGeometry(screen->availableGeometry()).size();
+    platform::registry::Key key;
+    uint32_t maximized = 0;
+    if (g_desktopPlacement && !g_requested.isValid() && screen &&
+        key.Open(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath) &&
+        key.QueryNumber(kMaximized, maximized) && maximized == 1)
+        size = screen->availableGeometry().size();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    return QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
 }
 
 void PlaceChooserWindow(QWidget& window) {

@@ -23,6 +23,10 @@ QRect FirstStartGeometry(const QRect& available);
 // --window WxH: the client size every new main window takes; invalid for none.
 void SetRequestedClientSize(QSize size);
 QSize RequestedClientSize();
+// The device pixels a new main window will have as PlaceMainWindow sizes it, before it exists: what
+// the picture named on the command line is decoded for while the window is built. Its views are
+// smaller, so a picture decoded for it covers them.
+QSize ExpectedMainWindowPixels();
 // Sizes (and on a desktop places) a new main window as the settings say.
 void PlaceMainWindow(QWidget& window);
 // The album chooser's window: the device's size at its corner, or on a desktop a window of its own

@@ -80,8 +80,13 @@ QJsonObject ProgramState(const CViewerApp& app) {
             o[QStringLiteral("loaded")] = p->m_loaded;
             o[QStringLiteral("thumbnailLoaded")] = p->m_thumbnailLoaded;
             o[QStringLiteral("modified")] = p->m_modified;
-            o[QStringLiteral("width")] = p->m_pixels ? int(p->m_pixels->width) : 0;
-            o[QStringLiteral("height")] = p->m_pixels ? int(p->m_pixels->height) : 0;
+            // A picture shown from its copy for the view tells the whole picture's size, and how much
+            // of it the copy holds.
+            const PixelBuffer& px = album->ShownPixels(*p);
+            o[QStringLiteral("width")] = int(px.width);
+            o[QStringLiteral("height")] = int(px.height);
+            if (album->HasViewCopy(*p))
+                o[QStringLiteral("viewCopy")] = QJsonArray{px.bitmap->Width(), px.bitmap->Height()};
             AddPictureDetails(o, *p);
             pictures.append(o);
         }

@@ -1,5 +1,6 @@
 #include "core/codec/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -132,10 +133,15 @@ bool Decode(DecodeJob& job) {
     // Print work's CMYK comes out as stored and is turned into colours a row at a time.
     cinfo.out_color_space = job.cmyk ? JCS_CMYK : JCS_EXT_BGR;
     cinfo.scale_num = 1;
-    cinfo.scale_denom = reduction::JpegScale(
+    job.fullDenom = reduction::JpegScale(
         job.thumbnail ? reduction::JpegThumbnailDenom(cinfo.image_width, cinfo.image_height, job.thumbnailBox)
                       : reduction::JpegPictureDenom(cinfo.image_width, cinfo.image_height, job.limitWidth,
                                                     job.limitHeight));
+    job.denom = job.fullDenom;
+    if (!job.thumbnail && job.shownWidth && job.shownHeight)
+        job.denom = std::max(job.denom, reduction::JpegShownDenom(cinfo.image_width, cinfo.image_height,
+                                                                  job.shownWidth, job.shownHeight));
+    cinfo.scale_denom = job.denom;
     cinfo.dct_method = job.thumbnail ? JDCT_IFAST : JDCT_ISLOW;
     cinfo.do_fancy_upsampling = FALSE;
     cinfo.do_block_smoothing = FALSE;

@@ -22,6 +22,10 @@ struct DecodeJob {
     uint32_t thumbnailBox = 50;
     uint32_t limitWidth = 0;
     uint32_t limitHeight = 0;
+    // A full picture decoded for a view of this many pixels only: reduced further, as far as libjpeg's
+    // scales allow while the result still covers the picture fitted into the view. 0 for none.
+    uint32_t shownWidth = 0;
+    uint32_t shownHeight = 0;
     // Upper bound of libjpeg's own working memory (the coefficient buffer of progressive files).
     size_t maxMemory = 0;
     // Called once the output size is known; gives the first row and the row pitch of a top-down
@@ -44,6 +48,9 @@ struct DecodeJob {
     bool cmyk = false;  // the file's samples were CMYK and went through cmykRow
     uint32_t imageWidth = 0;
     uint32_t imageHeight = 0;
+    // The scale_denom the full picture (the limits alone) takes, and the one the decode used.
+    uint32_t fullDenom = 1;
+    uint32_t denom = 1;
     bool allocationFailed = false;
     int warnings = 0;
     // The JFIF header's density, when the file has one.
