@@ -51,9 +51,11 @@ protected:
 
 TEST_F(ViewScaleRunTest, ShownFromACopyWithTheRealSizeUntilAZoomPastItNeedsTheWhole) {
     WritePictures();
-    const Result r = Run(Script("wait-idle\n" + StateLine("start") + "\n" + Command(res::ID_ZOOM_100) +
-                                StateLine("actual") + "\n" + Command(res::ID_ZOOM_FIT_SCREEN) +
-                                "key right\nwait-idle\n" + StateLine("next")),
+    const QString copyShot = box.Host("copy.png"), wholeShot = box.Host("whole.png");
+    const Result r = Run(Script("wait-idle\n" + StateLine("start") + "\nshot " + copyShot + "\n" +
+                                Command(res::ID_ZOOM_100) + StateLine("actual") + "\n" +
+                                Command(res::ID_ZOOM_FIT_SCREEN) + "wait-idle\nshot " + wholeShot +
+                                "\nkey right\nwait-idle\n" + StateLine("next")),
                          Args());
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QJsonObject start = State("start");
@@ -72,6 +74,15 @@ TEST_F(ViewScaleRunTest, ShownFromACopyWithTheRealSizeUntilAZoomPastItNeedsTheWh
     EXPECT_TRUE(actual["loaded"].toBool()) << "actual size shows the whole picture";
     EXPECT_FALSE(actual.contains("viewCopy"));
     EXPECT_EQ(actual["width"].toInt(), kWidth);
+
+    // The copy is drawn where the whole picture is, filtered alike: the two frames hardly differ.
+    const QImage fromCopy(copyShot), fromWhole(wholeShot);
+    ASSERT_EQ(fromCopy.size(), fromWhole.size());
+    double difference = 0;
+    for (int y = 0; y < fromCopy.height(); ++y)
+        for (int x = 0; x < fromCopy.width(); ++x)
+            difference += std::abs(qGray(fromCopy.pixel(x, y)) - qGray(fromWhole.pixel(x, y)));
+    EXPECT_LT(difference / (fromCopy.width() * fromCopy.height()), 3.0);
 
     // Leaving it, the whole picture goes and the neighbours are copies again.
     const QJsonObject next = State("next");

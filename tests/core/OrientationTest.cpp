@@ -39,16 +39,46 @@ protected:
     testsupport::TempDir dir;
     std::unique_ptr<platform::Bitmap> stored =
         fixtures::StoredForOrientation(*fixtures::Quarters(64, 32), GetParam());
+
+
+    // The stored quarters as a JPEG with the orientation in its EXIF block, in both byte orders.
+    std::string OrientedJpeg() {
+        const std::string path = dir.file("a.jpg");
+        EXPECT_TRUE(fixtures::WriteJpeg(path, *stored));
+        const std::string exif = fixtures::ExifBlock(GetParam(), GetParam() % 2 == 0);
+        EXPECT_TRUE(testsupport::WriteFile(path, fixtures::WithMarker(testsupport::ReadFile(path), 0xE1, exif)));
+        return path;
+    }
 };
 
 TEST_P(Orientation, JpegShowsUpright) {
-    const std::string path = dir.file("a.jpg");
-    ASSERT_TRUE(fixtures::WriteJpeg(path, *stored));
-    // Both byte orders of the EXIF block.
-    const std::string exif = fixtures::ExifBlock(GetParam(), GetParam() % 2 == 0);
-    ASSERT_TRUE(testsupport::WriteFile(path, fixtures::WithMarker(testsupport::ReadFile(path), 0xE1, exif)));
-    auto image = fixtures::RecordFor(path);
+    auto image = fixtures::RecordFor(OrientedJpeg());
     ExpectUpright(*image, "jpeg");
+}
+
+// Decoded for a view a quarter the picture's size, the copy stands upright with the picture's own
+// size, and the record holds no reduced picture; a view as large as the picture takes it whole.
+TEST_P(Orientation, JpegForAViewShowsUprightWithTheRealSize) {
+    auto image = fixtures::RecordFor(OrientedJpeg());
+    PixelBuffer shown;
+    ASSERT_TRUE(image->LoadForView(65535, 65535, 16, 8, shown));
+    EXPECT_EQ(shown.width, 64);
+    EXPECT_EQ(shown.height, 32);
+    ASSERT_TRUE(shown.bitmap);
+    EXPECT_EQ(shown.bitmap->Width(), 16);
+    EXPECT_EQ(shown.bitmap->Height(), 8);
+    EXPECT_EQ(fixtures::QuarterColours(*shown.bitmap), kUpright);
+    EXPECT_FALSE(image->m_loaded);
+    EXPECT_FALSE(image->m_pixels->bitmap);
+    EXPECT_EQ(image->m_pixels->sourceWidth, 64);
+
+    PixelBuffer none;
+    EXPECT_FALSE(image->LoadForView(65535, 65535, 64, 64, none));
+    EXPECT_FALSE(none.bitmap);
+    ASSERT_TRUE(image->m_loaded);
+    EXPECT_EQ(image->m_pixels->width, 64);
+    EXPECT_FALSE(image->m_reduced);
+    EXPECT_EQ(fixtures::QuarterColours(*image->m_pixels->bitmap), kUpright);
 }
 
 TEST_P(Orientation, TiffShowsUpright) {

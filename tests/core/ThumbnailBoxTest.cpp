@@ -52,6 +52,21 @@ TEST(ThumbnailBox, ASaveKeepsTheBox) {
     EXPECT_EQ(target->m_pixels->thumbWidth, 192);
 }
 
+// A picture decoded for a view takes the smallest scale whose size still covers the picture fitted in
+// the view, whichever way up the picture stands; a view as large as the picture, or none, keeps it whole.
+TEST(ThumbnailBox, ViewScaleCoversTheFittedPicture) {
+    struct Case {
+        uint32_t w, h, boxW, boxH, scale;
+    } cases[] = {{4000, 3000, 768, 614, 4},  {3000, 4000, 768, 614, 4}, {4000, 3000, 1280, 800, 2},
+                 {4000, 3000, 500, 375, 8},  {4000, 3000, 499, 375, 8}, {4000, 3000, 501, 376, 4},
+                 {4000, 3000, 4000, 3000, 1}, {640, 480, 1920, 1080, 1}, {4000, 3000, 0, 0, 1},
+                 {4001, 3001, 1000, 750, 4}, {6000, 1000, 700, 700, 8},  {6000, 1000, 751, 700, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " in " << c.boxW << "x" << c.boxH);
+        EXPECT_EQ(reduction::JpegShownDenom(c.w, c.h, c.boxW, c.boxH), c.scale);
+    }
+}
+
 // Above the device's box the JPEG decode takes the smallest scale that still covers the box; at 50 it
 // keeps the device's reduction.
 TEST(ThumbnailBox, JpegScaleIsTheSmallestCoveringTheBox) {
