@@ -276,8 +276,9 @@ bool JPGImage::EncodePicture() {
     job.exifLength = unsigned(exifData.size());
     job.icc = reinterpret_cast<const uint8_t*>(meta.icc.constData());
     job.iccLength = unsigned(meta.icc.size());
-    job.xmp = reinterpret_cast<const uint8_t*>(meta.xmp.constData());
-    job.xmpLength = unsigned(meta.xmp.size());
+    const QByteArray xmpPacket = meta.XmpToSave(px.width, px.height);
+    job.xmp = reinterpret_cast<const uint8_t*>(xmpPacket.constData());
+    job.xmpLength = unsigned(xmpPacket.size());
     JpegDensity(meta, job);
     if (!jpegcodec::Encode(job)) return false;
     return save.Commit();

@@ -7,6 +7,7 @@
 #include "core/EditHistory.h"
 #include "core/JPGImage.h"
 #include "core/meta/ExifBlock.h"
+#include "core/meta/XmpPacket.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/HostFiles.h"
 
@@ -87,9 +88,16 @@ bool JPGImage::SaveLossless(const LosslessSave& plan, bool trim, int trimLabel) 
     if (!jpegtransform::ReadHeader(turned, header)) return false;
     PictureMetadata& meta = m_pixels->metadata;
     const QByteArray exifBlock = exif::WithPixelSize(exif::Upright(meta.exif), header.width, header.height);
-    const QByteArray out =
+    QByteArray out =
         jpegtransform::ReplaceMarkers(turned, exifBlock, TextMarkerPrefix(), {DescriptionMarker(), AuthorMarker()});
     if (out.isEmpty()) return false;
+    // The XMP packet's own orientation and size follow too; the marker is kept as it was otherwise.
+    const QByteArray packet = xmp::ForSave(meta.xmp, header.width, header.height);
+    if (packet != meta.xmp) {
+        const std::string withPacket = xmp::JpegWithPacket(out.toStdString(), packet);
+        if (withPacket.empty()) return false;
+        out = QByteArray::fromStdString(withPacket);
+    }
     platform::fs::AtomicSave save;
     if (!save.Begin(GetPath())) return false;
     if (std::fwrite(out.constData(), 1, size_t(out.size()), save.File()) != size_t(out.size())) return false;
@@ -104,6 +112,7 @@ bool JPGImage::SaveLossless(const LosslessSave& plan, bool trim, int trimLabel) 
                             std::to_string(kept.right) + "," + std::to_string(kept.bottom)});
     }
     meta.exif = exifBlock;
+    meta.xmp = packet;
     meta.orientation = 1;
     meta.heldWidth = m_pixels->width;
     meta.heldHeight = m_pixels->height;

@@ -154,11 +154,12 @@ void ReadMetadata(TIFF* tif, PictureMetadata& meta) {
     }
 }
 
-void WriteMetadata(TIFF* tif, const PictureMetadata& meta) {
+void WriteMetadata(TIFF* tif, const PictureMetadata& meta, int width, int height) {
     if (!meta.icc.isEmpty())
         TIFFSetField(tif, TIFFTAG_ICCPROFILE, uint32_t(meta.icc.size()), meta.icc.constData());
-    if (!meta.xmp.isEmpty())
-        TIFFSetField(tif, TIFFTAG_XMLPACKET, uint32_t(meta.xmp.size()), meta.xmp.constData());
+    // libtiff copies the field at once.
+    if (const QByteArray packet = meta.XmpToSave(width, height); !packet.isEmpty())
+        TIFFSetField(tif, TIFFTAG_XMLPACKET, uint32_t(packet.size()), packet.constData());
     if (meta.hasResolution && meta.xResolution > 0 && meta.yResolution > 0) {
         TIFFSetField(tif, TIFFTAG_XRESOLUTION, meta.xResolution);
         TIFFSetField(tif, TIFFTAG_YRESOLUTION, meta.yResolution);
@@ -352,7 +353,7 @@ bool TIFImage::EncodePicture() {
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    WriteMetadata(tif, px.metadata);
+    WriteMetadata(tif, px.metadata, int(width), int(height));
     const bool written = TIFFWriteEncodedStrip(tif, 0, strip.get(), tmsize_t(size)) == tmsize_t(size);
     const bool flushed = written && TIFFFlush(tif);
     TIFFClose(tif);

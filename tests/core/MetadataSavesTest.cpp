@@ -10,6 +10,7 @@
 #include "core/JPGImage.h"
 #include "core/TIFImage.h"
 #include "core/meta/ExifBlock.h"
+#include "core/meta/XmpPacket.h"
 #include "platform/fs/DevicePaths.h"
 #include "support/TestSupport.h"
 
@@ -71,9 +72,41 @@ ExifFacts FactsOf(const QByteArray& block) {
     return f;
 }
 
+// A rating, an orientation of its own and the size fields, as another program may have left them.
 const QByteArray kXmp(
     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-    "<rdf:Description xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"4\"/></rdf:RDF></x:xmpmeta>");
+    "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+    "xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" xmp:Rating=\"4\" tiff:Orientation=\"6\" tiff:ImageWidth=\"64\" "
+    "tiff:ImageLength=\"48\" exif:PixelXDimension=\"64\" exif:PixelYDimension=\"48\"/></rdf:RDF></x:xmpmeta>");
+
+// The rating, orientation and sizes a packet gives (-1 each where it has none).
+std::vector<long> XmpFacts(const QByteArray& packet) {
+    Exiv2::XmpData xmp;
+    EXPECT_EQ(Exiv2::XmpParser::decode(xmp, packet.toStdString()), 0);
+    std::vector<long> facts;
+    for (const char* key : {"Xmp.xmp.Rating", "Xmp.tiff.Orientation", "Xmp.tiff.ImageWidth", "Xmp.tiff.ImageLength",
+                            "Xmp.exif.PixelXDimension", "Xmp.exif.PixelYDimension"}) {
+        const auto it = xmp.findKey(Exiv2::XmpKey(key));
+        facts.push_back(it == xmp.end() ? -1 : it->toLong());
+    }
+    return facts;
+}
+
+// Puts the packet into the file as another program would, whatever it says.
+void PutPacket(const std::string& host, const QByteArray& packet) {
+    if (QByteArray::fromStdString(host).endsWith(".jpg")) {
+        const std::string with = xmp::JpegWithPacket(testsupport::ReadFile(host), packet);
+        ASSERT_FALSE(with.empty());
+        ASSERT_TRUE(testsupport::WriteFile(host, with));
+        return;
+    }
+    auto image = Exiv2::ImageFactory::open(host);
+    image->readMetadata();
+    image->setXmpPacket(packet.toStdString());
+    image->writeXmpFromPacket(true);
+    image->writeMetadata();
+}
+
 const QByteArray kIcc = QByteArray(600, 'c');
 
 std::unique_ptr<Image> Located(const std::string& host) {
@@ -122,10 +155,10 @@ TEST(MetadataSaves, WhatTheTargetCanHoldIsKept) {
             fixtures::GivePicture(*writer, fixtures::Smooth(64, 48));
             PictureMetadata& meta = writer->m_pixels->metadata;
             meta.exif = Exif(64, 48, c.orientation);
-            meta.xmp = kXmp;
             meta.icc = kIcc;
             ASSERT_TRUE(writer->SavePicture());
         }
+        PutPacket(source, kXmp);
         auto image = Load(source);
         ASSERT_EQ(image->m_pixels->metadata.xmp, kXmp) << "read back as written";
         for (const std::string& op : c.ops) ASSERT_TRUE(EditHistory::Apply(*image, 0, {op}));
@@ -148,7 +181,7 @@ TEST(MetadataSaves, WhatTheTargetCanHoldIsKept) {
         }
         auto back = Load(saved);
         const PictureMetadata& meta = back->m_pixels->metadata;
-        EXPECT_EQ(meta.xmp, kXmp);
+        EXPECT_EQ(XmpFacts(meta.xmp), (std::vector<long>{4, 1, width, height, width, height}));
         EXPECT_EQ(meta.icc, kIcc);
         EXPECT_EQ(meta.orientation, 1);
         EXPECT_EQ(back->m_pixels->width, width);
@@ -169,6 +202,17 @@ TEST(MetadataSaves, WhatTheTargetCanHoldIsKept) {
             EXPECT_TRUE(back->CanSaveInPlace());
         }
     }
+}
+
+// A packet that needs no change, or cannot be read, is saved byte for byte.
+TEST(MetadataSaves, AnXmpPacketChangesOnlyWhereItsFieldsDiffer) {
+    const QByteArray plain(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"2\"/></rdf:RDF></x:xmpmeta>");
+    const QByteArray upright = QByteArray(kXmp).replace("tiff:Orientation=\"6\"", "tiff:Orientation=\"1\"");
+    const QByteArray damaged = "<x:xmpmeta>tiff:Orientation=\"6\"<";
+    for (const QByteArray& packet : {plain, upright, damaged, QByteArray()}) EXPECT_EQ(xmp::ForSave(packet, 64, 48), packet);
+    EXPECT_EQ(XmpFacts(xmp::ForSave(kXmp, 48, 64)), (std::vector<long>{4, 1, 48, 64, 48, 64}));
 }
 
 }  // namespace

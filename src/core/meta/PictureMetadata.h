@@ -36,4 +36,7 @@ struct PictureMetadata {
     // no embedded thumbnail) once the orientation was applied or the picture was turned or cut since,
     // which would leave that thumbnail showing something else. Its size tags say width x height.
     QByteArray ExifToSave(int width, int height) const;
+    // The XMP packet a save of a width × height picture writes: its orientation 1 and its size fields
+    // the picture's, where it has them (xmp::ForSave).
+    QByteArray XmpToSave(int width, int height) const;
 };

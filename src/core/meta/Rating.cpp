@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <cstring>
 #include <exiv2/exiv2.hpp>
 
 #include "core/meta/CameraData.h"
+#include "core/meta/XmpPacket.h"
 #include "platform/LastError.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/HostFiles.h"
@@ -15,8 +15,6 @@ namespace rating {
 
 namespace {
 
-const char kXmpHeader[] = "http://ns.adobe.com/xap/1.0/";  // with its zero: 29 bytes
-constexpr size_t kXmpHeaderLength = sizeof kXmpHeader;
 constexpr size_t kLargestFile = size_t(1) << 30;
 
 bool ReadAll(const std::string& host, std::string& bytes) {
@@ -34,40 +32,10 @@ bool WriteAtomically(const std::string& host, const std::string& bytes) {
     return save.Commit();
 }
 
-// The JPEG with its XMP APP1 marker's packet replaced (or one added after the other application
-// markers); every other byte as it was. Empty when the markers cannot be walked.
+// Only the JPEG's XMP marker changes; every other byte stays.
 std::string JpegWithRating(const std::string& jpeg, int stars) {
-    const size_t n = jpeg.size();
-    if (n < 4 || uint8_t(jpeg[0]) != 0xFF || uint8_t(jpeg[1]) != 0xD8) return {};
-    size_t at = 2, xmpAt = 0, xmpLength = 0, insertAt = 2;
-    for (;;) {
-        if (at + 4 > n || uint8_t(jpeg[at]) != 0xFF) return {};
-        const uint8_t marker = uint8_t(jpeg[at + 1]);
-        if (marker < 0xE0 || marker > 0xEF) break;
-        const size_t length = size_t(uint8_t(jpeg[at + 2])) << 8 | uint8_t(jpeg[at + 3]);
-        if (length < 2 || at + 2 + length > n) return {};
-        if (marker == 0xE1 && !xmpAt && length - 2 > kXmpHeaderLength &&
-            std::memcmp(jpeg.data() + at + 4, kXmpHeader, kXmpHeaderLength) == 0) {
-            xmpAt = at;
-            xmpLength = length + 2;
-        }
-        at += 2 + length;
-        insertAt = at;
-    }
-    QByteArray old;
-    if (xmpAt) old = QByteArray(jpeg.data() + xmpAt + 4 + kXmpHeaderLength, qsizetype(xmpLength - 4 - kXmpHeaderLength));
-    const QByteArray packet = WithRating(old, stars);
-    if (packet.isEmpty() || size_t(packet.size()) + kXmpHeaderLength + 2 > 0xFFFF) return {};
-    const size_t length = size_t(packet.size()) + kXmpHeaderLength + 2;
-    std::string segment = {char(0xFF), char(0xE1), char(length >> 8), char(length & 0xFF)};
-    segment.append(kXmpHeader, kXmpHeaderLength);
-    segment.append(packet.constData(), size_t(packet.size()));
-    std::string out = jpeg;
-    if (xmpAt)
-        out.replace(xmpAt, xmpLength, segment);
-    else
-        out.insert(insertAt, segment);
-    return out;
+    const QByteArray packet = WithRating(xmp::PacketOfJpeg(jpeg), stars);
+    return packet.isEmpty() ? std::string() : xmp::JpegWithPacket(jpeg, packet);
 }
 
 // Through Exiv2 in memory, then written atomically: the library keeps the picture data as it is.
