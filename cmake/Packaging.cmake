@@ -22,8 +22,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://orvanel.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The SVG icon engine is a plugin of libqt6svg6, which the linker does not see as used.
+# The SVG icon engine is a plugin of libqt6svg6, which the linker does not see as used; nor does it
+# see the format libraries loaded when first needed.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+foreach(package ${ORVANEL_LAZY_PACKAGES})
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${package}")
+endforeach()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "qt6-image-formats-plugins, qt6-translations-l10n, fonts-dejavu-core | fonts-freefont-ttf, xdg-utils")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -8,7 +8,9 @@
 #include <exiv2/exiv2.hpp>
 #include <filesystem>
 
+#include "OrvanelFormats.h"
 #include "ProgramIdentity.h"
+#include "support/jpeg/FormatFixture.h"
 #include "core/Image.h"
 #include "core/JPGImage.h"
 #include "core/colour/ColourProfiles.h"
@@ -105,6 +107,36 @@ TEST_F(ToolPictureTest, InfoPrintsTheRecord) {
     EXPECT_EQ(json["fileSize"].toInt(), int(std::filesystem::file_size(jpeg)));
     EXPECT_EQ(json["author"].toString(), "Ann");
     EXPECT_EQ(json["description"].toString(), "Lake");
+}
+
+// The tool does not link the HEIF and JPEG XL libraries: they are loaded by the first picture of theirs.
+TEST_F(ToolPictureTest, PicturesOfTheLibrariesLoadedWhenNeededDecode) {
+    constexpr int w = 24, h = 16;
+    std::string rgb(size_t(w * h * 3), '\0');
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = char(i * 7);
+    const auto* pixels = reinterpret_cast<const uint8_t*>(rgb.data());
+    struct Case {
+        bool have;
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {ORVANEL_HAVE_JXL && fixture::HaveJxlEncoder(), "p.jxl",
+         fixture::HaveJxlEncoder() ? fixture::EncodeJxl(pixels, w, h, {}) : std::string()},
+        {ORVANEL_HAVE_HEIF && fixture::HaveHeifEncoder(false), "p.heic",
+         fixture::HaveHeifEncoder(false) ? fixture::EncodeHeif(pixels, w, h, false, {}) : std::string()},
+    };
+    for (const Case& c : cases) {
+        if (!c.have) continue;
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        ASSERT_TRUE(testsupport::WriteFile(dir.file(c.name), c.bytes));
+        const ToolRun run = Tool({"info", Q(dir.file(c.name))});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.json()["loaded"].toBool());
+        EXPECT_EQ(run.json()["width"].toInt(), w);
+        EXPECT_EQ(run.json()["height"].toInt(), h);
+    }
 }
 
 TEST_F(ToolPictureTest, InfoLimits) {

@@ -11,27 +11,94 @@
 #include <vector>
 
 #include "core/colour/ColourProfiles.h"
+#include "core/codec/LazyLibrary.h"
 #include "platform/LastError.h"
 
 namespace extraformats::heif {
 
 namespace {
 
+// The functions of libheif this decoder calls, found when the first picture is decoded; null when
+// the library or one of them is missing.
+struct Api {
+    decltype(&::heif_context_alloc) heif_context_alloc = nullptr;
+    decltype(&::heif_context_free) heif_context_free = nullptr;
+    decltype(&::heif_context_get_primary_image_handle) heif_context_get_primary_image_handle = nullptr;
+    decltype(&::heif_context_read_from_memory_without_copy) heif_context_read_from_memory_without_copy = nullptr;
+    decltype(&::heif_context_set_max_decoding_threads) heif_context_set_max_decoding_threads = nullptr;
+    decltype(&::heif_context_set_maximum_image_size_limit) heif_context_set_maximum_image_size_limit = nullptr;
+    decltype(&::heif_decode_image) heif_decode_image = nullptr;
+    decltype(&::heif_image_get_height) heif_image_get_height = nullptr;
+    decltype(&::heif_image_get_plane_readonly) heif_image_get_plane_readonly = nullptr;
+    decltype(&::heif_image_get_width) heif_image_get_width = nullptr;
+    decltype(&::heif_image_handle_get_color_profile_type) heif_image_handle_get_color_profile_type = nullptr;
+    decltype(&::heif_image_handle_get_list_of_thumbnail_IDs) heif_image_handle_get_list_of_thumbnail_IDs = nullptr;
+    decltype(&::heif_image_handle_get_height) heif_image_handle_get_height = nullptr;
+    decltype(&::heif_image_handle_get_nclx_color_profile) heif_image_handle_get_nclx_color_profile = nullptr;
+    decltype(&::heif_image_handle_get_number_of_thumbnails) heif_image_handle_get_number_of_thumbnails = nullptr;
+    decltype(&::heif_image_handle_get_raw_color_profile) heif_image_handle_get_raw_color_profile = nullptr;
+    decltype(&::heif_image_handle_get_raw_color_profile_size) heif_image_handle_get_raw_color_profile_size = nullptr;
+    decltype(&::heif_image_handle_get_thumbnail) heif_image_handle_get_thumbnail = nullptr;
+    decltype(&::heif_image_handle_get_width) heif_image_handle_get_width = nullptr;
+    decltype(&::heif_image_handle_release) heif_image_handle_release = nullptr;
+    decltype(&::heif_image_release) heif_image_release = nullptr;
+    decltype(&::heif_init) heif_init = nullptr;
+    decltype(&::heif_nclx_color_profile_free) heif_nclx_color_profile_free = nullptr;
+};
+
+const Api* Loaded() {
+    static const Api* const loaded = [] {
+        static LazyLibrary heif(ORVANEL_HEIF_SONAME);
+        static Api api;
+        bool ok = true;
+        ok = heif.Bind(api.heif_context_alloc, "heif_context_alloc") && ok;
+        ok = heif.Bind(api.heif_context_free, "heif_context_free") && ok;
+        ok = heif.Bind(api.heif_context_get_primary_image_handle, "heif_context_get_primary_image_handle") && ok;
+        ok = heif.Bind(api.heif_context_read_from_memory_without_copy, "heif_context_read_from_memory_without_copy") && ok;
+        ok = heif.Bind(api.heif_context_set_max_decoding_threads, "heif_context_set_max_decoding_threads") && ok;
+        ok = heif.Bind(api.heif_context_set_maximum_image_size_limit, "heif_context_set_maximum_image_size_limit") && ok;
+        ok = heif.Bind(api.heif_decode_image, "heif_decode_image") && ok;
+        ok = heif.Bind(api.heif_image_get_height, "heif_image_get_height") && ok;
+        ok = heif.Bind(api.heif_image_get_plane_readonly, "heif_image_get_plane_readonly") && ok;
+        ok = heif.Bind(api.heif_image_get_width, "heif_image_get_width") && ok;
+        ok = heif.Bind(api.heif_image_handle_get_color_profile_type, "heif_image_handle_get_color_profile_type") && ok;
+        ok = heif.Bind(api.heif_image_handle_get_list_of_thumbnail_IDs, "heif_image_handle_get_list_of_thumbnail_IDs") && ok;
+        ok = heif.Bind(api.heif_image_handle_get_height, "heif_image_handle_get_height") && ok;
+        ok = heif.Bind(api.heif_image_handle_get_nclx_color_profile, "heif_image_handle_get_nclx_color_profile") && ok;
+        ok = heif.Bind(api.heif_image_handle_get_number_of_thumbnails, "heif_image_handle_get_number_of_thumbnails") && ok;
+        ok = heif.Bind(api.heif_image_handle_get_raw_color_profile, "heif_image_handle_get_raw_color_profile") && ok;
+        ok = heif.Bind(api.heif_image_handle_get_raw_color_profile_size, "heif_image_handle_get_raw_color_profile_size") && ok;
+        ok = heif.Bind(api.heif_image_handle_get_thumbnail, "heif_image_handle_get_thumbnail") && ok;
+        ok = heif.Bind(api.heif_image_handle_get_width, "heif_image_handle_get_width") && ok;
+        ok = heif.Bind(api.heif_image_handle_release, "heif_image_handle_release") && ok;
+        ok = heif.Bind(api.heif_image_release, "heif_image_release") && ok;
+        ok = heif.Bind(api.heif_init, "heif_init") && ok;
+        ok = heif.Bind(api.heif_nclx_color_profile_free, "heif_nclx_color_profile_free") && ok;
+        return ok ? &api : nullptr;
+    }();
+    return loaded;
+}
+
+// Only once Loaded() gave the functions.
+const Api& Lib() {
+    return *Loaded();
+}
+
 struct ContextFree {
-    void operator()(heif_context* c) const { heif_context_free(c); }
+    void operator()(heif_context* c) const { Lib().heif_context_free(c); }
 };
 struct HandleFree {
-    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+    void operator()(heif_image_handle* h) const { Lib().heif_image_handle_release(h); }
 };
 struct ImageFree {
-    void operator()(heif_image* i) const { heif_image_release(i); }
+    void operator()(heif_image* i) const { Lib().heif_image_release(i); }
 };
 using HandlePtr = std::unique_ptr<heif_image_handle, HandleFree>;
 
 // The plugins are loaded once for the process; libheif counts its own initialisations.
 void InitOnce() {
     static const bool done = [] {
-        heif_init(nullptr);
+        Lib().heif_init(nullptr);
         return true;
     }();
     (void)done;
@@ -46,17 +113,17 @@ bool Failed(const heif_error& e, Decoded& out) {
 
 // The smallest embedded thumbnail whose long side reaches `side`; null when none does.
 HandlePtr ThumbnailOf(heif_image_handle* primary, int side) {
-    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    const int count = Lib().heif_image_handle_get_number_of_thumbnails(primary);
     if (count <= 0) return nullptr;
     std::vector<heif_item_id> ids(size_t(std::min(count, 16)));
-    const int n = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), int(ids.size()));
+    const int n = Lib().heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), int(ids.size()));
     HandlePtr best;
     int bestSide = 0;
     for (int i = 0; i < n; ++i) {
         heif_image_handle* h = nullptr;
-        if (heif_image_handle_get_thumbnail(primary, ids[size_t(i)], &h).code != heif_error_Ok) continue;
+        if (Lib().heif_image_handle_get_thumbnail(primary, ids[size_t(i)], &h).code != heif_error_Ok) continue;
         HandlePtr handle(h);
-        const int longSide = std::max(heif_image_handle_get_width(h), heif_image_handle_get_height(h));
+        const int longSide = std::max(Lib().heif_image_handle_get_width(h), Lib().heif_image_handle_get_height(h));
         if (longSide >= side && (!best || longSide < bestSide)) {
             best = std::move(handle);
             bestSide = longSide;
@@ -66,19 +133,19 @@ HandlePtr ThumbnailOf(heif_image_handle* primary, int side) {
 }
 
 void ReadProfile(heif_image_handle* handle, Decoded& out) {
-    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle);
+    const heif_color_profile_type type = Lib().heif_image_handle_get_color_profile_type(handle);
     if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
-        const size_t size = heif_image_handle_get_raw_color_profile_size(handle);
+        const size_t size = Lib().heif_image_handle_get_raw_color_profile_size(handle);
         if (size == 0 || size > (size_t(64) << 20)) return;
         QByteArray icc(qsizetype(size), Qt::Uninitialized);
-        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok) out.icc = icc;
+        if (Lib().heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok) out.icc = icc;
         return;
     }
     heif_color_profile_nclx* nclx = nullptr;
     // The library may have made the profile even when it reports an error.
-    const heif_error e = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+    const heif_error e = Lib().heif_image_handle_get_nclx_color_profile(handle, &nclx);
     if (e.code != heif_error_Ok || !nclx) {
-        if (nclx) heif_nclx_color_profile_free(nclx);
+        if (nclx) Lib().heif_nclx_color_profile_free(nclx);
         return;
     }
     out.icc = colour::ProfileFromCodedColours(
@@ -86,31 +153,35 @@ void ReadProfile(heif_image_handle* handle, Decoded& out) {
         {nclx->color_primary_red_x, nclx->color_primary_red_y, nclx->color_primary_green_x,
          nclx->color_primary_green_y, nclx->color_primary_blue_x, nclx->color_primary_blue_y,
          nclx->color_primary_white_x, nclx->color_primary_white_y});
-    heif_nclx_color_profile_free(nclx);
+    Lib().heif_nclx_color_profile_free(nclx);
 }
 
 }  // namespace
 
 bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& out) {
+    if (!Loaded()) {
+        out.reason = "the HEIF library cannot be loaded";
+        return false;
+    }
     InitOnce();
-    std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    std::unique_ptr<heif_context, ContextFree> context(Lib().heif_context_alloc());
     if (!context) return false;
     // Refused while the boxes are read, before any pixel memory is taken.
-    heif_context_set_maximum_image_size_limit(context.get(), 65535);
+    Lib().heif_context_set_maximum_image_size_limit(context.get(), 65535);
     // Thumbnails are made on one worker a core already; a picture may use a few threads of its own.
-    heif_context_set_max_decoding_threads(context.get(), request.thumbnail ? 1 : 4);
-    if (Failed(heif_context_read_from_memory_without_copy(context.get(), data, size, nullptr), out)) return false;
+    Lib().heif_context_set_max_decoding_threads(context.get(), request.thumbnail ? 1 : 4);
+    if (Failed(Lib().heif_context_read_from_memory_without_copy(context.get(), data, size, nullptr), out)) return false;
     heif_image_handle* p = nullptr;
-    if (Failed(heif_context_get_primary_image_handle(context.get(), &p), out)) return false;
+    if (Failed(Lib().heif_context_get_primary_image_handle(context.get(), &p), out)) return false;
     HandlePtr primary(p);
     // The displayed size: after the file's own turns.
-    const int width = heif_image_handle_get_width(p);
-    const int height = heif_image_handle_get_height(p);
+    const int width = Lib().heif_image_handle_get_width(p);
+    const int height = Lib().heif_image_handle_get_height(p);
     out.sourceWidth = uint32_t(std::max(width, 0));
     out.sourceHeight = uint32_t(std::max(height, 0));
     HandlePtr thumb = request.thumbnail ? ThumbnailOf(p, request.thumbnailSide) : nullptr;
     heif_image_handle* chosen = thumb ? thumb.get() : p;
-    const int cw = heif_image_handle_get_width(chosen), ch = heif_image_handle_get_height(chosen);
+    const int cw = Lib().heif_image_handle_get_width(chosen), ch = Lib().heif_image_handle_get_height(chosen);
     if (!FitsBitmap(uint64_t(std::max(cw, 0)), uint64_t(std::max(ch, 0)))) {
         platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
         out.reason = "the picture is too large";
@@ -118,13 +189,13 @@ bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& o
     }
     ReadProfile(p, out);
     heif_image* decoded = nullptr;
-    if (Failed(heif_decode_image(chosen, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr), out))
+    if (Failed(Lib().heif_decode_image(chosen, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr), out))
         return false;
     std::unique_ptr<heif_image, ImageFree> image(decoded);
     int stride = 0;
-    const uint8_t* rgb = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
-    const int w = heif_image_get_width(decoded, heif_channel_interleaved);
-    const int h = heif_image_get_height(decoded, heif_channel_interleaved);
+    const uint8_t* rgb = Lib().heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const int w = Lib().heif_image_get_width(decoded, heif_channel_interleaved);
+    const int h = Lib().heif_image_get_height(decoded, heif_channel_interleaved);
     if (!rgb || stride <= 0 || !FitsBitmap(uint64_t(std::max(w, 0)), uint64_t(std::max(h, 0)))) return false;
     out.bitmap = BitmapFromRgb(rgb, w, h, size_t(stride), 3);
     if (!out.bitmap) {

@@ -12,17 +12,63 @@
 #include <thread>
 #include <vector>
 
+#include "core/codec/LazyLibrary.h"
 #include "platform/LastError.h"
 
 namespace extraformats::jxl {
 
 namespace {
 
+// The functions of libjxl and libjxl_threads this decoder calls, found when the first picture is
+// decoded; null when a library or one of them is missing.
+struct Api {
+    decltype(&::JxlDecoderCloseInput) JxlDecoderCloseInput = nullptr;
+    decltype(&::JxlDecoderCreate) JxlDecoderCreate = nullptr;
+    decltype(&::JxlDecoderDestroy) JxlDecoderDestroy = nullptr;
+    decltype(&::JxlDecoderGetBasicInfo) JxlDecoderGetBasicInfo = nullptr;
+    decltype(&::JxlDecoderGetColorAsICCProfile) JxlDecoderGetColorAsICCProfile = nullptr;
+    decltype(&::JxlDecoderGetICCProfileSize) JxlDecoderGetICCProfileSize = nullptr;
+    decltype(&::JxlDecoderImageOutBufferSize) JxlDecoderImageOutBufferSize = nullptr;
+    decltype(&::JxlDecoderProcessInput) JxlDecoderProcessInput = nullptr;
+    decltype(&::JxlDecoderSetImageOutBuffer) JxlDecoderSetImageOutBuffer = nullptr;
+    decltype(&::JxlDecoderSetInput) JxlDecoderSetInput = nullptr;
+    decltype(&::JxlDecoderSetParallelRunner) JxlDecoderSetParallelRunner = nullptr;
+    decltype(&::JxlDecoderSubscribeEvents) JxlDecoderSubscribeEvents = nullptr;
+    decltype(&::JxlThreadParallelRunnerCreate) JxlThreadParallelRunnerCreate = nullptr;
+    decltype(&::JxlThreadParallelRunnerDestroy) JxlThreadParallelRunnerDestroy = nullptr;
+    decltype(&::JxlThreadParallelRunner) JxlThreadParallelRunner = nullptr;
+};
+
+const Api* TheApi() {
+    static const Api* const loaded = [] {
+        static LazyLibrary jxl(ORVANEL_JXL_SONAME), threads(ORVANEL_JXL_THREADS_SONAME);
+        static Api api;
+        bool ok = true;
+        ok = jxl.Bind(api.JxlDecoderCloseInput, "JxlDecoderCloseInput") && ok;
+        ok = jxl.Bind(api.JxlDecoderCreate, "JxlDecoderCreate") && ok;
+        ok = jxl.Bind(api.JxlDecoderDestroy, "JxlDecoderDestroy") && ok;
+        ok = jxl.Bind(api.JxlDecoderGetBasicInfo, "JxlDecoderGetBasicInfo") && ok;
+        ok = jxl.Bind(api.JxlDecoderGetColorAsICCProfile, "JxlDecoderGetColorAsICCProfile") && ok;
+        ok = jxl.Bind(api.JxlDecoderGetICCProfileSize, "JxlDecoderGetICCProfileSize") && ok;
+        ok = jxl.Bind(api.JxlDecoderImageOutBufferSize, "JxlDecoderImageOutBufferSize") && ok;
+        ok = jxl.Bind(api.JxlDecoderProcessInput, "JxlDecoderProcessInput") && ok;
+        ok = jxl.Bind(api.JxlDecoderSetImageOutBuffer, "JxlDecoderSetImageOutBuffer") && ok;
+        ok = jxl.Bind(api.JxlDecoderSetInput, "JxlDecoderSetInput") && ok;
+        ok = jxl.Bind(api.JxlDecoderSetParallelRunner, "JxlDecoderSetParallelRunner") && ok;
+        ok = jxl.Bind(api.JxlDecoderSubscribeEvents, "JxlDecoderSubscribeEvents") && ok;
+        ok = threads.Bind(api.JxlThreadParallelRunnerCreate, "JxlThreadParallelRunnerCreate") && ok;
+        ok = threads.Bind(api.JxlThreadParallelRunnerDestroy, "JxlThreadParallelRunnerDestroy") && ok;
+        ok = threads.Bind(api.JxlThreadParallelRunner, "JxlThreadParallelRunner") && ok;
+        return ok ? &api : nullptr;
+    }();
+    return loaded;
+}
+
 struct DecoderFree {
-    void operator()(JxlDecoder* d) const { JxlDecoderDestroy(d); }
+    void operator()(JxlDecoder* d) const { TheApi()->JxlDecoderDestroy(d); }
 };
 struct RunnerFree {
-    void operator()(void* r) const { JxlThreadParallelRunnerDestroy(r); }
+    void operator()(void* r) const { TheApi()->JxlThreadParallelRunnerDestroy(r); }
 };
 
 // 0.9 dropped the pixel-format parameter of the profile queries.
@@ -32,15 +78,15 @@ struct RunnerFree {
 #define ORVANEL_JXL_FORMAT_ARG
 #endif
 
-QByteArray Profile(JxlDecoder* decoder, const JxlPixelFormat& format) {
+QByteArray Profile(const Api& api, JxlDecoder* decoder, const JxlPixelFormat& format) {
     (void)format;
     size_t size = 0;
-    if (JxlDecoderGetICCProfileSize(decoder, ORVANEL_JXL_FORMAT_ARG JXL_COLOR_PROFILE_TARGET_DATA, &size) !=
+    if (api.JxlDecoderGetICCProfileSize(decoder, ORVANEL_JXL_FORMAT_ARG JXL_COLOR_PROFILE_TARGET_DATA, &size) !=
             JXL_DEC_SUCCESS ||
         size == 0 || size > (size_t(64) << 20))
         return QByteArray();
     QByteArray icc(qsizetype(size), Qt::Uninitialized);
-    if (JxlDecoderGetColorAsICCProfile(decoder, ORVANEL_JXL_FORMAT_ARG JXL_COLOR_PROFILE_TARGET_DATA,
+    if (api.JxlDecoderGetColorAsICCProfile(decoder, ORVANEL_JXL_FORMAT_ARG JXL_COLOR_PROFILE_TARGET_DATA,
                                        reinterpret_cast<uint8_t*>(icc.data()), size) != JXL_DEC_SUCCESS)
         return QByteArray();
     return icc;
@@ -49,30 +95,36 @@ QByteArray Profile(JxlDecoder* decoder, const JxlPixelFormat& format) {
 }  // namespace
 
 bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& out) {
-    std::unique_ptr<JxlDecoder, DecoderFree> decoder(JxlDecoderCreate(nullptr));
+    const Api* const loaded = TheApi();
+    if (!loaded) {
+        out.reason = "the JPEG XL library cannot be loaded";
+        return false;
+    }
+    const Api& api = *loaded;
+    std::unique_ptr<JxlDecoder, DecoderFree> decoder(api.JxlDecoderCreate(nullptr));
     if (!decoder) return false;
     JxlDecoder* dec = decoder.get();
     // Thumbnails are made on many workers at once; a picture gets a few threads of its own.
     std::unique_ptr<void, RunnerFree> runner;
     if (!request.thumbnail) {
         const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-        runner.reset(JxlThreadParallelRunnerCreate(nullptr, threads));
-        if (runner) JxlDecoderSetParallelRunner(dec, JxlThreadParallelRunner, runner.get());
+        runner.reset(api.JxlThreadParallelRunnerCreate(nullptr, threads));
+        if (runner) api.JxlDecoderSetParallelRunner(dec, api.JxlThreadParallelRunner, runner.get());
     }
-    if (JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE) !=
+    if (api.JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE) !=
         JXL_DEC_SUCCESS)
         return false;
-    if (JxlDecoderSetInput(dec, data, size) != JXL_DEC_SUCCESS) return false;
-    JxlDecoderCloseInput(dec);
+    if (api.JxlDecoderSetInput(dec, data, size) != JXL_DEC_SUCCESS) return false;
+    api.JxlDecoderCloseInput(dec);
     const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     JxlBasicInfo info{};
     std::vector<uint8_t> pixels;
     int width = 0, height = 0;
     for (;;) {
-        const JxlDecoderStatus status = JxlDecoderProcessInput(dec);
+        const JxlDecoderStatus status = api.JxlDecoderProcessInput(dec);
         switch (status) {
             case JXL_DEC_BASIC_INFO: {
-                if (JxlDecoderGetBasicInfo(dec, &info) != JXL_DEC_SUCCESS) return false;
+                if (api.JxlDecoderGetBasicInfo(dec, &info) != JXL_DEC_SUCCESS) return false;
                 // The decoder turns the frame upright; the sides swap for the transposing orientations.
                 const bool swap = info.orientation >= JXL_ORIENT_TRANSPOSE;
                 width = int(swap ? info.ysize : info.xsize);
@@ -87,11 +139,11 @@ bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& o
                 break;
             }
             case JXL_DEC_COLOR_ENCODING:
-                out.icc = Profile(dec, format);
+                out.icc = Profile(api, dec, format);
                 break;
             case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
                 size_t bytes = 0;
-                if (JxlDecoderImageOutBufferSize(dec, &format, &bytes) != JXL_DEC_SUCCESS) return false;
+                if (api.JxlDecoderImageOutBufferSize(dec, &format, &bytes) != JXL_DEC_SUCCESS) return false;
                 if (bytes != size_t(width) * size_t(height) * 3) return false;
                 try {
                     pixels.resize(bytes);
@@ -99,7 +151,7 @@ bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& o
                     platform::SetLastError(platform::ErrorCode::NotEnoughMemory);
                     return false;
                 }
-                if (JxlDecoderSetImageOutBuffer(dec, &format, pixels.data(), bytes) != JXL_DEC_SUCCESS)
+                if (api.JxlDecoderSetImageOutBuffer(dec, &format, pixels.data(), bytes) != JXL_DEC_SUCCESS)
                     return false;
                 break;
             }
