@@ -78,6 +78,15 @@ void BM_DesktopGridScrollStep(benchmark::State& state) {
     state.SetLabel(std::to_string(g.view->Layout().columns) + " columns, 256-pixel cells");
 }
 
+// The whole client area drawn again (a resize, a new Thumbnail Size, the album changed), not shown.
+void BM_DesktopGridRepaint(benchmark::State& state) {
+    Grid& g = TheGrid();
+    for (auto _ : state) {
+        g.view->Invalidate();
+        g.view->RenderNow();
+    }
+}
+
 // The floor: the same client area's bytes copied once, row by row, as the least any repaint costs.
 void BM_DesktopGridClientCopy(benchmark::State& state) {
     Grid& g = TheGrid();
@@ -136,6 +145,7 @@ void BM_Present(benchmark::State& state, QImage::Format source, bool pixmap) {
 }
 
 BENCHMARK(BM_DesktopGridScrollStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopGridRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopGridClientCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Present, views_to_image, QImage::Format_Invalid, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Present, BGR888_to_image, QImage::Format_BGR888, false)->Unit(benchmark::kMillisecond);

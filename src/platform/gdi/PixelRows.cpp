@@ -2,15 +2,27 @@
 
 #include <cstring>
 
+// A 32-bit pixel is the word 0xffRRGGBB with blue in its lowest byte, as Qt's RGB32 reads it.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "32-bit pixels are laid out little-endian");
+
 namespace platform {
 
 void CopyPixels(uint8_t* out, PixelFormat outFormat, const uint8_t* in, PixelFormat inFormat, size_t count) {
     if (outFormat == inFormat) {
         std::memcpy(out, in, count * size_t(BytesPerPixel(outFormat)));
     } else if (outFormat == PixelFormat::Bgrx32) {
-        for (size_t i = 0; i < count; ++i, in += 3, out += 4) {
+        // Each pixel but the last is read as a word with the next pixel's first byte on top, which the
+        // opaque fourth byte then covers; the last one is read bytewise, so nothing past the run is read.
+        size_t i = 0;
+        for (; i + 1 < count; ++i, in += 3, out += 4) {
+            uint32_t word;
+            std::memcpy(&word, in, 4);
+            word |= 0xFF000000u;
+            std::memcpy(out, &word, 4);
+        }
+        if (i < count) {
             const uint32_t word = 0xFF000000u | uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16;
-            std::memcpy(out, &word, 4);  // little-endian: blue first, as the 24-bit row
+            std::memcpy(out, &word, 4);
         }
     } else {
         for (size_t i = 0; i < count; ++i, in += 4, out += 3) out[0] = in[0], out[1] = in[1], out[2] = in[2];
