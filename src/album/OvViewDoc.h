@@ -55,6 +55,14 @@ public:
     // smaller one keeps them (drawn reduced).
     void SetThumbnailBox(int box);
     int ThumbnailBox() const { return m_thumbnailBox; }
+    // The pictures a view has on screen now (a grid's cells), whose thumbnails are made first; a
+    // count of 0: none, the current picture's neighbourhood goes first.
+    void SetShownPictures(int first, int count) {
+        m_shownFirst = first;
+        m_shownCount = count;
+    }
+    // Where the thumbnails are made outwards from: the middle of the pictures shown, else the current one.
+    int ThumbnailCentre() const;
     // A picture decoded ahead on another thread, taken by EnsurePictureLoaded when it is that file's.
     void SetPicturePrefetch(PicturePrefetch* prefetch) { m_prefetch = prefetch; }
     // Edited pictures stay decoded when left, while together they hold at most `bytes`; past that,
@@ -199,6 +207,7 @@ private:
     uint32_t m_contentsGeneration = 0;
     ThumbnailPool* m_thumbnailPool = nullptr;
     int m_thumbnailBox = 50;  // Image::kThumbnailBox
+    int m_shownFirst = 0, m_shownCount = 0;
     PicturePrefetch* m_prefetch = nullptr;
     ShownPictures m_shown;
     // The device pixels of the view last drawn, which the neighbours are decoded for.

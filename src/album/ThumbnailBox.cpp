@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "album/OvViewDoc.h"
 #include "album/ThumbnailPool.h"
@@ -26,4 +27,14 @@ void COvViewDoc::SetThumbnailBox(int box) {
     if (!larger) return;
     for (const auto& picture : m_pictures)
         if (FallsShort(*picture, box)) picture->m_thumbnailLoaded = false;
+}
+
+int COvViewDoc::ThumbnailCentre() const {
+    const int count = int(m_pictures.size());
+    if (m_shownCount <= 0 || m_shownFirst >= count) return m_current;
+    const int first = std::max(m_shownFirst, 0);
+    const int end = int(std::min<int64_t>(int64_t(m_shownFirst) + m_shownCount, count));
+    // Outwards from here the next picture after each step is taken first: an even count's extra cell
+    // lies after the middle, so the shown ones all come before any beyond them.
+    return first + (end - first - 1) / 2;
 }

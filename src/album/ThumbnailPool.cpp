@@ -61,19 +61,45 @@ void ThumbnailPool::Start(const Image& record, int index, const QString& key, in
     m_releaseDue = true;
     auto job = std::make_shared<Result>(
         Result{&record, index, record.GetPath(), record.m_type, nullptr, m_generation.load()});
-    const QString name = record.m_name, folder = record.m_folder;
-    m_threads.start([this, job, name, folder, box] {
-        if (job->generation == m_generation.load()) {
-            job->made = Image::CreateForFile(name, folder, job->type);
-            if (!m_cache.Load(*job->made, box)) {
-                job->made->LoadThumbnail(box);
-                m_cache.Store(*job->made, box);
-            } else {
-                job->made->ReadCamera();
-            }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_waiting.push_back({std::move(job), record.m_name, record.m_folder, box});
+    }
+    // One run for each job started, which takes the first job waiting when it begins (none: one given up).
+    m_threads.start([this] { RunNextWaiting(); });
+}
+
+void ThumbnailPool::DropWaiting() {
+    std::deque<Waiting> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropped.swap(m_waiting);
+    }
+    for (const Waiting& w : dropped) {
+        m_underWay.erase(w.job->record);
+        m_keysUnderWay.erase(w.job->path + QLatin1Char('\0') + w.job->type);
+    }
+}
+
+void ThumbnailPool::RunNextWaiting() {
+    Waiting next;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_waiting.empty()) return;
+        next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+    }
+    Result& job = *next.job;
+    if (job.generation == m_generation.load()) {
+        job.made = Image::CreateForFile(next.name, next.folder, job.type);
+        if (!m_cache.Load(*job.made, next.box)) {
+            job.made->LoadThumbnail(next.box);
+            m_cache.Store(*job.made, next.box);
+        } else {
+            job.made->ReadCamera();
         }
-        Finished(std::move(*job));
-    });
+    }
+    Finished(std::move(job));
 }
 
 void ThumbnailPool::Finished(Result result) {
@@ -149,8 +175,9 @@ int ThumbnailPool::NextMissing(const COvViewDoc& album, int& budget) {
     const COvViewDoc::Pictures& pictures = album.GetPictures();
     const int n = int(pictures.size());
     if (n == 0) return -1;
-    const int centre = std::clamp(album.m_current, 0, n - 1);
+    const int centre = std::clamp(album.ThumbnailCentre(), 0, n - 1);
     if (centre != m_centre || pictures.data() != m_data || pictures.size() != m_count) {
+        if (centre != m_centre && m_centre >= 0) DropWaiting();
         m_centre = centre;
         m_data = pictures.data();
         m_count = pictures.size();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,7 +20,8 @@ class Image;
 // Makes the album's thumbnails on worker threads. Each job decodes into a fresh record of the same
 // file (or takes it from the cache); the album's own records are touched only on the user-interface
 // thread, where Install hands the finished thumbnails over. Work for a picture that left the album
-// meanwhile is dropped. The current picture and those next to it go first.
+// meanwhile is dropped. The pictures on screen go first, outwards from their middle (without any, from
+// the current picture); when the screen moves, the jobs still waiting for a thread are given up.
 //
 // Records that name the same file share one job and one thumbnail: an album costs what its distinct
 // files cost, however often each is in it.
@@ -49,7 +51,16 @@ private:
         std::unique_ptr<Image> made;
         uint64_t generation;
     };
+    // A job not yet taken by a thread; the threads take them in the order they were started.
+    struct Waiting {
+        std::shared_ptr<Result> job;
+        QString name, folder;
+        int box = 0;
+    };
     void Start(const Image& record, int index, const QString& key, int box);
+    void RunNextWaiting();
+    // The screen moved: the jobs no thread has taken yet are given up, to be found again in their turn.
+    void DropWaiting();
     void Finished(Result result);
     // The next picture to make a thumbnail for, or -1; kOutOfBudget once `budget` pictures were looked at.
     int NextMissing(const COvViewDoc& album, int& budget);
@@ -67,8 +78,9 @@ private:
     bool m_releaseDue = false;  // jobs ran since the last ReleaseFreedMemory
     std::atomic<bool> m_releasing{false};
 
-    mutable std::mutex m_mutex;  // guards m_done
+    mutable std::mutex m_mutex;  // guards m_done and m_waiting
     std::vector<Result> m_done;
+    std::deque<Waiting> m_waiting;
 
     std::unordered_set<const Image*> m_underWay;
     // The files (path and type) of the jobs under way, and the records made for files finished, whose

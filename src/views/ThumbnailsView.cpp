@@ -139,6 +139,20 @@ void CThumbnailsView::showEvent(QShowEvent* event) {
     OnActivateView();
 }
 
+void CThumbnailsView::hideEvent(QHideEvent* event) {
+    platform::ViewWidget::hideEvent(event);
+    if (m_album) m_album->SetShownPictures(0, 0);
+}
+
+void CThumbnailsView::TellShownCells() {
+    if (!m_album || !isVisible()) return;
+    const int count = m_album->GetPictureCount();
+    const int first = std::min(count, m_scrollY / m_layout.rowPitch * m_layout.columns);
+    const int end =
+        std::min(count, ((m_scrollY + std::max(ClientHeight(), 1) - 1) / m_layout.rowPitch + 1) * m_layout.columns);
+    m_album->SetShownPictures(first, std::max(0, end - first));
+}
+
 void CThumbnailsView::OnSizeChanged() {
     if (m_activating)
         OnActivateView();
@@ -214,6 +228,7 @@ void CThumbnailsView::OnVScroll(ScrollCode code, int trackPos) {
     d = std::max(d, -m_scrollY);
     if (d == 0) return;
     m_scrollY += d;
+    TellShownCells();
     ScrollWindow(-d);
     VerticalScrollBar()->SetScrollPos(m_scrollY);
     UpdateInvalid();
@@ -355,6 +370,7 @@ void CThumbnailsView::keyPressEvent(QKeyEvent* event) {
 // row that reaches it to the first cell below it.
 void CThumbnailsView::OnDraw(platform::Bitmap& surface) {
     m_activating = false;
+    TellShownCells();
     const Rect box = PaintBox();
     platform::EnsureBitmap(m_offscreen, box.Width(), box.Height(), surface.Scale(), surface.Format());
     DC window(surface);

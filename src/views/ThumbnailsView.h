@@ -51,6 +51,7 @@ protected:
     void OnDraw(platform::Bitmap& surface) override;
     void OnSizeChanged() override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -60,6 +61,8 @@ protected:
 private:
     void DrawCell(platform::DC& dc, int index, int left, int top);
     void FollowCurrent();
+    // Tells the album which cells are on screen, so their thumbnails are made first.
+    void TellShownCells();
     // The cells for the width and the thumbnail size now; true when they changed.
     bool Relayout();
     // The current picture moves to `index` (clamped), the only one selected.

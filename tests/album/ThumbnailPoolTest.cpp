@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -183,6 +184,53 @@ TEST_F(ThumbnailPoolTest, MemoryTheJobsFreedIsGivenBackOnceAllIsMade) {
     const double before = resident();
     malloc_trim(0);
     EXPECT_LT(before - resident(), 1 << 20);
+}
+
+// Records the pictures whose thumbnails were installed, in order.
+struct InstallOrder : CDocumentView {
+    std::vector<int> indexes;
+    void OnUpdate(CDocumentView*) override {}
+    void OnPictureUpdate(CDocumentView*, int index) override { indexes.push_back(index); }
+};
+
+// The pictures on screen get their thumbnails first, and when the screen jumps to the end of the album
+// the pictures shown there come next, after no more than the jobs already under way, not after
+// everything in between.
+TEST_F(ThumbnailPoolTest, ThePicturesShownComeFirstAndAJumpReordersTheWork) {
+    const int n = 120;
+    for (int i = 0; i < n; ++i) Picture("p" + std::to_string(1000 + i) + ".jpg", 32, 24, i);
+    COvViewDoc album;
+    album.AddFolder(Device("P"), false);
+    ASSERT_EQ(album.GetPictureCount(), n);
+    InstallOrder order;
+    album.AddView(&order);
+    album.SetShownPictures(40, 12);
+    // One thread, so two jobs under way at most.
+    ThumbnailPool pool(ThumbnailCache(Host("cache"), ThumbnailCache::kDefaultCap), nullptr, 1);
+    const auto runUntil = [&](size_t installed) {
+        QElapsedTimer clock;
+        clock.start();
+        while (order.indexes.size() < installed && clock.elapsed() < 20000) {
+            pool.Install(album);
+            pool.Feed(album);
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto shownAmong = [&](size_t from, size_t to, int first, int count) {
+        return std::count_if(order.indexes.begin() + long(from), order.indexes.begin() + long(to),
+                             [&](int i) { return i >= first && i < first + count; });
+    };
+    runUntil(12);
+    ASSERT_GE(order.indexes.size(), 12u);
+    EXPECT_EQ(shownAmong(0, 12, 40, 12), 12) << ::testing::PrintToString(order.indexes);
+    const size_t jump = order.indexes.size();
+    album.SetShownPictures(108, 12);
+    runUntil(jump + 14);
+    ASSERT_GE(order.indexes.size(), jump + 14);
+    EXPECT_EQ(shownAmong(jump, jump + 14, 108, 12), 12) << ::testing::PrintToString(order.indexes);
+    RunUntilDone(pool, album);
+    for (const auto& p : album.GetPictures()) EXPECT_TRUE(p->m_thumbnailLoaded);
+    album.RemoveView(&order);
 }
 
 }  // namespace

@@ -76,6 +76,24 @@ TEST_F(DesktopViewsRunTest, TheGridFillsTheWindowAtTheThumbnailSizeChosen) {
 // Thumbnails are made for the cell they are shown in: reduced from the file, never a small one
 // enlarged; a larger size makes them again, a second run takes them from the cache at that size, and
 // the device keeps its 50-pixel ones.
+// The thumbnail workers start from the cells on screen: the first screen's middle, the last one's after
+// a jump to the end, and once the grid gives way to a picture view, the current picture.
+TEST_F(DesktopViewsRunTest, ThumbnailsAreMadeFromTheCellsOnScreen) {
+    Pictures(99);
+    const QString pic = box.Host("Many/p00.jpg");
+    Result r = Run(Script("menu View>Thumbnails\n" + StateLine("top") + "\nscroll bottom\n" + StateLine("end") +
+                          "\nmenu View>Film Strip\n" + StateLine("strip")),
+                   Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const int top = View(State("top"))["thumbnailsFrom"].toInt(), end = View(State("end"))["thumbnailsFrom"].toInt();
+    const QJsonObject v = View(State("top"));
+    const int perScreen = v["columns"].toInt() * (600 / v["cell"].toArray()[1].toInt() + 1);
+    EXPECT_GT(perScreen, 0);
+    EXPECT_LT(top, perScreen);
+    EXPECT_GT(end, 98 - perScreen);
+    EXPECT_EQ(View(State("strip"))["thumbnailsFrom"].toInt(), State("strip")["current"].toInt());
+}
+
 TEST_F(DesktopViewsRunTest, ThumbnailsAreMadeAtTheSizeShown) {
     box.WriteJpeg(QStringLiteral("Sizes/wide.jpg"), 1600, 1200);
     box.WriteJpeg(QStringLiteral("Sizes/tall.jpg"), 900, 1200);

@@ -141,6 +141,24 @@ TEST(ThumbnailsView, ScrollLimitsAndSteps) {
     }
 }
 
+// The thumbnail workers make the cells on screen first: the album knows them after a paint and after
+// every scroll, a jump to the end included, and goes back to the current picture once the grid hides.
+TEST(ThumbnailsView, TellsTheAlbumWhichCellsAreOnScreen) {
+    Grid g(400);
+    g.album.SetCurrent(2, true);
+    g.view->RenderNow();
+    EXPECT_GE(g.album.ThumbnailCentre(), 4);  // the middle of the first four rows
+    EXPECT_LT(g.album.ThumbnailCentre(), 12);
+    g.view->OnVScroll(ScrollCode::Bottom, 0);
+    EXPECT_GE(g.album.ThumbnailCentre(), 388);
+    EXPECT_LT(g.album.ThumbnailCentre(), 400);
+    g.view->OnVScroll(ScrollCode::ThumbTrack, 72 * 50);  // row 50 at the top
+    EXPECT_GE(g.album.ThumbnailCentre(), 204);
+    EXPECT_LT(g.album.ThumbnailCentre(), 212);
+    g.view->hide();
+    EXPECT_EQ(g.album.ThumbnailCentre(), 2);
+}
+
 TEST(ThumbnailsView, ActivationScrollsToTheCurrentRow) {
     struct Case {
         int current, scroll;

@@ -70,6 +70,7 @@ void AddShownViewState(QJsonObject& state, const CMainFrame* frame) {
         if (shown && frame->ModeView(mode) == shown) view[QStringLiteral("name")] = QLatin1String(name);
     const COvViewDoc* album = frame ? &frame->Album() : nullptr;
     view[QStringLiteral("zoomPercent")] = album ? double(album->m_zoomFactor) * 100.0 : 100.0;
+    view[QStringLiteral("thumbnailsFrom")] = album ? album->ThumbnailCentre() : 0;
     const auto rect = [](const platform::Rect& r) {
         return r.IsEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray{r.left, r.top, r.Width(), r.Height()});
     };
