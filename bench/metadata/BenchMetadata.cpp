@@ -1,5 +1,6 @@
 // The camera data of 1 000 photos read one after another on one thread, as the thumbnail workers read
-// it, and a rating set on a 12-megapixel JPEG. `bench_metadata --make-files DIR` only writes the
+// it, their dates as the organizer reads them before the thumbnails, and a rating set on a
+// 12-megapixel JPEG. `bench_metadata --make-files DIR` only writes the
 // photos (for the comparison with exiv2 -pa).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <QFile>
+
 #include "JpegFixture.h"
+#include "album/PictureDates.h"
 #include "ScratchBench.h"
 #include "core/meta/CameraData.h"
 #include "core/meta/Rating.h"
@@ -77,6 +81,20 @@ void BM_CameraDataOf1000Photos(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CameraDataOf1000Photos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The organizer's date of a picture whose thumbnail is not made yet: the head of the file read and its
+// EXIF walked by the program's own reader, against the camera data read through Exiv2 above.
+void BM_OrganizerDatesOf1000Photos(benchmark::State& state) {
+    for (auto _ : state) {
+        int found = 0;
+        for (const std::string& path : g_paths) {
+            QFile file(QString::fromStdString(path));
+            if (file.open(QIODevice::ReadOnly) && ExifDateOfJpeg(file.read(192 * 1024)).isValid()) ++found;
+        }
+        if (found != kPhotos) state.SkipWithError("a photo had no date");
+    }
+}
+BENCHMARK(BM_OrganizerDatesOf1000Photos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A rating set on a 12-megapixel JPEG: its XMP marker replaced, the file written again atomically.
 void BM_RateA12MegapixelJpeg(benchmark::State& state) {

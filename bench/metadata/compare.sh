@@ -31,8 +31,12 @@ PY
 }
 ours=$(median_of BM_CameraDataOf1000Photos)
 rate=$(median_of BM_RateA12MegapixelJpeg)
+dates=$(median_of BM_OrganizerDatesOf1000Photos)
 ratio=$(awk -v o="$ours" -v t="$theirs" 'BEGIN { printf "%.2f", o / t }')
 echo "camera data of 1000 photos, one core: ours ${ours} ms, exiv2 -pa ${theirs} ms (${all} ms less ${floor} ms start-up): ${ratio} x"
 target "metadata of 1000 photos / exiv2 -pa" "$ratio" "<=" 1.2
+dateRatio=$(awk -v d="$dates" -v o="$ours" 'BEGIN { printf "%.2f", d / o }')
+echo "dates of 1000 photos before their thumbnails, one core: the organizer's own reader (file head, EXIF walk) ${dates} ms, Exiv2's camera data ${ours} ms: ${dateRatio} x"
+target "organizer dates / Exiv2 camera data" "$dateRatio" "<=" 1.0
 echo "a rating set on a 12-megapixel JPEG (its XMP marker replaced, the file written again): ${rate} ms"
 target "rating a 12 MP JPEG, ms" "$rate" "<=" 20

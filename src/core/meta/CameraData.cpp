@@ -1,5 +1,6 @@
 #include "core/meta/CameraData.h"
 
+#include "core/meta/ExifBlock.h"
 #include "core/meta/Rating.h"
 
 #include <exiv2/exiv2.hpp>
@@ -53,14 +54,14 @@ double Number(const Exiv2::ExifData& exif, const char* key) {
 }
 
 // "2024:05:17 14:03:22" as "2024-05-17T14:03:22"; anything else as nothing.
-QString IsoDate(const QString& exifDate) {
-    if (exifDate.size() < 19 || exifDate[4] != QLatin1Char(':') || exifDate[7] != QLatin1Char(':')) return {};
-    QString iso = exifDate.left(19);
+// "YYYY-MM-DDTHH:MM:SS" of an EXIF date, by the rule the organizer's own reader keeps.
+QString IsoDate(const QString& exifText) {
+    const QByteArray latin = exifText.toLatin1();
+    QString iso = exif::DateText(latin.constData(), size_t(latin.size()));
+    if (iso.isEmpty()) return {};
     iso[4] = iso[7] = QLatin1Char('-');
     iso[10] = QLatin1Char('T');
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
-        if (!iso[i].isDigit()) return {};
-    return iso.startsWith(QLatin1String("0000")) ? QString() : iso;
+    return iso;
 }
 
 QString ExposureText(const Exiv2::ExifData& exif) {

@@ -16,6 +16,7 @@ constexpr uint16_t kExifIfdTag = 0x8769;
 constexpr uint16_t kPixelXTag = 0xA002;
 constexpr uint16_t kPixelYTag = 0xA003;
 constexpr uint16_t kDateTimeOriginalTag = 0x9003;
+constexpr uint16_t kDateTimeTag = 0x0132;  // IFD0: when the file was last written
 constexpr uint16_t kAscii = 2;
 constexpr uint32_t kDateLength = 20;  // "YYYY:MM:DD HH:MM:SS" and its NUL
 constexpr uint16_t kShort = 3;
@@ -123,25 +124,42 @@ int ReadOrientation(const uint8_t* data, size_t size) {
     return v >= 1 && v <= 8 ? int(v) : 0;
 }
 
-QString ReadDateTaken(const uint8_t* data, size_t size) {
-    const Tiff tiff(data, size);
-    if (!tiff.ok()) return {};
-    uint32_t exifIfd = 0, count = 0, offset = 0;
-    const size_t pointer = tiff.Find(tiff.ifd0(), kExifIfdTag);
-    if (!pointer || !tiff.Value(pointer, exifIfd) || tiff.EntryCount(exifIfd) < 0) return {};
-    const size_t entry = tiff.Find(exifIfd, kDateTimeOriginalTag);
-    if (!entry || tiff.U16(entry + 2) != kAscii || !tiff.U32(entry + 4, count) || count != kDateLength ||
-        !tiff.U32(entry + 8, offset))
-        return {};
-    const uint8_t* text = tiff.Bytes(offset, kDateLength - 1);
-    if (!text) return {};
+QString DateText(const char* text, size_t length) {
+    if (!text || length < kDateLength - 1) return {};
     // Digits where the format has them: a camera whose clock was never set writes spaces or zeros.
     static const char kShape[] = "dddd:dd:dd dd:dd:dd";
     for (size_t i = 0; i + 1 < kDateLength; ++i) {
         const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == 'd' ? !digit : text[i] != uint8_t(kShape[i])) return {};
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return {};
     }
-    return QString::fromLatin1(reinterpret_cast<const char*>(text), int(kDateLength - 1));
+    if (std::memcmp(text, "0000", 4) == 0) return {};
+    return QString::fromLatin1(text, int(kDateLength - 1));
+}
+
+namespace {
+
+// The date of an ASCII entry, empty when the entry is none.
+QString DateAt(const Tiff& tiff, size_t entry) {
+    uint32_t count = 0, offset = 0;
+    if (!entry || tiff.U16(entry + 2) != kAscii || !tiff.U32(entry + 4, count) || count < kDateLength - 1 ||
+        !tiff.U32(entry + 8, offset))
+        return {};
+    const uint8_t* text = tiff.Bytes(offset, kDateLength - 1);
+    return DateText(reinterpret_cast<const char*>(text), text ? kDateLength - 1 : 0);
+}
+
+}  // namespace
+
+QString ReadDateTaken(const uint8_t* data, size_t size) {
+    const Tiff tiff(data, size);
+    if (!tiff.ok()) return {};
+    uint32_t exifIfd = 0;
+    const size_t pointer = tiff.Find(tiff.ifd0(), kExifIfdTag);
+    if (pointer && tiff.Value(pointer, exifIfd) && tiff.EntryCount(exifIfd) >= 0) {
+        const QString original = DateAt(tiff, tiff.Find(exifIfd, kDateTimeOriginalTag));
+        if (!original.isEmpty()) return original;
+    }
+    return DateAt(tiff, tiff.Find(tiff.ifd0(), kDateTimeTag));
 }
 
 QByteArray WithPixelSize(const QByteArray& block, int width, int height) {

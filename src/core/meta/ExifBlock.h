@@ -13,9 +13,14 @@ namespace exif {
 // The EXIF orientation 1 ... 8 of IFD0, or 0 when the block has none or cannot be read.
 int ReadOrientation(const uint8_t* data, size_t size);
 
-// DateTimeOriginal of the EXIF IFD ("YYYY:MM:DD HH:MM:SS", when the picture was taken), or empty
-// when the block has none or it is not a date.
+// When the picture was taken ("YYYY:MM:DD HH:MM:SS"): DateTimeOriginal of the EXIF IFD, else IFD0's
+// DateTime, each only when it is a date (DateText); empty when neither is. The camera data read
+// through Exiv2 follow the same rule, so a picture has one date whichever read it.
 QString ReadDateTaken(const uint8_t* data, size_t size);
+
+// The first 19 characters of `text` when they are a date of that shape with a year other than 0000
+// (a clock never set writes spaces or zeros), else empty.
+QString DateText(const char* text, size_t length);
 
 // The block as it is saved with a picture that was turned upright: orientation 1 and no embedded
 // thumbnail (IFD1 unlinked, its picture data cut when they end the block), which would show the old
