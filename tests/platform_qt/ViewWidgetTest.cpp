@@ -56,14 +56,18 @@ private:
     }
 };
 
+// Shows the view at the device's client size and waits for its first drawing.
+bool ShowAndDraw(RecordingView& view) {
+    view.resize(240, 268);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view) && QTest::qWaitFor([&] { return view.draws > 0; });
+}
+
 }  // namespace
 
 TEST(ViewWidget, BackBufferFollowsTheClientSizeAndShowBufferDoesNotRedraw) {
     RecordingView view;
-    view.resize(240, 268);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }));
+    ASSERT_TRUE(ShowAndDraw(view));
     ASSERT_NE(view.BackBuffer(), nullptr);
     EXPECT_EQ(view.BackBuffer()->Width(), 240);
     EXPECT_EQ(view.BackBuffer()->Height(), 268);
@@ -84,10 +88,7 @@ TEST(ViewWidget, BackBufferFollowsTheClientSizeAndShowBufferDoesNotRedraw) {
 // buffer's pixels, so presenting all of it again would only cost.
 TEST(ViewWidget, AScrollDrawsAndShowsOnlyTheUncoveredRows) {
     RecordingView view;
-    view.resize(240, 268);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.draws > 0; }));
+    ASSERT_TRUE(ShowAndDraw(view));
     view.shown.clear();
     const int draws = view.draws;
     view.ScrollWindow(-10);
