@@ -5,8 +5,8 @@
 #include "platform/Presentation.h"
 
 bool COvViewDoc::ShowsAtViewScale() const {
-    return platform::Presentation::Current().Rules().viewScaleDecode &&
-           (m_zoomMode == kZoomFitScreen || m_zoomMode == kZoomFitHeight);
+    // Fitted to the height, a wide picture may show wider than the view: the copy covers the view only.
+    return platform::Presentation::Current().Rules().viewScaleDecode && m_zoomMode == kZoomFitScreen;
 }
 
 const PixelBuffer& COvViewDoc::ShownPixels(const Image& picture) const {

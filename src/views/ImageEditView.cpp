@@ -157,7 +157,7 @@ void CImageEditView::OnPictureUpdate(CDocumentView*, int index) {
 void CImageEditView::PerformCrop() {
     Image* picture = Current();
     // The band was drawn over the picture as shown; the crop is of the whole picture, the same size.
-    if (picture && !picture->m_loaded) m_album->EnsurePictureLoaded(m_album->m_current);
+    if (picture && m_album->HasViewCopy(*picture)) m_album->EnsurePictureLoaded(m_album->m_current);
     if (picture) {
         const PixelBuffer& px = *picture->m_pixels;
         const float s = m_album->m_zoomFactor;

@@ -98,7 +98,8 @@ TEST_F(ViewScaleRunTest, EditsAndSavesTakeTheWholePicture) {
     WritePictures();
     const QString copy = box.Host("P/copy.jpg");
     const Result r = Run(Script("wait-idle\n" + Command(res::ID_ROTATE_CW) + StateLine("turned") + "\n" +
-                                Command(res::ID_SAVE_IMAGE) + "key right\nwait-idle\n" + Command(res::ID_BRIGHTEN) +
+                                Command(res::ID_SAVE_IMAGE) + "key right\nwait-idle\n" + StateLine("left") + "\n" +
+                                Command(res::ID_BRIGHTEN) +
                                 Command(res::ID_SAVE_IMAGE) + "key right\nwait-idle\nanswer " + copy + "\n" +
                                 Command(res::ID_SAVE_IMAGE_AS) + StateLine("end")),
                          Args());
@@ -107,6 +108,11 @@ TEST_F(ViewScaleRunTest, EditsAndSavesTakeTheWholePicture) {
     EXPECT_TRUE(turned["loaded"].toBool());
     EXPECT_EQ(turned["width"].toInt(), kHeight);
     EXPECT_EQ(turned["height"].toInt(), kWidth);
+
+    // Saved, its steps can still be undone: it stays whole beside the next picture.
+    const QJsonObject left = Picture(State("left"), 0);
+    EXPECT_TRUE(left["loaded"].toBool());
+    EXPECT_FALSE(left.contains("viewCopy"));
 
     const QImage pattern = Pattern();
     const QImage a(box.Host("P/a.jpg")), b(box.Host("P/b.jpg")), c(copy);
