@@ -21,19 +21,18 @@ constexpr int kMaxThreads = 4;
 
 }  // namespace
 
-FolderListings::FolderListings(int threads, size_t maxHeld) : m_maxHeld(maxHeld) {
-    if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMaxThreads);
-    m_threads.setMaxThreadCount(threads);
-}
+FolderListings::FolderListings(int threads, size_t maxHeld)
+    : m_maxHeld(maxHeld),
+      m_threadCount(threads > 0 ? threads
+                                : std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMaxThreads)) {}
 
 FolderListings::~FolderListings() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_ending = true;
+        m_ending = true;  // listings not started are not wanted any more
     }
-    m_changed.notify_all();
-    m_threads.clear();  // listings not started are not wanted any more
-    m_threads.waitForDone();
+    m_work.notify_all();
+    for (std::thread& thread : m_threads) thread.join();
 }
 
 // Everything about a folder is asked of the one descriptor it is listed through: the look at its
@@ -79,40 +78,63 @@ FolderListings::Listing FolderListings::List(const QString& folder, Entry entry)
 }
 
 size_t FolderListings::Request(const QString& folder, Entry entry) {
-    size_t ticket;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ticket = m_slots.size();
-        m_slots.push_back({folder, entry, State::Queued, {}});
-    }
-    m_threads.start([this, ticket] { Work(ticket); });
-    return ticket;
+    return Request({{folder, entry}});
 }
 
-void FolderListings::Work(size_t ticket) {
-    QString folder;
-    Entry entry = Entry::Named;
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        // Wait while enough is made and not taken; the taker makes a queued listing itself, so it never
-        // waits on this.
-        m_changed.wait(lock, [&] {
-            return m_ending || m_slots[ticket].state != State::Queued || m_heldEntries < m_maxHeld;
-        });
-        if (m_ending || m_slots[ticket].state != State::Queued) return;
-        m_slots[ticket].state = State::Making;
-        folder = m_slots[ticket].folder;
-        entry = m_slots[ticket].entry;
-    }
-    Listing listing = List(folder, entry);
+size_t FolderListings::Request(const std::vector<std::pair<QString, Entry>>& folders) {
+    size_t first;
+    int wake;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Slot& slot = m_slots[ticket];
-        m_heldEntries += listing.entries.size();
-        slot.listing = std::move(listing);
-        slot.state = State::Made;
+        first = m_slots.size();
+        for (const auto& [folder, entry] : folders) m_slots.push_back({folder, entry, State::Queued, {}});
+        wake = int(std::min(folders.size(), size_t(m_idle)));
+        // Without threads (none could be started) the taker makes every listing itself.
+        if (m_threads.empty() && !folders.empty()) {
+            try {
+                for (int i = 0; i < m_threadCount; ++i) m_threads.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+            }
+        }
     }
-    m_changed.notify_all();
+    if (wake == m_idle && wake > 1)
+        m_work.notify_all();
+    else
+        for (int i = 0; i < wake; ++i) m_work.notify_one();
+    return first;
+}
+
+size_t FolderListings::NextToMake() {
+    while (m_firstQueued < m_slots.size() && m_slots[m_firstQueued].state != State::Queued) ++m_firstQueued;
+    return m_firstQueued;
+}
+
+void FolderListings::Work() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        if (m_ending) return;
+        // Wait while enough is made and not taken; the taker makes a queued listing itself, so it never
+        // waits on this.
+        const size_t ticket = NextToMake();
+        if (ticket == m_slots.size() || m_heldEntries >= m_maxHeld) {
+            ++m_idle;
+            m_work.wait(lock);
+            --m_idle;
+            continue;
+        }
+        Slot& slot = m_slots[ticket];
+        slot.state = State::Making;
+        const QString folder = slot.folder;
+        const Entry entry = slot.entry;
+        lock.unlock();
+        Listing listing = List(folder, entry);
+        lock.lock();
+        Slot& made = m_slots[ticket];
+        m_heldEntries += listing.entries.size();
+        made.listing = std::move(listing);
+        made.state = State::Made;
+        if (m_awaited == ticket) m_made.notify_one();
+    }
 }
 
 FolderListings::Listing FolderListings::Take(size_t ticket) {
@@ -126,14 +148,19 @@ FolderListings::Listing FolderListings::Take(size_t ticket) {
         Listing listing = List(folder, entry);
         lock.lock();
         slot.state = State::Taken;
+        slot.folder = QString();
         return listing;
     }
-    m_changed.wait(lock, [&] { return slot.state == State::Made; });
+    m_awaited = ticket;
+    m_made.wait(lock, [&] { return slot.state == State::Made; });
+    m_awaited = size_t(-1);
     slot.state = State::Taken;
+    const bool wasFull = m_heldEntries >= m_maxHeld;
     m_heldEntries -= slot.listing.entries.size();
     Listing listing = std::move(slot.listing);
     slot.folder = QString();
+    const bool wake = wasFull && m_heldEntries < m_maxHeld && m_idle > 0;
     lock.unlock();
-    m_changed.notify_all();
+    if (wake) m_work.notify_all();
     return listing;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <QThreadPool>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/LastError.h"
@@ -43,6 +44,9 @@ public:
 
     // Asks for the listing of a device folder; the answer is a ticket for Take.
     size_t Request(const QString& folder, Entry entry = Entry::Named);
+    // Asks for several at once (a folder's sub-folders), with one hand-over to the threads; their
+    // tickets follow each other from the one returned.
+    size_t Request(const std::vector<std::pair<QString, Entry>>& folders);
     // The listing of a ticket (each is taken once); waits only for a listing in the making.
     Listing Take(size_t ticket);
 
@@ -57,13 +61,22 @@ private:
         State state = State::Queued;
         Listing listing;
     };
-    void Work(size_t ticket);
+    void Work();
+    // The first queued slot a thread may make now; m_slots.size() when there is none. Under m_mutex.
+    size_t NextToMake();
 
+    // Threads and taker wake each other only when the other waits: a scan hands over a listing per
+    // folder, and most find the other side busy.
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Slot> m_slots;  // by ticket; a deque keeps the slots in place as it grows
+    std::condition_variable m_work;  // a slot was queued, or room was made under the cap
+    std::condition_variable m_made;  // the slot the taker waits for was made
+    std::deque<Slot> m_slots;        // by ticket; a deque keeps the slots in place as it grows
+    size_t m_firstQueued = 0;        // no slot before it is queued
     const size_t m_maxHeld;
-    size_t m_heldEntries = 0;  // in listings made and not taken
+    size_t m_heldEntries = 0;        // in listings made and not taken
+    int m_idle = 0;                  // threads waiting on m_work
+    size_t m_awaited = size_t(-1);   // the ticket the taker waits for
     bool m_ending = false;
-    QThreadPool m_threads;
+    const int m_threadCount;
+    std::vector<std::thread> m_threads;  // started with the first request
 };

@@ -336,22 +336,22 @@ void COvViewDoc::AddFolderTree(const QString& folder, size_t ticket, TreeWalk& w
     }
     if (listing.known && !walk.visited.insert({listing.device, listing.inode}).second) return;
     if (named) walk.namedRead = true;
-    std::vector<std::pair<QString, size_t>> subfolders;
+    std::vector<std::pair<QString, FolderListings::Entry>> subfolders;
     for (const fs::FindEntry& entry : listing.entries) {
         if (!(entry.attributes & fs::kAttrDirectory)) continue;
-        const QString path = fs::JoinPath(folder, entry.name);
         // A storage card in the root stands for its own folder, wherever that is.
         const bool card = (entry.attributes & fs::kAttrTemporary) && fs::IsRoot(folder);
-        subfolders.emplace_back(
-            path, walk.listings.Request(path, card ? FolderListings::Entry::Named : FolderListings::Entry::Found));
+        subfolders.emplace_back(fs::JoinPath(folder, entry.name),
+                                card ? FolderListings::Entry::Named : FolderListings::Entry::Found);
     }
+    const size_t firstTicket = walk.listings.Request(subfolders);
     AddListedPictures(folder, listing.entries, walk.found);
     ++walk.folders;
     if (walk.watch && !walk.watch->Continue(walk.folders, walk.found.size())) {
         walk.stopped = true;
         return;
     }
-    for (const auto& [path, subTicket] : subfolders) AddFolderTree(path, subTicket, walk);
+    for (size_t k = 0; k < subfolders.size(); ++k) AddFolderTree(subfolders[k].first, firstTicket + k, walk);
 }
 
 void COvViewDoc::AddStorageCards() {
