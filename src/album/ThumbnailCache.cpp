@@ -5,24 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QImage>
-#include <QImageReader>
-#include <cstring>
-#include <QUrl>
 #include <algorithm>
-#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
-#include "album/ThumbnailPng.h"
+#include "album/ThumbnailEntry.h"
 #include "core/Image.h"
-#include "platform/fs/DevicePaths.h"
 #include "platform/fs/HostFiles.h"
 #include "platform/fs/XdgFolders.h"
-#include "platform/gdi/BitmapImage.h"
 
 namespace {
 
@@ -31,55 +24,6 @@ const char* const kVersion = "1";
 // A 50-pixel thumbnail is a few KiB; anything far larger than the box's pixels is no entry of ours.
 size_t MaxEntryBytes(int box) {
     return std::max(size_t(1) << 20, size_t(box) * size_t(box) * 4 + (size_t(64) << 10));
-}
-
-const QString kUri = QStringLiteral("Thumb::URI");
-const QString kMTime = QStringLiteral("Thumb::MTime");
-const QString kSize = QStringLiteral("Thumb::Size");
-const QString kWidth = QStringLiteral("Thumb::Image::Width");
-const QString kHeight = QStringLiteral("Thumb::Image::Height");
-const QString kSoftware = QStringLiteral("Software");
-const QString kEntryVersion = QStringLiteral("X-Orvanel::Version");
-const QString kAuthor = QStringLiteral("X-Orvanel::Author");
-const QString kDescription = QStringLiteral("X-Orvanel::Description");
-
-// What identifies the picture's file now.
-struct Stamp {
-    QByteArray uri;
-    qint64 mtime = 0;
-    quint64 size = 0;
-};
-
-bool StampOf(const Image& picture, Stamp& stamp) {
-    std::string host;
-    if (!platform::fs::ToHostPath(picture.GetPath(), host)) return false;
-    struct stat st;
-    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    stamp.uri = QUrl::fromLocalFile(QString::fromStdString(host)).toEncoded();
-    stamp.mtime = qint64(st.st_mtime);
-    stamp.size = quint64(st.st_size);
-    return true;
-}
-
-// PNG texts are Latin-1; the picture's texts go percent-encoded.
-QString Encoded(const QString& text) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-QString Decoded(const QString& text) {
-    return QUrl::fromPercentEncoding(text.toLatin1());
-}
-
-bool MakePrivateFolder(const std::string& folder) {
-    size_t from = 1;
-    for (;;) {
-        const size_t slash = folder.find('/', from);
-        const std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-        from = slash + 1;
-    }
-    struct stat st;
-    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -93,11 +37,10 @@ std::string ThumbnailCache::DefaultFolder() {
 }
 
 std::string ThumbnailCache::EntryPath(const std::string& uri, int box) const {
-    const QByteArray md5 =
-        QCryptographicHash::hash(QByteArray::fromStdString(uri), QCryptographicHash::Md5).toHex();
+    std::string name = thumbentry::EntryName(QByteArray::fromStdString(uri));
     // The device's box keeps the names its entries always had.
-    const std::string size = box == Image::kThumbnailBox ? std::string() : "-" + std::to_string(box);
-    return m_folder + "/" + md5.toStdString() + size + ".png";
+    if (box != Image::kThumbnailBox) name.insert(name.size() - 4, "-" + std::to_string(box));
+    return m_folder + "/" + name;
 }
 
 bool ThumbnailCache::ChunksFit(const std::string& png) {
@@ -116,42 +59,17 @@ bool ThumbnailCache::ChunksFit(const std::string& png) {
 
 bool ThumbnailCache::Load(Image& made, int box) const {
     if (m_folder.empty() || box < 1) return false;
-    Stamp stamp;
-    if (!StampOf(made, stamp)) return false;
-    const int fd = platform::fs::host::OpenPlainFile(EntryPath(stamp.uri.toStdString(), box));
-    if (fd < 0) return false;
-    std::string bytes;
-    const bool read = platform::fs::host::ReadAll(fd, MaxEntryBytes(box), bytes);
-    ::close(fd);
-    if (!read || !ChunksFit(bytes)) return false;
-    // An entry larger than a thumbnail is no entry of ours (a forged one would cost its full size
-    // for every record it matched): refused before it is decoded, and made again.
-    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, "PNG");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > box || size.height() > box)
-        return false;
+    thumbentry::FileStamp stamp;
+    if (!thumbentry::StampOf(made, stamp)) return false;
+    // An entry larger than a thumbnail is no entry of ours: refused, and made again.
     QImage image;
-    if (!reader.read(&image) || image.size() != size) return false;
-    if (image.text(kEntryVersion) != QLatin1String(kVersion) || image.text(kUri).toLatin1() != stamp.uri ||
-        image.text(kMTime) != QString::number(stamp.mtime) || image.text(kSize) != QString::number(stamp.size))
+    if (!thumbentry::ReadEntry(EntryPath(stamp.uri.toStdString(), box), MaxEntryBytes(box), box, image))
         return false;
-    const int sourceWidth = image.text(kWidth).toInt(), sourceHeight = image.text(kHeight).toInt();
-    image = image.convertToFormat(QImage::Format_BGR888);
-    auto bitmap = platform::Bitmap::Create(image.width(), image.height());
-    if (!bitmap || sourceWidth <= 0 || sourceHeight <= 0 || sourceWidth > 65535 || sourceHeight > 65535)
+    if (thumbentry::VersionOf(image) != QLatin1String(kVersion) || !thumbentry::NamesFile(image, stamp, true))
         return false;
-    for (int y = 0; y < image.height(); ++y)
-        std::copy_n(image.constScanLine(y), size_t(image.width()) * 3, bitmap->Row(y));
-    PixelBuffer& px = *made.m_pixels;
-    px.SetThumbnail(std::move(bitmap));
-    px.sourceWidth = uint16_t(sourceWidth);
-    px.sourceHeight = uint16_t(sourceHeight);
-    made.m_fileSize = int32_t(std::min<quint64>(stamp.size, INT32_MAX));
-    made.m_author = Decoded(image.text(kAuthor));
-    made.m_description = Decoded(image.text(kDescription));
-    made.m_thumbnailLoaded = true;
+    int sourceWidth = 0, sourceHeight = 0;
+    thumbentry::SourceSizeOf(image, sourceWidth, sourceHeight);
+    if (!thumbentry::TakeEntry(image, sourceWidth, sourceHeight, stamp, made)) return false;
     made.m_thumbnailBox = uint16_t(std::min(box, 65535));
     return true;
 }
@@ -159,19 +77,9 @@ bool ThumbnailCache::Load(Image& made, int box) const {
 void ThumbnailCache::Store(const Image& made, int box) const {
     const PixelBuffer& px = *made.m_pixels;
     if (m_folder.empty() || box < 1 || !made.m_thumbnailLoaded || !px.thumbBitmap) return;
-    Stamp stamp;
-    if (!StampOf(made, stamp) || !MakePrivateFolder(m_folder)) return;
-    QImage image = platform::WrapAsImage(static_cast<const platform::Bitmap&>(*px.thumbBitmap)).copy();
-    image.setText(kSoftware, QStringLiteral("Orvanel"));
-    image.setText(kEntryVersion, QLatin1String(kVersion));
-    image.setText(kUri, QString::fromLatin1(stamp.uri));
-    image.setText(kMTime, QString::number(stamp.mtime));
-    image.setText(kSize, QString::number(stamp.size));
-    image.setText(kWidth, QString::number(px.sourceWidth));
-    image.setText(kHeight, QString::number(px.sourceHeight));
-    image.setText(kAuthor, Encoded(made.m_author));
-    image.setText(kDescription, Encoded(made.m_description));
-    const QByteArray png = EncodeThumbnailPng(image);
+    thumbentry::FileStamp stamp;
+    if (!thumbentry::StampOf(made, stamp) || !thumbentry::MakePrivateFolder(m_folder)) return;
+    const QByteArray png = thumbentry::EncodeEntry(made, stamp, kVersion);
     if (png.isEmpty()) return;
     const std::string target = EntryPath(stamp.uri.toStdString(), box);
     namespace host = platform::fs::host;

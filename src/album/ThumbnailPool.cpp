@@ -24,14 +24,14 @@ QString KeyOf(const Image& picture) {
 constexpr int kFeedBudget = 20000;
 }  // namespace
 
-ThumbnailPool::ThumbnailPool(ThumbnailCache cache, std::function<void()> wake, int threads)
-    : m_cache(std::move(cache)), m_wake(std::move(wake)) {
+ThumbnailPool::ThumbnailPool(ThumbnailSource source, std::function<void()> wake, int threads)
+    : m_source(std::move(source)), m_wake(std::move(wake)) {
     const int n = threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
     m_threads.setMaxThreadCount(n);
     // Two jobs a thread keep every thread busy while the user-interface thread installs results.
     m_capacity = 2 * n;
     // An old cache is trimmed once, off the user-interface thread.
-    m_threads.start([this] { m_cache.Trim(); });
+    m_threads.start([this] { m_source.Trim(); });
 }
 
 ThumbnailPool::~ThumbnailPool() {
@@ -92,12 +92,7 @@ void ThumbnailPool::RunNextWaiting() {
     Result& job = *next.job;
     if (job.generation == m_generation.load()) {
         job.made = Image::CreateForFile(next.name, next.folder, job.type);
-        if (!m_cache.Load(*job.made, next.box)) {
-            job.made->LoadThumbnail(next.box);
-            m_cache.Store(*job.made, next.box);
-        } else {
-            job.made->ReadCamera();
-        }
+        m_source.Make(*job.made, next.box);
     }
     Finished(std::move(job));
 }

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "album/ThumbnailCache.h"
+#include "album/ThumbnailSource.h"
 
 class COvViewDoc;
 class Image;
@@ -29,7 +29,7 @@ class ThumbnailPool : public QObject {
     Q_OBJECT
 public:
     // `wake` runs on the user-interface thread after a job finished, so the idle work comes back.
-    ThumbnailPool(ThumbnailCache cache, std::function<void()> wake, int threads = 0);
+    ThumbnailPool(ThumbnailSource source, std::function<void()> wake, int threads = 0);
     ~ThumbnailPool() override;
 
     // Installs the finished thumbnails into `album` and announces each one to its views; returns how
@@ -70,7 +70,7 @@ private:
     // Gives records of a file whose thumbnail was made already that thumbnail; true when it did.
     bool ShareMade(COvViewDoc& album, int index, const QString& key);
 
-    ThumbnailCache m_cache;
+    ThumbnailSource m_source;
     std::function<void()> m_wake;
     QThreadPool m_threads;
     int m_capacity;

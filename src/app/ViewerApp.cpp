@@ -278,8 +278,11 @@ bool CViewerApp::EnsureFrame() {
     m_album = std::make_unique<COvViewDoc>();
     m_album->SetPictureLimits(this);
     if (!m_thumbnails) {
+        const bool shared = platform::Presentation::Current().Rules().sharedThumbnails;
         m_thumbnails = std::make_unique<ThumbnailPool>(
-            ThumbnailCache(ThumbnailCache::DefaultFolder(), ThumbnailCache::kDefaultCap), [this] { m_idle.Wake(); });
+            ThumbnailSource(ThumbnailCache(ThumbnailCache::DefaultFolder(), ThumbnailCache::kDefaultCap),
+                            SharedThumbnailCache(shared ? SharedThumbnailCache::DefaultBase() : std::string())),
+            [this] { m_idle.Wake(); });
     }
     m_album->SetThumbnailPool(m_thumbnails.get());
     m_album->SetPicturePrefetch(&m_prefetch);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QImageReader>
+
 #include "core/EditHistory.h"
 #include "core/JPGImage.h"
 #include "core/RecordPool.h"
@@ -342,7 +344,22 @@ bool Image::DecodeExtra(extraformats::Kind kind, bool thumbnail, extraformats::D
 
 void Image::ShowThumbnailColours(const QByteArray& icc) {
     if (!m_pixels->thumbBitmap) return;
-    if (auto transform = colour::ToDisplay(icc)) transform->Apply(*m_pixels->thumbBitmap);
+    if (auto transform = m_thumbnailInSrgb ? colour::ToSrgb(icc) : colour::ToDisplay(icc))
+        transform->Apply(*m_pixels->thumbBitmap);
+}
+
+bool Image::ReadHeader() {
+    std::string host;
+    if (!HostPath(host)) return false;
+    // Qt's readers tell the size from the header; formats it has no reader for give none.
+    QImageReader reader(QString::fromStdString(host));
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid() || size.width() > 65535 || size.height() > 65535) return false;
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
+    m_pixels->sourceWidth = uint16_t(size.width());
+    m_pixels->sourceHeight = uint16_t(size.height());
+    return true;
 }
 
 bool Image::DecodePicture(int limitWidth, int limitHeight) {

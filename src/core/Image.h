@@ -78,6 +78,9 @@ public:
     void ReleasePicture();
     void UpdateFileSize();
     void FitThumbnail(int box = kThumbnailBox);
+    // The picture's size as shown and the file's texts, from its header alone (no pixel decoded);
+    // false where the format's header cannot tell the size.
+    virtual bool ReadHeader();
 
     // Whether "Save Image" may write the picture back over its own file: there is a writer for the
     // file's format and the picture held is all the file holds (not reduced while it was decoded,
@@ -129,6 +132,9 @@ public:
     bool m_reduced = false;
     // The box the thumbnail held was made for: a save makes it again for the same one.
     uint16_t m_thumbnailBox = kThumbnailBox;
+    // The thumbnail's pixels go to sRGB rather than the screen's colours: they are kept for other
+    // programs, and turned for the screen afterwards.
+    bool m_thumbnailInSrgb = false;
     // Why the last decode failed: None while the file decodes, FileNotFound, AccessDenied,
     // NotEnoughMemory, NotPlainFile, ... and InvalidParameter for data that is no such picture. Set on
     // whichever thread decoded; only the interface thread tells the user.

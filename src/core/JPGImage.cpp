@@ -243,6 +243,21 @@ bool JPGImage::DecodeThumbnail(int box) {
     return true;
 }
 
+bool JPGImage::ReadHeader() {
+    std::string host;
+    if (!HostPath(host)) return false;
+    jpegcodec::DecodeJob job;
+    job.headerOnly = true;
+    job.thumbnail = true;
+    job.marker = TextMarker;
+    job.exif = ExifMarker;
+    DecodeContext ctx;
+    ctx.image = this;
+    if (!RunDecode(host, job, ctx, nullptr) || job.imageWidth == 0 || job.imageHeight == 0) return false;
+    SetSourceSize(*m_pixels, job, ctx.metadata.orientation);
+    return true;
+}
+
 bool JPGImage::EncodePicture() {
     const PixelBuffer& px = *m_pixels;
     if (!px.bitmap) return false;

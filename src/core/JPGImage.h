@@ -47,6 +47,7 @@ public:
     // orientation 1 and the new size and loses its thumbnail; the profile, the other markers and the
     // record's texts are kept.
     bool SaveLossless(const LosslessSave& plan, bool trim, int trimLabel);
+    bool ReadHeader() override;
 
     bool LoadForView(int maxWidth, int maxHeight, int boxWidth, int boxHeight, PixelBuffer& shown) override;
 

@@ -7,9 +7,9 @@ namespace platform {
 namespace {
 
 constexpr PresentationRules kDevice{"device", QSize(240, 294), false, false, false, false, false, false, false, false,
-                                    false, false};
+                                    false, false, false};
 constexpr PresentationRules kDesktop{"desktop", QSize(1280, 800), true, true, true, true, true, true, true, true,
-                                     true, true};
+                                     true, true, true};
 
 Presentation& Mutable() {
     static Presentation current;

@@ -24,6 +24,7 @@ struct PresentationRules {
     bool dropsJoinAlbum;       // files and folders dropped on the window join the album (else they open)
     bool viewScaleDecode;      // pictures decode at the scale their view shows them until their pixels
                                // are needed; the neighbours are held so
+    bool sharedThumbnails;     // thumbnails come from and go to the desktop's shared thumbnail cache
 };
 
 class Presentation {

@@ -28,14 +28,15 @@ TempDir::~TempDir() {
 
 namespace {
 const char* const kUserVars[] = {"ORVANEL_REGISTRY", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR",
-                                 "XDG_STATE_HOME"};
+                                 "XDG_STATE_HOME",   "XDG_CACHE_HOME"};
 }
 
 PrivateUserFolders::PrivateUserFolders(const std::string& base)
     : store_(base + "/config/orvanel/registry.reg") {
     std::filesystem::create_directories(base + "/run");
     std::filesystem::permissions(base + "/run", std::filesystem::perms::owner_all);
-    const std::string values[kVars] = {store_, base + "/config", base + "/data", base + "/run", base + "/state"};
+    const std::string values[kVars] = {store_,        base + "/config", base + "/data",
+                                       base + "/run", base + "/state",  base + "/cache"};
     for (int i = 0; i < kVars; ++i) {
         const char* old = std::getenv(kUserVars[i]);
         had_[i] = old != nullptr;

@@ -22,7 +22,7 @@ private:
 };
 
 // Points the settings store and the XDG folders of this process into `base` for the object's life:
-// base/config/orvanel/registry.reg, base/config, base/data, base/run (0700). The previous values come
+// base/config/orvanel/registry.reg, base/config, base/data, base/run (0700), base/state, base/cache. The previous values come
 // back afterwards, so no test touches the user's real settings or desktop files.
 class PrivateUserFolders {
 public:
@@ -33,7 +33,7 @@ public:
     const std::string& store() const { return store_; }
 
 private:
-    static constexpr int kVars = 5;
+    static constexpr int kVars = 6;
     std::string store_;
     std::string saved_[kVars];
     bool had_[kVars] = {};

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "album/OvViewDoc.h"
+#include "album/ThumbnailSource.h"
 #include "app/ViewerApp.h"
 #include "app/frame/CommandActions.h"
 #include "app/frame/MainFrame.h"
@@ -111,6 +112,12 @@ QJsonObject ProgramState(const CViewerApp& app) {
     AddShownViewState(state, frame);
     AddCropAndSlideShowState(state, frame);
     state[QStringLiteral("dragOut")] = QJsonArray::fromStringList(LastDraggedFiles());
+    const ThumbnailSource::Counts made = ThumbnailSource::Totals();
+    state[QStringLiteral("thumbnailsMade")] =
+        QJsonObject{{QStringLiteral("decoded"), double(made.decoded)},
+                    {QStringLiteral("ownCache"), double(made.ownServed)},
+                    {QStringLiteral("sharedCache"), double(made.sharedServed)},
+                    {QStringLiteral("sharedStored"), double(made.sharedStored)}};
     AddCommandState(state, app);
     AddFrameState(state, frame);
     return state;

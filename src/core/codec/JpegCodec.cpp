@@ -126,6 +126,11 @@ bool Decode(DecodeJob& job) {
         }
     }
     job.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (job.headerOnly) {
+        job.warnings = err.warnings;
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
     if (job.cmyk && !job.cmykRow) {
         jpeg_destroy_decompress(&cinfo);
         return false;

@@ -26,6 +26,9 @@ struct DecodeJob {
     // scales allow while the result still covers the picture fitted into the view. 0 for none.
     uint32_t shownWidth = 0;
     uint32_t shownHeight = 0;
+    // Only the header and the markers: the callbacks run and the size is set, no pixel is decoded and
+    // `allocate` is not called.
+    bool headerOnly = false;
     // Upper bound of libjpeg's own working memory (the coefficient buffer of progressive files).
     size_t maxMemory = 0;
     // Called once the output size is known; gives the first row and the row pitch of a top-down

@@ -159,6 +159,23 @@ std::shared_ptr<const Transform> ToSrgb(const QByteArray& icc) {
     return Cached(icc, true);
 }
 
+std::shared_ptr<const Transform> SrgbToDisplay() {
+    if (!Enabled()) return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_display.isEmpty()) return nullptr;
+    }
+    static const QByteArray srgb = [] {
+        ProfilePtr profile(cmsCreate_sRGBProfile());
+        cmsUInt32Number length = 0;
+        if (!profile || !cmsSaveProfileToMem(profile.get(), nullptr, &length) || length == 0) return QByteArray();
+        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+        if (!cmsSaveProfileToMem(profile.get(), bytes.data(), &length)) return QByteArray();
+        return bytes;
+    }();
+    return Cached(srgb, false);
+}
+
 CmykConverter::CmykConverter(const QByteArray& icc, bool inverted) : inverted_(inverted) {
     if (icc.isEmpty()) return;
     ProfilePtr source(cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size())));
@@ -181,6 +198,10 @@ std::shared_ptr<const Transform> ToDisplay(const QByteArray&) {
 }
 
 std::shared_ptr<const Transform> ToSrgb(const QByteArray&) {
+    return nullptr;
+}
+
+std::shared_ptr<const Transform> SrgbToDisplay() {
     return nullptr;
 }
 

@@ -43,6 +43,8 @@ private:
 std::shared_ptr<const Transform> ToDisplay(const QByteArray& icc);
 // The same to sRGB whatever the screen (the tool's --to-srgb).
 std::shared_ptr<const Transform> ToSrgb(const QByteArray& icc);
+// From sRGB pixels to the display; null on an sRGB screen or with colour management off.
+std::shared_ptr<const Transform> SrgbToDisplay();
 
 // Converts a JPEG's CMYK rows (Adobe's files store them inverted) to blue-green-red: through the
 // embedded profile to sRGB where there is a usable one, else by the plain formula.
