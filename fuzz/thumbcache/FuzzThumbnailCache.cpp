@@ -1,6 +1,7 @@
-// Arbitrary bytes as the thumbnail cache's entry of a picture: once as they are, and once, where they
-// are a picture at all, carrying the keys of that picture's file so that they reach past the checks
-// of the keys. Whatever the cache takes must be a thumbnail: no larger than one, with a sane source size.
+// Arbitrary bytes as the thumbnail caches' entry of a picture, the album's own and the desktop's shared
+// one (as another program's entry): once as they are, and once, where they are a picture at all,
+// carrying the keys of that picture's file so that they reach past the checks of the keys. Whatever a
+// cache takes must be a thumbnail: no larger than its box, with a sane source size.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,13 +16,15 @@
 #include <fstream>
 #include <string>
 
+#include "album/SharedThumbnailCache.h"
 #include "album/ThumbnailCache.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
 
 namespace {
 
-std::string g_root, g_entry, g_picture;
+std::string g_root, g_entry, g_sharedEntry, g_picture;
+constexpr int kSharedBox = 128;
 
 void RemoveRoot() {
     std::error_code ec;
@@ -30,15 +33,21 @@ void RemoveRoot() {
 
 void WriteEntry(const char* data, size_t size) {
     std::ofstream(g_entry, std::ios::binary | std::ios::trunc).write(data, std::streamsize(size));
+    std::ofstream(g_sharedEntry, std::ios::binary | std::ios::trunc).write(data, std::streamsize(size));
 }
 
-void Check(const ThumbnailCache& cache) {
-    auto record = Image::CreateForFile(QStringLiteral("a.jpg"), QStringLiteral("\\P"), QStringLiteral("jpg"));
-    if (!cache.Load(*record)) return;
-    const PixelBuffer& px = *record->m_pixels;
-    if (!record->m_thumbnailLoaded || !px.thumbBitmap || px.thumbWidth > Image::kThumbnailBox ||
-        px.thumbHeight > Image::kThumbnailBox || px.sourceWidth == 0 || px.sourceHeight == 0)
+void CheckRecord(const Image& record, int box) {
+    const PixelBuffer& px = *record.m_pixels;
+    if (!record.m_thumbnailLoaded || !px.thumbBitmap || px.thumbWidth > box || px.thumbHeight > box ||
+        px.sourceWidth == 0 || px.sourceHeight == 0)
         std::abort();
+}
+
+void Check(const ThumbnailCache& cache, const SharedThumbnailCache& shared) {
+    auto record = Image::CreateForFile(QStringLiteral("a.jpg"), QStringLiteral("\\P"), QStringLiteral("jpg"));
+    if (cache.Load(*record)) CheckRecord(*record, Image::kThumbnailBox);
+    record = Image::CreateForFile(QStringLiteral("a.jpg"), QStringLiteral("\\P"), QStringLiteral("jpg"));
+    if (shared.Load(*record, kSharedBox)) CheckRecord(*record, kSharedBox);
 }
 
 }  // namespace
@@ -50,6 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::atexit(RemoveRoot);
     std::filesystem::create_directories(g_root + "/P");
     std::filesystem::create_directories(g_root + "/cache");
+    std::filesystem::create_directories(g_root + "/shared/normal");
     g_picture = g_root + "/P/a.jpg";
     std::ofstream(g_picture).write("not decoded here", 16);
     platform::fs::DeviceConfig config;
@@ -57,14 +67,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     config.storageCardsGiven = true;
     platform::fs::Configure(config);
     const QByteArray uri = QUrl::fromLocalFile(QString::fromStdString(g_picture)).toEncoded();
-    g_entry = g_root + "/cache/" + QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex().toStdString() + ".png";
+    const std::string name = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex().toStdString() + ".png";
+    g_entry = g_root + "/cache/" + name;
+    g_sharedEntry = g_root + "/shared/normal/" + name;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ThumbnailCache cache(g_root + "/cache", ThumbnailCache::kDefaultCap);
+    const SharedThumbnailCache shared(g_root + "/shared");
     WriteEntry(reinterpret_cast<const char*>(data), size);
-    Check(cache);
+    Check(cache, shared);
     // The same pixels with the keys of the picture's file now, and its own source size texts kept.
     QImage image;
     // Only what the cache itself would hand to the decoder.
@@ -84,6 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) return 0;
     WriteEntry(png.constData(), size_t(png.size()));
-    Check(cache);
+    Check(cache, shared);
+    // As another program's: no entry version, so the picture's size comes from the file or the texts.
+    image.setText(QStringLiteral("X-Orvanel::Version"), QString());
+    png.clear();
+    QBuffer again(&png);
+    again.open(QIODevice::WriteOnly);
+    if (!image.save(&again, "PNG")) return 0;
+    WriteEntry(png.constData(), size_t(png.size()));
+    Check(cache, shared);
     return 0;
 }

@@ -1,0 +1,141 @@
+#include "album/SharedThumbnailCache.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImage>
+#include <QUrl>
+#include <functional>
+
+#include "AlbumTestSupport.h"
+#include "JpegFixture.h"
+#include "core/Image.h"
+
+using namespace albumtest;
+
+namespace {
+
+class SharedThumbnailCacheTest : public DeviceRootTest {
+protected:
+    void SetUp() override {
+        DeviceRootTest::SetUp();
+        MakeFolder("P");
+        std::vector<uint8_t> rgb(size_t(160) * 120 * 3, 90);
+        ASSERT_TRUE(fixture::WriteJpegFile(Host("P/a.jpg"), 160, 120, rgb.data(), 160 * 3, fixture::PixelOrder::Rgb));
+        struct stat st;
+        ASSERT_EQ(::stat(Host("P/a.jpg").c_str(), &st), 0);
+        mtime_ = qint64(st.st_mtime);
+        size_ = qint64(st.st_size);
+        uri_ = QUrl::fromLocalFile(QString::fromStdString(Host("P/a.jpg"))).toEncoded();
+    }
+    std::unique_ptr<Image> Record() const {
+        return Image::CreateForFile(QStringLiteral("a.jpg"), Device("P"), QStringLiteral("jpg"));
+    }
+    std::string EntryPath(const char* folder) const {
+        return Host(std::string("thumbs/") + folder + "/") +
+               QCryptographicHash::hash(uri_, QCryptographicHash::Md5).toHex().toStdString() + ".png";
+    }
+    // An entry as another program writes one: the two keys it must have.
+    QImage Entry(QSize size) const {
+        QImage entry(size, QImage::Format_RGB32);
+        entry.fill(qRgb(255, 0, 255));
+        entry.setText("Thumb::URI", QString::fromLatin1(uri_));
+        entry.setText("Thumb::MTime", QString::number(mtime_));
+        return entry;
+    }
+    void Put(const char* folder, const QByteArray& png) {
+        MakeFolder(std::string("thumbs/") + folder);
+        QFile f(QString::fromStdString(EntryPath(folder)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(png);
+    }
+    static QByteArray Png(const QImage& image) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
+    }
+    SharedThumbnailCache cache_{Host("thumbs")};
+    QByteArray uri_;
+    qint64 mtime_ = 0, size_ = 0;
+};
+
+TEST(SharedThumbnailFolders, TheSmallestFolderThatCoversTheBox) {
+    const std::pair<int, int> cases[] = {{1, 128}, {128, 128}, {129, 256}, {192, 256}, {384, 512}, {1024, 1024}, {1025, 0}};
+    for (const auto& [box, edge] : cases) EXPECT_EQ(SharedThumbnailCache::FolderEdge(box), edge) << box;
+}
+
+// Other programs' entries are outside input: taken only while they name the file as it is and are a
+// thumbnail of their folder's size that reaches the box.
+TEST_F(SharedThumbnailCacheTest, AnotherProgramsEntryIsTakenOnlyWhenValid) {
+    struct Case {
+        const char* what;
+        const char* folder;
+        QSize size;
+        std::function<void(QImage&)> change;
+        bool served;
+    };
+    const Case cases[] = {
+        {"valid, no size texts", "normal", {128, 96}, [](QImage&) {}, true},
+        {"with the right Size", "normal", {128, 96}, [&](QImage& e) { e.setText("Thumb::Size", QString::number(size_)); }, true},
+        {"from a larger folder", "large", {256, 192}, [](QImage&) {}, true},
+        {"another file's URI", "normal", {128, 96}, [](QImage& e) { e.setText("Thumb::URI", "file:///elsewhere.jpg"); }, false},
+        {"an older MTime", "normal", {128, 96}, [&](QImage& e) { e.setText("Thumb::MTime", QString::number(mtime_ - 1)); }, false},
+        {"no MTime", "normal", {128, 96}, [](QImage& e) { e.setText("Thumb::MTime", QString()); }, false},
+        {"a wrong Size", "normal", {128, 96}, [&](QImage& e) { e.setText("Thumb::Size", QString::number(size_ + 1)); }, false},
+        {"larger than its folder", "normal", {200, 150}, [](QImage&) {}, false},
+        {"short of the box", "normal", {64, 48}, [](QImage&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QString::fromStdString(Host("thumbs"))).removeRecursively();
+        QImage entry = Entry(c.size);
+        c.change(entry);
+        Put(c.folder, Png(entry));
+        auto record = Record();
+        ASSERT_EQ(cache_.Load(*record, 128), c.served);
+        if (!c.served) {
+            EXPECT_FALSE(record->m_thumbnailLoaded);
+            continue;
+        }
+        const PixelBuffer& px = *record->m_pixels;
+        EXPECT_EQ(QSize(px.thumbWidth, px.thumbHeight), QSize(128, 96));
+        EXPECT_EQ(QSize(px.sourceWidth, px.sourceHeight), QSize(160, 120)) << "read from the file's header";
+        EXPECT_EQ(record->m_fileSize, size_);
+        EXPECT_EQ(px.thumbBits[0], 255) << "the entry's own pixels";
+        EXPECT_EQ(px.thumbBits[1], 0);
+    }
+}
+
+// A text chunk claiming more bytes than the file holds would have libpng size its buffer by the claim.
+TEST_F(SharedThumbnailCacheTest, AnEntryWhoseChunksDoNotFitIsRefused) {
+    QByteArray png = Png(Entry({128, 96}));
+    const int text = png.indexOf("tEXt");
+    ASSERT_GT(text, 4);
+    png[text - 4] = char(0x7f);
+    Put("normal", png);
+    auto record = Record();
+    EXPECT_FALSE(cache_.Load(*record, 128));
+}
+
+// What this program stores is found again by the next run and reads as what was decoded.
+TEST_F(SharedThumbnailCacheTest, StoredEntriesAreServedAgainWithTheirTexts) {
+    auto made = Record();
+    made->m_thumbnailInSrgb = true;
+    ASSERT_TRUE(made->LoadThumbnail(256));
+    made->SetDescription(QStringLiteral("Café 100%"));
+    ASSERT_TRUE(cache_.Store(*made, 192));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(EntryPath("large"))));
+    EXPECT_FALSE(cache_.Store(*made, 100)) << "a 160-pixel thumbnail is too large for the normal folder";
+    auto again = Record();
+    ASSERT_TRUE(cache_.Load(*again, 192));
+    EXPECT_EQ(again->m_pixels->thumbWidth, 160) << "never enlarged";
+    EXPECT_EQ(again->GetDescription(), QStringLiteral("Café 100%"));
+    EXPECT_EQ(QDir(QString::fromStdString(Host("thumbs/large"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+}  // namespace
