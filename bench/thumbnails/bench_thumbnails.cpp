@@ -1,7 +1,8 @@
 // Thumbnails of a folder of distinct 12-megapixel photos: the worker pool cold (every thumbnail
 // decoded and written to a fresh cache folder, the writes counted), the same folder a second time
-// (every thumbnail from that cache), and the floor: every photo decoded once at 1/8 with libjpeg
-// alone, the photos shared among as many threads as the pool has. compare.sh turns them into ratios.
+// (every thumbnail from that cache), the desktop's shared cache the same way, and the floor: every
+// photo decoded once at 1/8 with libjpeg alone, the photos shared among as many threads as the pool
+// has. compare.sh turns them into ratios.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -113,11 +114,12 @@ size_t FilesIn(const std::string& folder) {
     return n;
 }
 
-void Visit(const std::string& cache, int box = 50) {
+void Visit(const std::string& cache, int box = 50, const std::string& shared = std::string()) {
     COvViewDoc album;
     album.AddFolder(QStringLiteral("\\Photos"), false);
     album.SetThumbnailBox(box);
-    ThumbnailPool pool(ThumbnailCache(cache, ThumbnailCache::kDefaultCap), nullptr);
+    ThumbnailPool pool(
+        ThumbnailSource(ThumbnailCache(cache, ThumbnailCache::kDefaultCap), SharedThumbnailCache(shared)), nullptr);
     RunPool(pool, album);
 }
 
@@ -155,6 +157,36 @@ void BM_PoolFromCache(benchmark::State& state) {
     state.counters["photos"] = Photos();
 }
 BENCHMARK(BM_PoolFromCache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The desktop's Medium cells from the shared cache's "normal" folder, filled by one visit first: each
+// photo's 128-pixel entry read, checked and decoded, and its camera data read, as a hit costs.
+void BM_PoolFromSharedCache(benchmark::State& state) {
+    const std::string shared = TheFolder().root + "/shared-cache";
+    const int box = int(state.range(0));
+    Visit(std::string(), box, shared);
+    const uint64_t decodedBefore = ThumbnailSource::Totals().decoded;
+    for (auto _ : state) Visit(std::string(), box, shared);
+    state.counters["photos"] = Photos();
+    state.counters["decodes"] = double(ThumbnailSource::Totals().decoded - decodedBefore);
+}
+BENCHMARK(BM_PoolFromSharedCache)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// One shared-cache hit on one thread, what a worker does for it: the record of a photo made from its
+// 128-pixel entry. Processor time, so a busy machine hardly moves it.
+void BM_SharedCacheHit(benchmark::State& state) {
+    const std::string shared = TheFolder().root + "/shared-cache";
+    Visit(std::string(), 128, shared);
+    const ThumbnailSource source(ThumbnailCache(std::string(), 0), SharedThumbnailCache(shared));
+    int i = 0;
+    for (auto _ : state) {
+        auto record = Image::CreateForFile(QStringLiteral("p%1.jpg").arg(i), QStringLiteral("\\Photos"),
+                                           QStringLiteral("jpg"));
+        source.Make(*record, 128);
+        if (!record->m_thumbnailLoaded) state.SkipWithError("not from the cache");
+        i = (i + 1) % Photos();
+    }
+}
+BENCHMARK(BM_SharedCacheHit)->Unit(benchmark::kMicrosecond);
 
 size_t ResidentBytes() {
     long pages = 0, resident = 0;

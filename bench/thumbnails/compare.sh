@@ -5,7 +5,7 @@
 # The photos are lossless crops and turns of one photo of detail (jpegtran), no two alike. Then the
 # in-process figures of bench_thumbnails on photos of its own: the pool cold (cache written, the
 # writes counted) for the device's 50-pixel box and the desktop's 256-pixel one, the pool from its
-# cache, and the floor (every photo decoded at 1/8 by libjpeg alone, shared among as many threads as
+# cache and from the desktop's shared cache, and the floor (every photo decoded at 1/8 by libjpeg alone, shared among as many threads as
 # the pool has). Beside the wall time each gives the processor time of all its threads, which the
 # other programs on a shared machine hardly move.
 set -euo pipefail
@@ -51,7 +51,8 @@ until_cached() {
 }
 
 rm -rf "$work/cache"
-ours=$(XDG_CACHE_HOME=$work/cache until_cached "$work/cache/orvanel/thumbnails" "$photos" "$orvanel" "$work/photos")
+# The desktop presentation keeps them in the shared cache of the desktop's programs.
+ours=$(XDG_CACHE_HOME=$work/cache until_cached "$work/cache/thumbnails" "$photos" "$orvanel" "$work/photos")
 theirs=-
 if command -v nsxiv >/dev/null; then
   theirs=$(XDG_CACHE_HOME=$work/cache until_cached "$work/cache/nsxiv" "$photos" nsxiv -t "$work/photos")
@@ -84,6 +85,11 @@ for box in (50, 256, 512):
     targets.append(f"thumbnail workers, {box} px: freed MiB still held once done\t{kept:.1f}\t<=\t1")
 print(f"From the cache: {cached:.1f} ms, {cached / n:.3f} ms a photo")
 targets.append(f"thumbnail from the cache, ms a photo\t{cached / n:.3f}\t<=\t0.05")
+sh = b["BM_PoolFromSharedCache/128"]; shared = sh["real_time"]; hit = b["BM_SharedCacheHit"]
+print(f"From the shared cache at 128 px: {shared:.1f} ms, {shared / n:.3f} ms a photo, {sh['decodes']:.0f} decodes; "
+      f"one hit on one thread {hit['cpu_time']:.0f} us processor")
+targets.append(f"thumbnail from the shared cache (128 px), ms a photo\t{shared / n:.3f}\t<=\t0.05")
+targets.append(f"thumbnails from the shared cache: decodes\t{sh['decodes']:.0f}\t<=\t0")
 if os.environ.get("ORVANEL_BENCH_TARGETS"):
     with open(os.environ["ORVANEL_BENCH_TARGETS"], "a") as f:
         f.write("".join(t + "\n" for t in targets))
