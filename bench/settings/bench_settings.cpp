@@ -108,13 +108,14 @@ void BM_LookupInLargeStore(benchmark::State& state) {
 }
 BENCHMARK(BM_LookupInLargeStore)->Unit(benchmark::kMicrosecond);
 
-// One value changed and written through: the whole store is formatted and replaced each time.
+// One value changed and written through, to a value the store does not hold yet (the stores hold 1):
+// the whole store is formatted and replaced each time.
 void WriteTo(benchmark::State& state, const std::string& path) {
     ::setenv("ORVANEL_REGISTRY", path.c_str(), 1);
     platform::registry::Key key;
     key.Create(platform::registry::Root::HKEY_LOCAL_MACHINE, Settings::kKeyPath);
     uint32_t n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(key.SetNumber(QStringLiteral("Rescale Type"), ++n & 1));
+    for (auto _ : state) benchmark::DoNotOptimize(key.SetNumber(QStringLiteral("Rescale Type"), 2 + (++n & 1)));
 }
 
 void BM_WriteToUsualStore(benchmark::State& state) {

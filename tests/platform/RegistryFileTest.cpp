@@ -69,20 +69,24 @@ TEST(RegistryFile, ReadsAHandEditedFile) {
         "@=\"ovalbum\"\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\belvaresco digital\\belvaresco view]\n"
         "\"rescale type\"=DWORD:0000000A\n";
-    RegTree tree;
-    ASSERT_TRUE(ParseRegistry(text, tree));
-    const RegKey* settings =
-        tree.Find(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Belvaresco Digital\\"
-                                                           "Belvaresco View")
-                                                .split(QLatin1Char('\\')));
-    ASSERT_TRUE(settings);
-    ASSERT_EQ(settings->values.size(), 2u);
-    EXPECT_EQ(settings->Value(QStringLiteral("RESCALE TYPE"))->number, 10u);
-    EXPECT_EQ(settings->Value(QStringLiteral("InstallPath"))->text,
-              QStringLiteral("\\Program Files\\Orvanel"));
-    const RegKey* alb = tree.Find(Root::HKEY_CLASSES_ROOT, {QStringLiteral(".ALB")});
-    ASSERT_TRUE(alb);
-    EXPECT_EQ(alb->Value(QString())->text, QStringLiteral("ovalbum"));
+    // An ASCII file is read from its bytes, any other decoded first: both ways read the same.
+    for (const QByteArray& variant : {text, text + "; caf\xC3\xA9\r\n"}) {
+        SCOPED_TRACE(variant.size());
+        RegTree tree;
+        ASSERT_TRUE(ParseRegistry(variant, tree));
+        const RegKey* settings =
+            tree.Find(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Belvaresco Digital\\"
+                                                               "Belvaresco View")
+                                                    .split(QLatin1Char('\\')));
+        ASSERT_TRUE(settings);
+        ASSERT_EQ(settings->values.size(), 2u);
+        EXPECT_EQ(settings->Value(QStringLiteral("RESCALE TYPE"))->number, 10u);
+        EXPECT_EQ(settings->Value(QStringLiteral("InstallPath"))->text,
+                  QStringLiteral("\\Program Files\\Orvanel"));
+        const RegKey* alb = tree.Find(Root::HKEY_CLASSES_ROOT, {QStringLiteral(".ALB")});
+        ASSERT_TRUE(alb);
+        EXPECT_EQ(alb->Value(QString())->text, QStringLiteral("ovalbum"));
+    }
 }
 
 TEST(RegistryFile, RefusesAnythingElse) {
@@ -104,6 +108,7 @@ TEST(RegistryFile, RefusesAnythingElse) {
         {"unknown root", "REGEDIT4\n[HKEY_CURRENT_USER\\a]\n"},
         {"root with trailing backslash", "REGEDIT4\n[HKEY_CLASSES_ROOT\\]\n"},
         {"empty key name", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a\\\\b]\n"},
+        {"control character in a key name", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a\x01z]\n"},
         {"unclosed section", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a\n"},
         {"truncated string", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=\"abc"},
         {"truncated escape", "REGEDIT4\n[HKEY_CLASSES_ROOT\\a]\n\"v\"=\"abc\\"},
@@ -119,11 +124,14 @@ TEST(RegistryFile, RefusesAnythingElse) {
         {"over the size cap", QByteArray::fromStdString(hugeLine)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        RegTree tree;
-        tree.Make(Root::HKEY_CLASSES_ROOT, {QStringLiteral("stale")});
-        EXPECT_FALSE(ParseRegistry(c.text, tree));
-        EXPECT_TRUE(tree.roots[0].children.empty() && tree.roots[1].children.empty());
+        // Each also with a line that is not ASCII, so that the decoding parser refuses it too.
+        for (const QByteArray& variant : {c.text, c.text + "\n; caf\xC3\xA9\n"}) {
+            SCOPED_TRACE(std::string(c.name) + (variant.size() == c.text.size() ? "" : ", not ASCII"));
+            RegTree tree;
+            tree.Make(Root::HKEY_CLASSES_ROOT, {QStringLiteral("stale")});
+            EXPECT_FALSE(ParseRegistry(variant, tree));
+            EXPECT_TRUE(tree.roots[0].children.empty() && tree.roots[1].children.empty());
+        }
     }
 }
 

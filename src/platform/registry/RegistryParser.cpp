@@ -1,0 +1,385 @@
+#include <QByteArrayView>
+#include <QLatin1StringView>
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "platform/registry/RegistryFile.h"
+#include "platform/registry/RegistryNames.h"
+
+namespace platform::registry {
+
+namespace {
+
+// Lines that open with a bracket: at most that many sections follow, which bounds any root's children.
+qsizetype CountSectionLines(const char* b, qsizetype size) {
+    qsizetype n = 0, i = 1;
+#ifdef __SSE2__
+    // Each byte lane counts its own hits (a hit is -1) for up to 255 rounds, then the lanes are summed.
+    const __m128i lineFeed = _mm_set1_epi8('\n'), bracket = _mm_set1_epi8('['), zero = _mm_setzero_si128();
+    while (i + 16 <= size) {
+        __m128i lanes = zero;
+        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i - 1));
+            const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            lanes = _mm_sub_epi8(
+                lanes, _mm_and_si128(_mm_cmpeq_epi8(before, lineFeed), _mm_cmpeq_epi8(at, bracket)));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        n += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
+    for (; i < size; ++i) n += (b[i - 1] == '\n') & (b[i] == '[');
+    return n;
+}
+
+bool IsAsciiBytes(const char* b, qsizetype size) {
+    uint8_t any = 0;
+    for (qsizetype i = 0; i < size; ++i) any |= uint8_t(b[i]);
+    return any < 0x80;
+}
+
+// Where the line from `pos` ends: at the next line feed, or at `size`.
+qsizetype LineEnd(const uchar* data, qsizetype pos, qsizetype size) {
+    const void* found = std::memchr(data + pos, '\n', size_t(size - pos));
+    return found ? static_cast<const uchar*>(found) - data : size;
+}
+
+// Eight characters at a time where the processor allows.
+qsizetype LineEnd(const char16_t* data, qsizetype pos, qsizetype size) {
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    for (; pos + 8 <= size; pos += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, lineFeed)))
+            return pos + __builtin_ctz(unsigned(found)) / 2;
+    }
+#endif
+    while (pos < size && data[pos] != u'\n') ++pos;
+    return pos;
+}
+
+int HexValue(char16_t u) {
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
+// What one look at each character of a key name found: where the name ends (at a backslash or the
+// limit), and for a name of printable ASCII, nearly every one, its hash and that it is valid.
+struct ScannedName {
+    qsizetype end;
+    uint32_t hash;
+    bool plain;
+};
+
+// The text form read line by line, one look at each character. `Char` is uchar for a file of ASCII,
+// read straight from its bytes, and char16_t for any other, decoded first. Names and texts without
+// escapes become views (QString::fromRawData) of characters the tree keeps in RegTree::source: the
+// decoded text itself, or for an ASCII file one pool that only its names and texts are widened into.
+template <typename Char>
+class Parser {
+public:
+    static constexpr bool kWide = std::is_same_v<Char, char16_t>;
+
+    Parser(const Char* data, qsizetype size, qsizetype sections, RegTree& tree)
+        : data_(data), size_(size), sectionsLeft_(sections), tree_(tree) {
+        if constexpr (!kWide) {
+            // Never more than the file's characters, so the views' storage never moves; the pages
+            // of the part never written are never touched.
+            tree.source = QString(size, Qt::Uninitialized);
+            out_ = reinterpret_cast<char16_t*>(tree.source.data());
+        }
+    }
+
+    bool Parse() {
+        RegKey* current = nullptr;
+        bool seenHeader = false;
+        for (qsizetype start = 0; start <= size_;) {
+            qsizetype end = LineEnd(data_, start, size_);
+            const qsizetype next = end + 1;
+            if (end > start && data_[end - 1] == '\r') --end;
+            if (IsBlank(start, end)) {
+                start = next;
+                continue;
+            }
+            if (!seenHeader) {
+                if (!Equals(start, end, kHeader)) return false;
+                seenHeader = true;
+            } else if (data_[start] == '[') {
+                sectionsLeft_ = std::max<qsizetype>(0, sectionsLeft_ - 1);
+                current = Section(start, end);
+                if (!current) return false;
+            } else if (!current || !ValueLine(start, end, *current)) {
+                return false;
+            }
+            start = next;
+        }
+        return seenHeader;
+    }
+
+private:
+    // A view of data_[from, from + n): of the decoded text itself, or of its widened copy in the pool.
+    QString View(qsizetype from, qsizetype n) {
+        if (n == 0) return QString();
+        if constexpr (kWide) {
+            return QString::fromRawData(reinterpret_cast<const QChar*>(data_ + from), n);
+        } else {
+            char16_t* const at = out_;
+            for (qsizetype i = 0; i < n; ++i) at[i] = data_[from + i];
+            out_ += n;
+            return QString::fromRawData(reinterpret_cast<const QChar*>(at), n);
+        }
+    }
+
+    void Append(QString& text, qsizetype from, qsizetype n) const {
+        if constexpr (kWide) {
+            text.append(QStringView(data_ + from, n));
+        } else {
+            text.append(QLatin1StringView(reinterpret_cast<const char*>(data_ + from), n));
+        }
+    }
+
+    QStringView Wide(qsizetype from, qsizetype n) const {
+        static_assert(kWide);
+        return QStringView(data_ + from, n);
+    }
+
+    // Exactly `word`, which is ASCII.
+    bool Equals(qsizetype from, qsizetype to, const QString& word) const {
+        if (to - from != word.size()) return false;
+        if constexpr (kWide) {
+            return Wide(from, to - from) == word;
+        } else {
+            return QLatin1StringView(reinterpret_cast<const char*>(data_ + from), to - from) == word;
+        }
+    }
+
+    // Empty, a comment, or nothing but white space.
+    bool IsBlank(qsizetype from, qsizetype to) const {
+        if (from == to || data_[from] == ';') return true;
+        for (qsizetype i = from; i < to; ++i)
+            if (!QChar::isSpace(char32_t(data_[i]))) return false;
+        return true;
+    }
+
+    ScannedName ScanKeyName(qsizetype pos, qsizetype limit) const {
+        uint64_t h = kHashStart;
+        char16_t any = 0;
+        bool control = false;
+        for (; pos < limit; ++pos) {
+            char16_t c = data_[pos];
+            if (c == u'\\') break;
+            any |= c;
+            control |= c < 0x20 || c == 0x7f;
+            if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+            h = HashStep(h, c);
+        }
+        return {pos, HashEnd(h), any < 0x80 && !control};
+    }
+
+    // The root a section line names first, after the bracket at `start`, or -1; `end` is where its
+    // name ends (a backslash or the closing bracket at `limit`).
+    int Root(qsizetype start, qsizetype limit, qsizetype& end) const {
+        // As it is written, nearly always.
+        for (int r = 0; r < 2; ++r) {
+            end = start + 1 + kRootNames[r].size();
+            if (end <= limit && (end == limit || data_[end] == '\\') && Equals(start + 1, end, kRootNames[r]))
+                return r;
+        }
+        // Else in any letter case: in an ASCII file ASCII folding decides, which is what SameName does.
+        end = ScanKeyName(start + 1, limit).end;
+        const qsizetype n = end - start - 1;
+        for (int r = 0; r < 2; ++r) {
+            if (n != kRootNames[r].size()) continue;
+            bool same;
+            if constexpr (kWide) {
+                same = SameName(Wide(start + 1, n), kRootNames[r]);
+            } else {
+                same = QLatin1StringView(reinterpret_cast<const char*>(data_ + start + 1), n)
+                           .compare(kRootNames[r], Qt::CaseInsensitive) == 0;
+            }
+            if (same) return r;
+        }
+        return -1;
+    }
+
+    // The section's key, made with its missing parents, or null for a line that names no valid key.
+    RegKey* Section(qsizetype start, qsizetype end) {
+        if (end - start < 3 || data_[end - 1] != ']') return nullptr;
+        const qsizetype limit = end - 1;  // the closing bracket
+        qsizetype rootEnd = 0;
+        const int root = Root(start, limit, rootEnd);
+        if (root < 0) return nullptr;
+        RegKey* key = &tree_.RootKey(platform::registry::Root(root));
+        if (rootEnd == limit) return key;
+        // A root of more than a few children gets room for every section still to come: a store of
+        // many keys side by side then fills one block instead of moving them all at each doubling.
+        std::vector<RegKey>& rootChildren = key->children;
+        if (rootChildren.size() >= kIndexedFrom && rootChildren.size() == rootChildren.capacity())
+            rootChildren.reserve(rootChildren.size() + size_t(sectionsLeft_) + 1);
+        qsizetype pos = rootEnd + 1;
+        for (int depth = 1;; ++depth) {
+            const ScannedName scan = ScanKeyName(pos, limit);
+            const qsizetype n = scan.end - pos;
+            if (depth > kMaxKeyDepth) return nullptr;
+            if (scan.plain) {
+                if (n == 0 || n > kMaxKeyNameChars) return nullptr;
+                key = &key->ChildOrNew(View(pos, n), scan.hash);
+            } else if constexpr (kWide) {
+                const QStringView part = Wide(pos, n);
+                if (!IsValidKeyName(part)) return nullptr;
+                key = &key->ChildOrNew(View(pos, n), FoldedHash(part));
+            } else {
+                return nullptr;  // in an ASCII file, a name with a control character
+            }
+            if (scan.end == limit) return key;
+            pos = scan.end + 1;
+        }
+    }
+
+    // A quoted text starting at data_[pos] == '"' and ending before `end`; pos ends after the closing
+    // quote. A text without escapes, nearly every one, is a view; only one with escapes is built anew.
+    bool Quoted(qsizetype& pos, qsizetype end, QString& text) {
+        if (pos >= end || data_[pos] != '"') return false;
+        const qsizetype first = ++pos;
+        while (pos < end && data_[pos] != '"' && data_[pos] != '\\') ++pos;
+        if (pos >= end) return false;
+        if (data_[pos] == '"') {
+            text = View(first, pos - first);
+            ++pos;
+            return true;
+        }
+        text.clear();
+        Append(text, first, pos - first);
+        while (pos < end) {
+            // The plain run up to the next quote or escape goes in at once.
+            qsizetype runEnd = pos;
+            while (runEnd < end && data_[runEnd] != '"' && data_[runEnd] != '\\') ++runEnd;
+            if (runEnd > pos) Append(text, pos, runEnd - pos);
+            pos = runEnd;
+            if (pos >= end) return false;
+            if (data_[pos++] == '"') return true;
+            if (pos >= end) return false;
+            const char16_t e = data_[pos++];
+            if (e == u'\\' || e == u'"') {
+                text += QChar(e);
+            } else if (e == u'n') {
+                text += QLatin1Char('\n');
+            } else if (e == u'r') {
+                text += QLatin1Char('\r');
+            } else if (e == u't') {
+                text += QLatin1Char('\t');
+            } else if (e == u'u') {
+                if (pos + 4 > end) return false;
+                char16_t unit = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int h = HexValue(data_[pos++]);
+                    if (h < 0) return false;
+                    unit = char16_t(unit * 16 + h);
+                }
+                text += QChar(unit);
+            } else {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // One to eight hexadecimal digits, the rest of the line.
+    bool Number(qsizetype from, qsizetype to, uint32_t& number) const {
+        if (from == to || to - from > 8) return false;
+        number = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            const int h = HexValue(data_[i]);
+            if (h < 0) return false;
+            number = number * 16 + uint32_t(h);
+        }
+        return true;
+    }
+
+    bool IsDwordPrefix(qsizetype from, qsizetype to) const {
+        static constexpr char kDword[] = "dword:";
+        constexpr qsizetype n = sizeof kDword - 1;
+        if (to - from < n) return false;
+        if constexpr (kWide) {
+            return Wide(from, n).compare(QLatin1StringView(kDword, n), Qt::CaseInsensitive) == 0;
+        } else {
+            return QLatin1StringView(reinterpret_cast<const char*>(data_ + from), n)
+                       .compare(QLatin1StringView(kDword, n), Qt::CaseInsensitive) == 0;
+        }
+    }
+
+    bool ValueLine(qsizetype start, qsizetype end, RegKey& key) {
+        RegValue value;
+        qsizetype pos = start;
+        if (data_[pos] == '@') {
+            ++pos;
+        } else if (!Quoted(pos, end, value.name)) {
+            return false;
+        }
+        if (pos >= end || data_[pos] != '=') return false;
+        ++pos;
+        if (pos < end && data_[pos] == '"') {
+            if (!Quoted(pos, end, value.text) || pos != end) return false;
+            value.type = ValueType::String;
+        } else if (IsDwordPrefix(pos, end)) {
+            if (!Number(pos + 6, end, value.number)) return false;
+            value.type = ValueType::Number;
+        } else {
+            return false;
+        }
+        if (RegValue* existing = key.Value(value.name)) {
+            *existing = value;
+            return true;
+        }
+        if (key.values.capacity() == 0)
+            key.values = RegValues(RegArenaAllocator<RegValue>(tree_.arena.get()));
+        key.AddValue(std::move(value));
+        return true;
+    }
+
+    const Char* data_;
+    qsizetype size_;
+    qsizetype sectionsLeft_;
+    RegTree& tree_;
+    char16_t* out_ = nullptr;
+};
+
+}  // namespace
+
+bool ParseRegistry(const QByteArray& text, RegTree& tree) {
+    tree = RegTree{};
+    if (text.size() > kMaxFileBytes) return false;
+    const bool bom = text.startsWith("\xEF\xBB\xBF");
+    const char* const bytes = text.constData() + (bom ? 3 : 0);
+    const qsizetype size = text.size() - (bom ? 3 : 0);
+    if (std::memchr(bytes, '\0', size_t(size))) return false;
+    RegTree parsed;
+    parsed.arena = std::make_unique<RegArena>();
+    const qsizetype sections = CountSectionLines(bytes, size);
+    bool ok;
+    if (IsAsciiBytes(bytes, size)) {
+        // ASCII, the usual case, needs no decoding: the parser reads the bytes themselves.
+        ok = Parser<uchar>(reinterpret_cast<const uchar*>(bytes), size, sections, parsed).Parse();
+    } else {
+        // Anything else must be UTF-8 that comes back the same.
+        parsed.source = QString::fromUtf8(bytes, size);
+        if (QByteArrayView(parsed.source.toUtf8()) != QByteArrayView(bytes, size)) return false;
+        ok = Parser<char16_t>(reinterpret_cast<const char16_t*>(parsed.source.constData()),
+                              parsed.source.size(), sections, parsed)
+                 .Parse();
+    }
+    if (!ok) return false;
+    for (RegKey& root : parsed.roots)
+        if (root.children.capacity() > 2 * root.children.size() + kIndexedFrom) root.children.shrink_to_fit();
+    tree = std::move(parsed);
+    return true;
+}
+
+}  // namespace platform::registry
