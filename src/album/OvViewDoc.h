@@ -126,6 +126,10 @@ public:
     std::vector<Image*> WholeAlbum() const { return m_filter.Whole(m_pictures); }
     std::vector<Image*> SetAsidePictures() const { return m_filter.SetAside(); }
     int AlbumPictureCount() const { return GetPictureCount() + int(m_filter.SetAsideCount()); }
+    // For commands that take shown pictures out of GetPictures() or put another record in one's place
+    // themselves: told first, so that the set-aside pictures keep their places.
+    void PicturesLeaving(const std::vector<const Image*>& leaving) { m_filter.Forget(m_pictures, leaving); }
+    void PictureReplaced(const Image* old, const Image* now) { m_filter.Replaced(old, now); }
 
     bool IsPictureSelected(int index) const;
     void SetCurrent(int index, bool resetSelection);

@@ -28,6 +28,11 @@ void RatingFilter::Forget(const Pictures& shown, const std::vector<const Image*>
         if (const auto it = before.find(a.after); it != before.end()) a.after = it->second;
 }
 
+void RatingFilter::Replaced(const Image* old, const Image* now) {
+    for (Aside& a : m_aside)
+        if (a.after == old) a.after = now;
+}
+
 void RatingFilter::Clear() {
     m_aside.clear();
 }

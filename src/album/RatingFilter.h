@@ -48,6 +48,8 @@ public:
     // Before shown pictures leave the album: the set-aside ones that followed them follow what came
     // before them instead.
     void Forget(const Pictures& shown, const std::vector<const Image*>& leaving);
+    // A shown picture's record is replaced by another for the same place (Save Image As).
+    void Replaced(const Image* old, const Image* now);
 
 private:
     // A set-aside picture comes back after the one it followed (shown or set aside; null: first), so

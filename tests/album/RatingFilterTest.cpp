@@ -88,6 +88,20 @@ TEST_F(RatingFilterTest, TheAlbumFileKeepsEveryPictureAndClearingBringsThemBack)
     EXPECT_EQ(Names(m_album.SetAsidePictures()), QString());
 }
 
+// Save Image As puts a new record in one's place and Move to Trash takes records out, both outside the
+// album's own removals: the set-aside pictures still come back where they were.
+TEST_F(RatingFilterTest, RecordsReplacedOrTakenOutByCommandsKeepThePlaces) {
+    m_album.ShowOnlyRated(4);
+    auto& shown = m_album.GetPictures();
+    auto replacement = Image::CreateForFile(QStringLiteral("A"), QStringLiteral("\\P"), QStringLiteral("jpg"));
+    m_album.PictureReplaced(shown[0].get(), replacement.get());
+    shown[0] = std::move(replacement);
+    m_album.PicturesLeaving({shown[1].get()});
+    shown.pop_back();
+    m_album.ShowOnlyRated(0);
+    EXPECT_EQ(Shown(), QStringLiteral("Abcdf"));
+}
+
 TEST_F(RatingFilterTest, NothingPassingLeavesAnEmptyViewAndANewAlbumShowsAll) {
     m_album.GetPictures()[0]->m_pixels->camera = nullptr;  // no data: unrated
     m_album.ShowOnlyRated(5);

@@ -78,13 +78,16 @@ void DeleteFiles(CommandContext& c, int) {
                                                ui::Icon::Warning) == ui::Answer::Ok) {
         AlbumSelection& rows = Rows(c.album);
         COvViewDoc::Pictures& pictures = c.album.GetPictures();
+        std::vector<const Image*> deleted;
+        for (const std::unique_ptr<Image>& picture : pictures)
+            if (Contains(chosen, picture.get()) && fs::DeleteToTrash(picture->GetPath(), permanent))
+                deleted.push_back(picture.get());
+        c.album.PicturesLeaving(deleted);
         COvViewDoc::Pictures kept;
         std::vector<int> failed;  // new indexes of chosen pictures that stay
         for (std::unique_ptr<Image>& picture : pictures) {
-            if (Contains(chosen, picture.get())) {
-                if (fs::DeleteToTrash(picture->GetPath(), permanent)) continue;
-                failed.push_back(int(kept.size()));
-            }
+            if (Contains(deleted, picture.get())) continue;
+            if (Contains(chosen, picture.get())) failed.push_back(int(kept.size()));
             kept.push_back(std::move(picture));
         }
         const bool changed = kept.size() != pictures.size();

@@ -112,6 +112,7 @@ bool SaveAsAt(CommandContext& c, int index, bool announce) {
     // The album now names the new file; the old record goes, the old file stays where it was. That is
     // the record the dialog was opened for, wherever it stands now.
     if (ok) {
+        c.album.PictureReplaced(old, saved.get());
         for (std::unique_ptr<Image>& entry : c.album.GetPictures())
             if (entry.get() == old) entry = std::move(saved);
     }
