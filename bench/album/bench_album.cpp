@@ -4,12 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +20,7 @@
 
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
+#include "core/JPGImage.h"
 #include "platform/fs/DevicePaths.h"
 
 namespace {
@@ -156,7 +159,8 @@ BENCHMARK_TEMPLATE(BM_Sort, &COvViewDoc::SortBySelection)
     ->Name("BM_SortBySelection")
     ->Unit(benchmark::kMillisecond);
 
-void BM_AddFolder(benchmark::State& state) {
+// The scan tree's device folder.
+QString TreeFolder() {
     TreeSetup& s = Tree();
     QString folder;
     if (!platform::fs::ToDevicePath(s.tree, folder)) {
@@ -166,6 +170,11 @@ void BM_AddFolder(benchmark::State& state) {
         platform::fs::Configure(config);
         platform::fs::ToDevicePath(s.tree, folder);
     }
+    return folder;
+}
+
+void BM_AddFolder(benchmark::State& state) {
+    const QString folder = TreeFolder();
     size_t added = 0;
     for (auto _ : state) {
         auto album = std::make_unique<COvViewDoc>();
@@ -179,6 +188,44 @@ void BM_AddFolder(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations() * added));
 }
 BENCHMARK(BM_AddFolder)->Unit(benchmark::kMillisecond);
+
+// The bytes malloc has handed out, the blocks it mapped on their own (the pool's slabs) included.
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What an album entry costs before its thumbnail is made: the record (from the record pool's slabs),
+// its place in the album and the texts it holds alone (a folder's pictures share the folder's and the
+// type's text), as the heap grew for the pictures of a scan; the record's own size beside it.
+void BM_AlbumEntryBytes(benchmark::State& state) {
+    const QString folder = TreeFolder();
+    double perEntry = 0;
+    for (auto _ : state) {
+        // Heap held before and after, the walk's own listings long gone by then.
+        const size_t before = HeapInUse();
+        auto album = std::make_unique<COvViewDoc>();
+        album->AddFolder(folder, true);
+        const size_t after = HeapInUse();
+        const size_t n = size_t(album->GetPictureCount());
+        perEntry = n ? double(after - before) / double(n) : 0;
+        state.PauseTiming();
+        album.reset();
+        state.ResumeTiming();
+    }
+    state.counters["entry_bytes"] = perEntry;
+    state.counters["sizeof_record"] = double(sizeof(JPGImage));
+    if (const char* targets = std::getenv("ORVANEL_BENCH_TARGETS"); targets && *targets) {
+        if (FILE* f = std::fopen(targets, "a")) {
+            std::fprintf(f, "album entry before thumbnails: bytes (record %zu)\t%.0f\t<\t120\n", sizeof(JPGImage),
+                         perEntry);
+            std::fclose(f);
+        }
+    }
+}
+// One run: the figure is a size, not a time; the pool keeps freed records, so a second run would only
+// reuse them.
+BENCHMARK(BM_AlbumEntryBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor for a folder scan: a bare walk of the same tree with readdir (getdents underneath), the
 // entry type telling folders from files, counting the names that end in ".jpg".
