@@ -2,7 +2,8 @@
 // - the next picture when it was not decoded ahead: the record's full-size decode against bare
 //   libjpeg with the same settings (target 1.2 at most);
 // - the next picture when idle time decoded it ahead: a 1920 × 1080 film strip showing it, to the
-//   filtered frame (target: one frame, 16.7 ms);
+//   filtered frame, held whole as the device holds it and as the copy for the view the desktop holds
+//   (target for the desktop's: one frame, 16.7 ms);
 // - the filtered reduction of that picture to the view against Qt's smooth QImage::scaled (target
 //   1.5 at most).
 // `bench_desktop --make-files DIR` only writes the JPEG (for the comparison with other viewers).
@@ -22,6 +23,7 @@
 #include "StripFixtures.h"
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
+#include "platform/Presentation.h"
 #include "platform/fs/DevicePaths.h"
 #include "platform/gdi/AreaScale.h"
 #include "views/FilmStripView.h"
@@ -95,6 +97,51 @@ void BM_ShowPredecodedNeighbour(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowPredecodedNeighbour)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct NoLimits : PictureLimits {
+    int MaxPictureWidth() const override { return 65535; }
+    int MaxPictureHeight() const override { return 65535; }
+};
+
+// The same key as the desktop presentation now holds the neighbours: decoded ahead from the file as
+// copies for the view (half the photo's sides for this view), so the first frame is already filtered.
+void BM_ShowNeighbourCopy(benchmark::State& state) {
+    platform::Presentation::Select(platform::PresentationKind::Desktop);
+    viewtest::FakeFrame frame;
+    frame.clientWidth = kViewWidth;
+    frame.clientHeight = kViewHeight;
+    COvViewDoc album;
+    album.SetFrame(&frame);
+    NoLimits limits;
+    album.SetPictureLimits(&limits);
+    viewtest::FakeHost host;
+    host.showInfo = true;
+    QString device;
+    if (!platform::fs::ToDevicePath(g_jpeg, device)) std::abort();
+    for (int i = 0; i < 2; ++i) album.AddPicture(platform::fs::NameOf(device), platform::fs::FolderOf(device), "jpg");
+    {
+        CFilmStripView view(&album, &host);
+        view.resize(kViewWidth, kViewHeight);
+        album.m_zoomMode = COvViewDoc::kZoomFitScreen;
+        album.SetCurrent(0, true);
+        view.RenderNow();  // the current picture's copy, which also sizes the neighbour's
+        album.DecodeAhead(1);
+        int current = 0;
+        for (auto _ : state) {
+            current = 1 - current;
+            album.SetCurrent(current, true);
+            album.UpdateZoom();
+            view.RenderNow();
+            QCoreApplication::processEvents();
+            view.RenderNow();
+            benchmark::DoNotOptimize(view.BackBuffer()->Bits());
+        }
+        if (!album.HasViewCopy(*album.m_pictures[0]) || !album.HasViewCopy(*album.m_pictures[1]))
+            state.SkipWithError("the pictures were not shown from copies");
+    }
+    platform::Presentation::Select(platform::PresentationKind::Device);
+}
+BENCHMARK(BM_ShowNeighbourCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The fitted size of the picture in the view's picture area.
 constexpr int kFitWidth = 1240, kFitHeight = 930;

@@ -81,7 +81,7 @@ photo, folder, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
 os.mkdir(folder)
 source = photo
 for i in range(count):
-    if i and i % 60000 == 0:  # ext4 allows 65 000 links to a file: the next ones link to a copy
+    if i and i % 30000 == 0:  # ext4 allows 65 000 links to a file, some file systems fewer: the next ones link to a copy
         source = os.path.join(folder, f"p{i:06d}.jpg")
         shutil.copyfile(photo, source)
         continue

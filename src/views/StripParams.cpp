@@ -44,11 +44,17 @@ StripParams MakeMiniStrip() {
     return p;
 }
 
+namespace {
+// The copy a 12-megapixel photo is decoded at for a full-HD window, about 5 ms to filter.
+constexpr int64_t kPromptFilterPixels = 2000 * 1500;
+}  // namespace
+
 StripParams MakeDesktopFilmStrip() {
     StripParams p = MakeFilmStrip();
     p.pictureAboveBand = true;
     p.current = DesktopCurrentCellMark();
     p.infoZoom = true;
+    p.promptFilterPixels = kPromptFilterPixels;
     return p;
 }
 
@@ -58,6 +64,7 @@ StripParams MakeDesktopMiniStrip() {
     p.pictureAboveBand = true;
     p.current = DesktopCurrentCellMark();
     p.infoZoom = true;
+    p.promptFilterPixels = kPromptFilterPixels;
     p.thumbnailGap = 6;
     p.placeholderPitch = 56;
     p.endDistance = 6;

@@ -29,6 +29,9 @@ struct StripParams {
     // The current cell's mark round its thumbnail; without one the device's thin orange line.
     CurrentCellMark current;
     bool infoZoom = false;  // the on-screen size tells the zoom the picture is drawn at
+    // Pictures of at most this many pixels show filtered in their first frame; larger ones (and all on
+    // the device) show unfiltered first and filtered in the next repaint.
+    int64_t promptFilterPixels = 0;
 
     int tapSpeed = 0;   // pixels per animation tick for a tap on a cell
     int skipSpeed = 0;  // for the frame's Skip Back and Skip Forward

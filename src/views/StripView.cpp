@@ -52,13 +52,15 @@ CStripView::CStripView(const StripParams& params, COvViewDoc* album, ViewHost* h
       m_cells(params),
       m_font(QStringLiteral("Tahoma"), 14, 800) {
     SetAlbum(album);
-    // A new picture shows at once; its filtered copy follows in the next repaint.
-    m_scaled.SetDeferred([this] {
-        QTimer::singleShot(0, this, [this] {
-            m_scaled.AllowMaking();
-            Invalidate();
-        });
-    });
+    // A new picture shows at once; its filtered copy follows in the next repaint, unless it is small.
+    m_scaled.SetDeferred(
+        [this] {
+            QTimer::singleShot(0, this, [this] {
+                m_scaled.AllowMaking();
+                Invalidate();
+            });
+        },
+        m_params.promptFilterPixels);
 }
 
 CStripView::~CStripView() {

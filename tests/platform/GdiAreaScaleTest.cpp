@@ -135,4 +135,16 @@ TEST(ScaledPictureCache, DeferredCopyLetsTheFirstRepaintGoNearest) {
     EXPECT_EQ(asked, 2);
 }
 
+// A picture of at most the prompt size (a copy decoded for the view) is filtered in its first
+// repaint; a larger one still waits for the next.
+TEST(ScaledPictureCache, SmallPicturesAreFilteredAtOnce) {
+    ScaledPictureCache cache;
+    int asked = 0;
+    cache.SetDeferred([&] { ++asked; }, 100 * 60);
+    auto small = Numbered(100, 60), large = Numbered(101, 60);
+    EXPECT_TRUE(cache.Scaled(*small, 0.5f));
+    EXPECT_EQ(cache.Scaled(*large, 0.5f), nullptr);
+    EXPECT_EQ(asked, 1);
+}
+
 }  // namespace

@@ -51,7 +51,7 @@ const Bitmap* ScaledPictureCache::Scaled(const Bitmap& picture, float scale, con
         allowMaking_ = requested_ = false;
         return scaled_.get();
     }
-    if (requestRepaint_ && !allowMaking_) {
+    if (requestRepaint_ && !allowMaking_ && int64_t(picture.Width()) * picture.Height() > promptPixels_) {
         if (!requested_) {
             requested_ = true;
             requestRepaint_();

@@ -36,14 +36,19 @@ public:
     // With a repaint hook, a missing copy is not made by the repaint that first needs it: that one
     // samples nearest-pixel (as fast as ever, so a new picture shows within a frame) and calls the
     // hook once; the hook is to call AllowMaking() and repaint from the event loop, and that repaint
-    // makes the copy.
-    void SetDeferred(std::function<void()> requestRepaint) { requestRepaint_ = std::move(requestRepaint); }
+    // makes the copy. Pictures of at most `promptPixels` pixels (a copy decoded for the view) are
+    // filtered at once all the same: that costs less than the frame it would take.
+    void SetDeferred(std::function<void()> requestRepaint, int64_t promptPixels = 0) {
+        requestRepaint_ = std::move(requestRepaint);
+        promptPixels_ = promptPixels;
+    }
     void AllowMaking() { allowMaking_ = true; }
 
 private:
     std::function<void()> requestRepaint_;
     bool allowMaking_ = false;
     bool requested_ = false;
+    int64_t promptPixels_ = 0;
     std::unique_ptr<Bitmap> scaled_;
     uint64_t serial_ = 0;
     uint64_t contentMark_ = 0;
