@@ -16,6 +16,7 @@
 #include "platform/Presentation.h"
 #include "views/CropBand.h"
 #include "views/LoadFailureDrawing.h"
+#include "views/EmptyAlbumText.h"
 #include "views/OutlinedText.h"
 #include "views/PanDrag.h"
 #include "views/PictureDrawing.h"
@@ -29,7 +30,6 @@ using platform::Rect;
 namespace {
 
 constexpr platform::Color kBackground = platform::RGB(70, 70, 100);
-constexpr int kNoPictureFiles = 65109;
 // A drag that starts lower than this above the bottom edge only pans once it has come up into the
 // picture, as on the device.
 constexpr int kPanStartMargin = 60;
@@ -184,7 +184,7 @@ void CImageEditView::OnDraw(platform::Bitmap& surface) {
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
     if (!Current()) {
         dc.FillRect({0, 0, dc.Width(), dc.Height()}, kBackground);
-        DrawOutlinedText(dc, m_font, res::LoadString(kNoPictureFiles), 5, 5);
+        DrawOutlinedText(dc, m_font, EmptyAlbumText(m_album), 5, 5);
         return;
     }
     m_album->EnsurePictureShown(m_album->m_current, QSize(dc.Width(), dc.Height()) * dc.Scale(), float(dc.Scale()));

@@ -14,6 +14,7 @@
 #include "res/Strings.h"
 #include "views/BandLightening.h"
 #include "views/CurrentCellMark.h"
+#include "views/EmptyAlbumText.h"
 #include "views/OutlinedText.h"
 #include "views/PanDrag.h"
 #include "views/PictureDrawing.h"
@@ -36,7 +37,6 @@ constexpr Color kStripBackground = RGB(100, 100, 120);
 constexpr Color kFullScreenBackground = RGB(0, 0, 0);
 constexpr Color kCellFrame = RGB(0, 0, 0);
 constexpr Color kCurrentFrame = RGB(255, 130, 70);
-constexpr int kNoPictureFiles = 65109;
 
 void OutlineIn(DC& dc, const Rect& r, Color color) {
     dc.SetPen({platform::PenStyle::Solid, color});
@@ -171,7 +171,7 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     const int cw = dc.Width(), ch = dc.Height();
     if (!m_album || m_album->m_pictures.empty()) {
         dc.FillRect({0, 0, cw, ch}, kPictureBackground);
-        DrawOutlinedText(dc, res::LoadString(kNoPictureFiles), 5, 5);
+        DrawOutlinedText(dc, EmptyAlbumText(m_album), 5, 5);
         return;
     }
     EnsureShown(dc);

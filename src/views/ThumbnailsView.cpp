@@ -1,4 +1,5 @@
 #include "views/EditedMark.h"
+#include "views/EmptyAlbumText.h"
 #include "views/RatingStars.h"
 #include "views/ThumbnailsView.h"
 
@@ -388,6 +389,12 @@ void CThumbnailsView::OnDraw(platform::Bitmap& surface) {
         if (cell.bottom < 0 || cell.right < 0) continue;
         if (cell.top > oy + box.bottom) break;
         DrawCell(dc, i, cell.left, cell.top);
+    }
+    // A grid that shows nothing because View > Show Only Rated set every picture aside says so.
+    if (const QString none = NoneRatedText(m_album); !none.isEmpty()) {
+        dc.SetTextColor(m_params.labelText);
+        dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
+        dc.DrawText(none, {ox + 5, oy + 5 - m_scrollY, ox + ClientWidth() - 5, oy + ClientHeight()}, 0);
     }
     if (m_offscreen) window.BitBlt(box.left, box.top, box.Width(), box.Height(), *m_offscreen, 0, 0);
 }
