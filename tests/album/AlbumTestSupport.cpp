@@ -37,6 +37,15 @@ std::string Hex(const char* hex) {
     return out;
 }
 
+std::vector<uint8_t> ThumbnailPixels(const Image& picture) {
+    const PixelBuffer& px = *picture.m_pixels;
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < px.thumbHeight; ++y)
+        bytes.insert(bytes.end(), px.thumbBits + size_t(y) * px.thumbStride,
+                     px.thumbBits + size_t(y) * px.thumbStride + size_t(px.thumbWidth) * 3);
+    return bytes;
+}
+
 std::string ToHex(const std::string& bytes) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;

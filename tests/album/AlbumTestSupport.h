@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "album/AlbumArchive.h"
 #include "album/OvViewDoc.h"
@@ -40,6 +41,9 @@ std::string Text(const std::string& ascii);
 std::string Store(COvViewDoc& album);
 // Reads bytes into the album as opening a file would; the archive's error on failure.
 bool Load(COvViewDoc& album, const std::string& bytes, QString* error = nullptr);
+
+// The thumbnail's pixels, row after row without the padding.
+std::vector<uint8_t> ThumbnailPixels(const Image& picture);
 
 // Makes the record look decoded, with a picture of the given size.
 void MarkLoaded(Image& picture, int width, int height, bool modified = false);

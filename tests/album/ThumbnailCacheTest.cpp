@@ -85,14 +85,6 @@ TEST_F(ThumbnailCacheTest, AnEntryKeepsPixelsAndTextsAndOlderEntriesStillRead) {
     ASSERT_TRUE(made->LoadThumbnail(128));
     made->m_author = QString::fromUtf8("Zoë Ångström, for a description as long as this one");
     made->m_description = QString(300, QChar(0x263A));
-    const auto pixels = [](const Image& picture) {
-        const PixelBuffer& px = *picture.m_pixels;
-        std::vector<uint8_t> bytes;
-        for (int y = 0; y < px.thumbHeight; ++y)
-            bytes.insert(bytes.end(), px.thumbBits + size_t(y) * px.thumbStride,
-                         px.thumbBits + size_t(y) * px.thumbStride + size_t(px.thumbWidth) * 3);
-        return bytes;
-    };
     cache_.Store(*made, 128);
     ASSERT_EQ(CacheFiles().size(), 1);
     const QString entry = QString::fromStdString(Host("cache/" + CacheFiles()[0].toStdString()));
@@ -109,7 +101,7 @@ TEST_F(ThumbnailCacheTest, AnEntryKeepsPixelsAndTextsAndOlderEntriesStillRead) {
         EXPECT_EQ(fresh->m_pixels->sourceHeight, h);
         EXPECT_EQ(fresh->m_author, made->m_author);
         EXPECT_EQ(fresh->m_description, made->m_description);
-        EXPECT_EQ(pixels(*fresh), pixels(*made));
+        EXPECT_EQ(ThumbnailPixels(*fresh), ThumbnailPixels(*made));
     }
 }
 

@@ -58,14 +58,7 @@ protected:
         ADD_FAILURE() << name << " is not in the album";
         return none;
     }
-    static std::vector<uint8_t> Pixels(const Image& picture) {
-        const PixelBuffer& px = *picture.m_pixels;
-        std::vector<uint8_t> bytes;
-        for (int y = 0; y < px.thumbHeight; ++y)
-            bytes.insert(bytes.end(), px.thumbBits + size_t(y) * px.thumbStride,
-                         px.thumbBits + size_t(y) * px.thumbStride + size_t(px.thumbWidth) * 3);
-        return bytes;
-    }
+    static std::vector<uint8_t> Pixels(const Image& picture) { return ThumbnailPixels(picture); }
 };
 
 TEST_F(ThumbnailPoolTest, WorkersMakeTheSameThumbnailsAsTheIdleRoundsAndTheCacheKeepsThem) {
