@@ -44,11 +44,22 @@ Span VisibleSpan(int dstStart, int dstLen, int lo, int hi, int srcStart, int src
     return {int(first), int(last)};
 }
 
-// One destination row from the source row's sampled pixels (byte offsets in `column`).
+// One destination row from the source row's sampled pixels (byte offsets in `column`). The first
+// `words` samples are not the row's last pixel, so a 24-bit one may be read as a word with the next
+// pixel's first byte on top, which the opaque fourth byte then covers.
 template <PixelFormat Out, PixelFormat In>
-void SampleRow(uint8_t* out, const uint8_t* in, const std::vector<uint32_t>& column) {
-    for (uint32_t s : column) {
-        const uint8_t* p = in + s;
+void SampleRow(uint8_t* out, const uint8_t* in, const std::vector<uint32_t>& column, size_t words) {
+    size_t i = 0;
+    if constexpr (Out == PixelFormat::Bgrx32 && In == PixelFormat::Bgr24) {
+        for (; i < words; ++i, out += 4) {
+            uint32_t word;
+            std::memcpy(&word, in + column[i], 4);
+            word |= 0xFF000000u;
+            std::memcpy(out, &word, 4);
+        }
+    }
+    for (; i < column.size(); ++i) {
+        const uint8_t* p = in + column[i];
         if constexpr (Out == PixelFormat::Bgrx32) {
             uint32_t word;
             if constexpr (In == PixelFormat::Bgrx32)
@@ -66,7 +77,7 @@ void SampleRow(uint8_t* out, const uint8_t* in, const std::vector<uint32_t>& col
     }
 }
 
-using RowSampler = void (*)(uint8_t*, const uint8_t*, const std::vector<uint32_t>&);
+using RowSampler = void (*)(uint8_t*, const uint8_t*, const std::vector<uint32_t>&, size_t);
 
 RowSampler SamplerFor(PixelFormat out, PixelFormat in) {
     constexpr PixelFormat k24 = PixelFormat::Bgr24, k32 = PixelFormat::Bgrx32;
@@ -98,6 +109,9 @@ void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src,
     const size_t runBytes = column.size() * size_t(dst.BytesPerPixel());
     const size_t outOffset = size_t(dx + cols.first) * size_t(dst.BytesPerPixel());
     const RowSampler sample = SamplerFor(dst.Format(), src.Format());
+    // Samples rise along the row: those before the first of the source row's last pixel come first.
+    const uint32_t lastPixel = uint32_t(src.PixelWidth() - 1) * inPixel;
+    const size_t words = size_t(std::lower_bound(column.begin(), column.end(), lastPixel) - column.begin());
 
     const uint8_t* lastSource = nullptr;
     const uint8_t* lastRow = nullptr;
@@ -108,7 +122,7 @@ void StretchCopy(Bitmap& dst, int dx, int dy, int dw, int dh, const Bitmap& src,
             std::memcpy(out, lastRow, runBytes);
             continue;
         }
-        sample(out, in, column);
+        sample(out, in, column, words);
         lastSource = in;
         lastRow = out;
     }
