@@ -109,6 +109,16 @@ size_t FolderListings::NextToMake() {
     return m_firstQueued;
 }
 
+FolderListings::Listing FolderListings::MakeUnlocked(std::unique_lock<std::mutex>& lock, Slot& slot) {
+    slot.state = State::Making;
+    const QString folder = slot.folder;
+    const Entry entry = slot.entry;
+    lock.unlock();
+    Listing listing = List(folder, entry);
+    lock.lock();
+    return listing;
+}
+
 void FolderListings::Work() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
@@ -123,16 +133,10 @@ void FolderListings::Work() {
             continue;
         }
         Slot& slot = m_slots[ticket];
-        slot.state = State::Making;
-        const QString folder = slot.folder;
-        const Entry entry = slot.entry;
-        lock.unlock();
-        Listing listing = List(folder, entry);
-        lock.lock();
-        Slot& made = m_slots[ticket];
+        Listing listing = MakeUnlocked(lock, slot);
         m_heldEntries += listing.entries.size();
-        made.listing = std::move(listing);
-        made.state = State::Made;
+        slot.listing = std::move(listing);
+        slot.state = State::Made;
         if (m_awaited == ticket) m_made.notify_one();
     }
 }
@@ -141,12 +145,7 @@ FolderListings::Listing FolderListings::Take(size_t ticket) {
     std::unique_lock<std::mutex> lock(m_mutex);
     Slot& slot = m_slots[ticket];
     if (slot.state == State::Queued) {
-        slot.state = State::Making;
-        const QString folder = slot.folder;
-        const Entry entry = slot.entry;
-        lock.unlock();
-        Listing listing = List(folder, entry);
-        lock.lock();
+        Listing listing = MakeUnlocked(lock, slot);
         slot.state = State::Taken;
         slot.folder = QString();
         return listing;

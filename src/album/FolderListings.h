@@ -62,6 +62,9 @@ private:
         Listing listing;
     };
     void Work();
+    // Makes a queued slot's listing with the lock let go meanwhile (slots stay in place); the slot is
+    // Making until the caller says what it is.
+    Listing MakeUnlocked(std::unique_lock<std::mutex>& lock, Slot& slot);
     // The first queued slot a thread may make now; m_slots.size() when there is none. Under m_mutex.
     size_t NextToMake();
 

@@ -20,60 +20,40 @@ namespace {
 
 // The functions of libheif this decoder calls, found when the first picture is decoded; null when
 // the library or one of them is missing.
+#define ORVANEL_HEIF_FUNCTIONS(X) \
+    X(heif_context_alloc) \
+    X(heif_context_free) \
+    X(heif_context_get_primary_image_handle) \
+    X(heif_context_read_from_memory_without_copy) \
+    X(heif_context_set_max_decoding_threads) \
+    X(heif_context_set_maximum_image_size_limit) \
+    X(heif_decode_image) \
+    X(heif_image_get_height) \
+    X(heif_image_get_plane_readonly) \
+    X(heif_image_get_width) \
+    X(heif_image_handle_get_color_profile_type) \
+    X(heif_image_handle_get_list_of_thumbnail_IDs) \
+    X(heif_image_handle_get_height) \
+    X(heif_image_handle_get_nclx_color_profile) \
+    X(heif_image_handle_get_number_of_thumbnails) \
+    X(heif_image_handle_get_raw_color_profile) \
+    X(heif_image_handle_get_raw_color_profile_size) \
+    X(heif_image_handle_get_thumbnail) \
+    X(heif_image_handle_get_width) \
+    X(heif_image_handle_release) \
+    X(heif_image_release) \
+    X(heif_init) \
+    X(heif_nclx_color_profile_free)
 struct Api {
-    decltype(&::heif_context_alloc) heif_context_alloc = nullptr;
-    decltype(&::heif_context_free) heif_context_free = nullptr;
-    decltype(&::heif_context_get_primary_image_handle) heif_context_get_primary_image_handle = nullptr;
-    decltype(&::heif_context_read_from_memory_without_copy) heif_context_read_from_memory_without_copy = nullptr;
-    decltype(&::heif_context_set_max_decoding_threads) heif_context_set_max_decoding_threads = nullptr;
-    decltype(&::heif_context_set_maximum_image_size_limit) heif_context_set_maximum_image_size_limit = nullptr;
-    decltype(&::heif_decode_image) heif_decode_image = nullptr;
-    decltype(&::heif_image_get_height) heif_image_get_height = nullptr;
-    decltype(&::heif_image_get_plane_readonly) heif_image_get_plane_readonly = nullptr;
-    decltype(&::heif_image_get_width) heif_image_get_width = nullptr;
-    decltype(&::heif_image_handle_get_color_profile_type) heif_image_handle_get_color_profile_type = nullptr;
-    decltype(&::heif_image_handle_get_list_of_thumbnail_IDs) heif_image_handle_get_list_of_thumbnail_IDs = nullptr;
-    decltype(&::heif_image_handle_get_height) heif_image_handle_get_height = nullptr;
-    decltype(&::heif_image_handle_get_nclx_color_profile) heif_image_handle_get_nclx_color_profile = nullptr;
-    decltype(&::heif_image_handle_get_number_of_thumbnails) heif_image_handle_get_number_of_thumbnails = nullptr;
-    decltype(&::heif_image_handle_get_raw_color_profile) heif_image_handle_get_raw_color_profile = nullptr;
-    decltype(&::heif_image_handle_get_raw_color_profile_size) heif_image_handle_get_raw_color_profile_size = nullptr;
-    decltype(&::heif_image_handle_get_thumbnail) heif_image_handle_get_thumbnail = nullptr;
-    decltype(&::heif_image_handle_get_width) heif_image_handle_get_width = nullptr;
-    decltype(&::heif_image_handle_release) heif_image_handle_release = nullptr;
-    decltype(&::heif_image_release) heif_image_release = nullptr;
-    decltype(&::heif_init) heif_init = nullptr;
-    decltype(&::heif_nclx_color_profile_free) heif_nclx_color_profile_free = nullptr;
+    ORVANEL_HEIF_FUNCTIONS(ORVANEL_LAZY_MEMBER)
 };
 
 const Api* Loaded() {
     static const Api* const loaded = [] {
-        static LazyLibrary heif(ORVANEL_HEIF_SONAME);
+        static LazyLibrary library(ORVANEL_HEIF_SONAME);
         static Api api;
         bool ok = true;
-        ok = heif.Bind(api.heif_context_alloc, "heif_context_alloc") && ok;
-        ok = heif.Bind(api.heif_context_free, "heif_context_free") && ok;
-        ok = heif.Bind(api.heif_context_get_primary_image_handle, "heif_context_get_primary_image_handle") && ok;
-        ok = heif.Bind(api.heif_context_read_from_memory_without_copy, "heif_context_read_from_memory_without_copy") && ok;
-        ok = heif.Bind(api.heif_context_set_max_decoding_threads, "heif_context_set_max_decoding_threads") && ok;
-        ok = heif.Bind(api.heif_context_set_maximum_image_size_limit, "heif_context_set_maximum_image_size_limit") && ok;
-        ok = heif.Bind(api.heif_decode_image, "heif_decode_image") && ok;
-        ok = heif.Bind(api.heif_image_get_height, "heif_image_get_height") && ok;
-        ok = heif.Bind(api.heif_image_get_plane_readonly, "heif_image_get_plane_readonly") && ok;
-        ok = heif.Bind(api.heif_image_get_width, "heif_image_get_width") && ok;
-        ok = heif.Bind(api.heif_image_handle_get_color_profile_type, "heif_image_handle_get_color_profile_type") && ok;
-        ok = heif.Bind(api.heif_image_handle_get_list_of_thumbnail_IDs, "heif_image_handle_get_list_of_thumbnail_IDs") && ok;
-        ok = heif.Bind(api.heif_image_handle_get_height, "heif_image_handle_get_height") && ok;
-        ok = heif.Bind(api.heif_image_handle_get_nclx_color_profile, "heif_image_handle_get_nclx_color_profile") && ok;
-        ok = heif.Bind(api.heif_image_handle_get_number_of_thumbnails, "heif_image_handle_get_number_of_thumbnails") && ok;
-        ok = heif.Bind(api.heif_image_handle_get_raw_color_profile, "heif_image_handle_get_raw_color_profile") && ok;
-        ok = heif.Bind(api.heif_image_handle_get_raw_color_profile_size, "heif_image_handle_get_raw_color_profile_size") && ok;
-        ok = heif.Bind(api.heif_image_handle_get_thumbnail, "heif_image_handle_get_thumbnail") && ok;
-        ok = heif.Bind(api.heif_image_handle_get_width, "heif_image_handle_get_width") && ok;
-        ok = heif.Bind(api.heif_image_handle_release, "heif_image_handle_release") && ok;
-        ok = heif.Bind(api.heif_image_release, "heif_image_release") && ok;
-        ok = heif.Bind(api.heif_init, "heif_init") && ok;
-        ok = heif.Bind(api.heif_nclx_color_profile_free, "heif_nclx_color_profile_free") && ok;
+        ORVANEL_HEIF_FUNCTIONS(ORVANEL_LAZY_BIND)
         return ok ? &api : nullptr;
     }();
     return loaded;

@@ -21,44 +21,40 @@ namespace {
 
 // The functions of libjxl and libjxl_threads this decoder calls, found when the first picture is
 // decoded; null when a library or one of them is missing.
+#define ORVANEL_JXL_FUNCTIONS(X) \
+    X(JxlDecoderCloseInput) \
+    X(JxlDecoderCreate) \
+    X(JxlDecoderDestroy) \
+    X(JxlDecoderGetBasicInfo) \
+    X(JxlDecoderGetColorAsICCProfile) \
+    X(JxlDecoderGetICCProfileSize) \
+    X(JxlDecoderImageOutBufferSize) \
+    X(JxlDecoderProcessInput) \
+    X(JxlDecoderSetImageOutBuffer) \
+    X(JxlDecoderSetInput) \
+    X(JxlDecoderSetParallelRunner) \
+    X(JxlDecoderSubscribeEvents)
+#define ORVANEL_JXL_THREAD_FUNCTIONS(X) \
+    X(JxlThreadParallelRunnerCreate) \
+    X(JxlThreadParallelRunnerDestroy) \
+    X(JxlThreadParallelRunner)
 struct Api {
-    decltype(&::JxlDecoderCloseInput) JxlDecoderCloseInput = nullptr;
-    decltype(&::JxlDecoderCreate) JxlDecoderCreate = nullptr;
-    decltype(&::JxlDecoderDestroy) JxlDecoderDestroy = nullptr;
-    decltype(&::JxlDecoderGetBasicInfo) JxlDecoderGetBasicInfo = nullptr;
-    decltype(&::JxlDecoderGetColorAsICCProfile) JxlDecoderGetColorAsICCProfile = nullptr;
-    decltype(&::JxlDecoderGetICCProfileSize) JxlDecoderGetICCProfileSize = nullptr;
-    decltype(&::JxlDecoderImageOutBufferSize) JxlDecoderImageOutBufferSize = nullptr;
-    decltype(&::JxlDecoderProcessInput) JxlDecoderProcessInput = nullptr;
-    decltype(&::JxlDecoderSetImageOutBuffer) JxlDecoderSetImageOutBuffer = nullptr;
-    decltype(&::JxlDecoderSetInput) JxlDecoderSetInput = nullptr;
-    decltype(&::JxlDecoderSetParallelRunner) JxlDecoderSetParallelRunner = nullptr;
-    decltype(&::JxlDecoderSubscribeEvents) JxlDecoderSubscribeEvents = nullptr;
-    decltype(&::JxlThreadParallelRunnerCreate) JxlThreadParallelRunnerCreate = nullptr;
-    decltype(&::JxlThreadParallelRunnerDestroy) JxlThreadParallelRunnerDestroy = nullptr;
-    decltype(&::JxlThreadParallelRunner) JxlThreadParallelRunner = nullptr;
+    ORVANEL_JXL_FUNCTIONS(ORVANEL_LAZY_MEMBER)
+    ORVANEL_JXL_THREAD_FUNCTIONS(ORVANEL_LAZY_MEMBER)
 };
 
 const Api* TheApi() {
     static const Api* const loaded = [] {
-        static LazyLibrary jxl(ORVANEL_JXL_SONAME), threads(ORVANEL_JXL_THREADS_SONAME);
         static Api api;
         bool ok = true;
-        ok = jxl.Bind(api.JxlDecoderCloseInput, "JxlDecoderCloseInput") && ok;
-        ok = jxl.Bind(api.JxlDecoderCreate, "JxlDecoderCreate") && ok;
-        ok = jxl.Bind(api.JxlDecoderDestroy, "JxlDecoderDestroy") && ok;
-        ok = jxl.Bind(api.JxlDecoderGetBasicInfo, "JxlDecoderGetBasicInfo") && ok;
-        ok = jxl.Bind(api.JxlDecoderGetColorAsICCProfile, "JxlDecoderGetColorAsICCProfile") && ok;
-        ok = jxl.Bind(api.JxlDecoderGetICCProfileSize, "JxlDecoderGetICCProfileSize") && ok;
-        ok = jxl.Bind(api.JxlDecoderImageOutBufferSize, "JxlDecoderImageOutBufferSize") && ok;
-        ok = jxl.Bind(api.JxlDecoderProcessInput, "JxlDecoderProcessInput") && ok;
-        ok = jxl.Bind(api.JxlDecoderSetImageOutBuffer, "JxlDecoderSetImageOutBuffer") && ok;
-        ok = jxl.Bind(api.JxlDecoderSetInput, "JxlDecoderSetInput") && ok;
-        ok = jxl.Bind(api.JxlDecoderSetParallelRunner, "JxlDecoderSetParallelRunner") && ok;
-        ok = jxl.Bind(api.JxlDecoderSubscribeEvents, "JxlDecoderSubscribeEvents") && ok;
-        ok = threads.Bind(api.JxlThreadParallelRunnerCreate, "JxlThreadParallelRunnerCreate") && ok;
-        ok = threads.Bind(api.JxlThreadParallelRunnerDestroy, "JxlThreadParallelRunnerDestroy") && ok;
-        ok = threads.Bind(api.JxlThreadParallelRunner, "JxlThreadParallelRunner") && ok;
+        {
+            static LazyLibrary library(ORVANEL_JXL_SONAME);
+            ORVANEL_JXL_FUNCTIONS(ORVANEL_LAZY_BIND)
+        }
+        {
+            static LazyLibrary library(ORVANEL_JXL_THREADS_SONAME);
+            ORVANEL_JXL_THREAD_FUNCTIONS(ORVANEL_LAZY_BIND)
+        }
         return ok ? &api : nullptr;
     }();
     return loaded;

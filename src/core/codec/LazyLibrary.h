@@ -28,3 +28,10 @@ private:
     std::once_flag m_once;
     void* m_handle = nullptr;
 };
+
+// A table of a library's functions, each a member named and typed as the function it holds:
+//   #define FUNCTIONS(X) X(first) X(second)
+//   struct Api { FUNCTIONS(ORVANEL_LAZY_MEMBER) };
+//   bool ok = true;  FUNCTIONS(ORVANEL_LAZY_BIND)  // with `library` and `api` in scope
+#define ORVANEL_LAZY_MEMBER(f) decltype(&::f) f = nullptr;
+#define ORVANEL_LAZY_BIND(f) ok = library.Bind(api.f, #f) && ok;
