@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QWheelEvent>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -78,6 +79,19 @@ void BM_DesktopGridScrollStep(benchmark::State& state) {
     state.SetLabel(std::to_string(g.view->Layout().columns) + " columns, 256-pixel cells");
 }
 
+// A wheel notch down and back (three lines at Qt's default), as the view receives it.
+void BM_DesktopGridWheelNotch(benchmark::State& state) {
+    Grid& g = TheGrid();
+    const QPointF at(kWidth / 2.0, kHeight / 2.0);
+    bool down = true;
+    for (auto _ : state) {
+        QWheelEvent wheel(at, g.view->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(g.view.get(), &wheel);
+        down = !down;
+    }
+}
+
 // The whole client area drawn again (a resize, a new Thumbnail Size, the album changed), not shown.
 void BM_DesktopGridRepaint(benchmark::State& state) {
     Grid& g = TheGrid();
@@ -145,6 +159,7 @@ void BM_Present(benchmark::State& state, QImage::Format source, bool pixmap) {
 }
 
 BENCHMARK(BM_DesktopGridScrollStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopGridWheelNotch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopGridRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopGridClientCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Present, views_to_image, QImage::Format_Invalid, false)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,8 @@
 # The desktop grid of 10 000 pictures at 256-pixel cells on a 1920 x 1080 client, one scroll step
 # (the back buffer's and the window's pixels moved, the uncovered rows drawn with their thumbnails and
 # labels and put on the window, the scroll bar redrawn) against the floor of copying the same client
-# area's bytes once, with a whole repaint (every visible cell drawn, not shown) beside them; and a 1920 x 1080 back buffer put on a backing store by
+# area's bytes once, with a wheel notch (three lines) and a whole repaint (every visible cell drawn,
+# not shown) beside them; and a 1920 x 1080 back buffer put on a backing store by
 # QPainter::drawImage, from the views' own buffer (made and wrapped as ViewWidget does) and from the
 # 24-bit format they had before, against plain RGB32 and premultiplied ARGB32 QImages, onto an RGB32
 # image and onto a pixmap. All in one process, taking turns, min / median / max of 9
@@ -27,6 +28,7 @@ def show(name, label):
     return show_run(runs, name, label, 52, 3)
 step = show("BM_DesktopGridScrollStep", "grid scroll step, 10 000 pictures, 256 px")
 floor = show("BM_DesktopGridClientCopy", "floor: the client area's bytes copied once")
+show("BM_DesktopGridWheelNotch", "a wheel notch, three lines, as one scroll")
 show("BM_DesktopGridRepaint", "whole repaint of the client area (not shown)")
 p = {}
 for target in ("image", "pixmap"):

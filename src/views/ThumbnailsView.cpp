@@ -241,8 +241,10 @@ void CThumbnailsView::wheelEvent(QWheelEvent* event) {
         StepThumbnailSize(m_sizeWheel.Take(*event));
         return;
     }
+    // A notch's lines move the pixels once: one scroll and one repaint of the rows they uncover, where
+    // line by line would move the whole window and repaint the scroll bar for each.
     const int lines = m_wheel.Take(*event, kLineStep);
-    for (int i = 0; i < std::abs(lines); ++i) OnVScroll(lines > 0 ? ScrollCode::LineUp : ScrollCode::LineDown, 0);
+    if (lines != 0) OnVScroll(ScrollCode::ThumbTrack, m_scrollY - lines * kLineStep);
 }
 
 // Away from the user: larger.
