@@ -69,6 +69,20 @@ BENCHMARK(BM_LibjpegFullSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Two decoded neighbours in a film strip of the desktop's size; each iteration is one key: the
 // current picture changes to the other one and the view repaints, then the event loop runs the
 // deferred step and the view repaints again with the filtered copy: the frame the user is left with.
+// Each iteration one key between the album's two pictures, to the frame the user is left with.
+void KeyBetweenTwo(benchmark::State& state, COvViewDoc& album, CFilmStripView& view) {
+    int current = 0;
+    for (auto _ : state) {
+        current = 1 - current;
+        album.SetCurrent(current, true);
+        album.UpdateZoom();
+        view.RenderNow();
+        QCoreApplication::processEvents();  // the deferred step lets the filtered copy be made
+        view.RenderNow();
+        benchmark::DoNotOptimize(view.BackBuffer()->Bits());
+    }
+}
+
 void BM_ShowPredecodedNeighbour(benchmark::State& state) {
     viewtest::FakeFrame frame;
     frame.clientWidth = kViewWidth;
@@ -85,16 +99,7 @@ void BM_ShowPredecodedNeighbour(benchmark::State& state) {
     CFilmStripView view(&album, &host);
     view.resize(kViewWidth, kViewHeight);
     album.m_zoomMode = COvViewDoc::kZoomFitScreen;
-    int current = 0;
-    for (auto _ : state) {
-        current = 1 - current;
-        album.SetCurrent(current, true);
-        album.UpdateZoom();
-        view.RenderNow();
-        QCoreApplication::processEvents();  // the deferred step lets the filtered copy be made
-        view.RenderNow();
-        benchmark::DoNotOptimize(view.BackBuffer()->Bits());
-    }
+    KeyBetweenTwo(state, album, view);
 }
 BENCHMARK(BM_ShowPredecodedNeighbour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -126,16 +131,7 @@ void BM_ShowNeighbourCopy(benchmark::State& state) {
         album.SetCurrent(0, true);
         view.RenderNow();  // the current picture's copy, which also sizes the neighbour's
         album.DecodeAhead(1);
-        int current = 0;
-        for (auto _ : state) {
-            current = 1 - current;
-            album.SetCurrent(current, true);
-            album.UpdateZoom();
-            view.RenderNow();
-            QCoreApplication::processEvents();
-            view.RenderNow();
-            benchmark::DoNotOptimize(view.BackBuffer()->Bits());
-        }
+        KeyBetweenTwo(state, album, view);
         if (!album.HasViewCopy(*album.m_pictures[0]) || !album.HasViewCopy(*album.m_pictures[1]))
             state.SkipWithError("the pictures were not shown from copies");
     }
