@@ -86,10 +86,11 @@ for box in (50, 256, 512):
 print(f"From the cache: {cached:.1f} ms, {cached / n:.3f} ms a photo")
 targets.append(f"thumbnail from the cache, ms a photo\t{cached / n:.3f}\t<=\t0.05")
 sh = b["BM_PoolFromSharedCache/128"]; shared = sh["real_time"]; hit = b["BM_SharedCacheHit"]
-print(f"From the shared cache at 128 px: {shared:.1f} ms, {shared / n:.3f} ms a photo, {sh['decodes']:.0f} decodes; "
-      f"one hit on one thread {hit['cpu_time']:.0f} us processor")
+decodes, hit_us = sh["decodes"], hit["cpu_time"]
+print(f"From the shared cache at 128 px: {shared:.1f} ms, {shared / n:.3f} ms a photo, {decodes:.0f} decodes; "
+      f"one hit on one thread {hit_us:.0f} us processor")
 targets.append(f"thumbnail from the shared cache (128 px), ms a photo\t{shared / n:.3f}\t<=\t0.05")
-targets.append(f"thumbnails from the shared cache: decodes\t{sh['decodes']:.0f}\t<=\t0")
+targets.append(f"thumbnails from the shared cache: decodes\t{decodes:.0f}\t<=\t0")
 if os.environ.get("ORVANEL_BENCH_TARGETS"):
     with open(os.environ["ORVANEL_BENCH_TARGETS"], "a") as f:
         f.write("".join(t + "\n" for t in targets))
