@@ -177,13 +177,23 @@ bool AlbumArchive::WriteText(const QString& text) {
         put(0xFFFF, 2);
         put(length, 4);
     }
-    out_->append(head, n);
-    if (length == 0) return true;
     // constData, not utf16: utf16 would give a literal text a block of its own first.
     const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        // A short text (a name, a type) goes out with its head in one append.
+        constexpr uint32_t kShort = 64;
+        if (length <= kShort) {
+            char line[sizeof head + 2 * kShort];
+            std::memcpy(line, head, n);
+            std::memcpy(line + n, s, size_t(length) * 2);
+            out_->append(line, n + size_t(length) * 2);
+            return true;
+        }
+        out_->append(head, n);
         out_->append(reinterpret_cast<const char*>(s), size_t(length) * 2);
     } else {
+        out_->append(head, n);
+        if (length == 0) return true;
         for (uint32_t i = 0; i < length; ++i) {
             out_->push_back(char(s[i] & 0xFF));
             out_->push_back(char(s[i] >> 8));

@@ -37,8 +37,21 @@ void Image::operator delete(void* block, size_t size) {
 
 Image::~Image() = default;
 
+namespace {
+
+// The extension in small letters. Nearly all are already (a folder scan's types are): those are kept
+// as they are, shared, without the general lowering, which costs more than the rest of a record.
+QString LowerType(const QString& extension) {
+    for (const QChar c : extension) {
+        if (c.unicode() >= 0x80 || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) return extension.toLower();
+    }
+    return extension;
+}
+
+}  // namespace
+
 std::unique_ptr<Image> Image::CreateImageForType(const QString& extension) {
-    const QString type = extension.toLower();
+    const QString type = LowerType(extension);
     if (type == QLatin1String("jpg") || type == QLatin1String("jpeg")) return std::make_unique<JPGImage>();
     if (type == QLatin1String("tif") || type == QLatin1String("tiff")) return std::make_unique<TIFImage>();
     return std::make_unique<Image>();
@@ -46,7 +59,7 @@ std::unique_ptr<Image> Image::CreateImageForType(const QString& extension) {
 
 std::unique_ptr<Image> Image::CreateForFile(const QString& name, const QString& folder,
                                             const QString& extension) {
-    const QString type = extension.toLower();  // once: folder scans make records by the hundred thousand
+    const QString type = LowerType(extension);  // once: folder scans make records by the hundred thousand
     std::unique_ptr<Image> image = CreateImageForType(type);
     image->m_name = name;
     image->m_folder = folder;
@@ -66,7 +79,7 @@ void Image::GetLocation(QString& name, QString& folder) const {
 }
 
 void Image::SetType(const QString& extension) {
-    m_type = extension.toLower();
+    m_type = LowerType(extension);
 }
 
 QString Image::GetPath() const {

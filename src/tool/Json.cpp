@@ -17,14 +17,9 @@ void JsonWriter::Reserve(size_t bytes) {
     m_capacity = m_used + bytes;
 }
 
-char* JsonWriter::Room(size_t n) {
-    if (m_used + n > m_capacity) Reserve(std::max(m_capacity * 2, m_used + n + 4096) - m_used);
+char* JsonWriter::Grow(size_t n) {
+    Reserve(std::max(m_capacity * 2, m_used + n + 4096) - m_used);
     return m_buffer.get() + m_used;
-}
-
-void JsonWriter::Put(const char* bytes, size_t n) {
-    std::memcpy(Room(n), bytes, n);
-    Used(n);
 }
 
 void JsonWriter::Separate() {
@@ -43,6 +38,10 @@ void JsonWriter::Separate() {
 void JsonWriter::Quote(const QString& text) {
     const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     const size_t n = size_t(text.size());
+    if (n == 0) {  // most descriptions and authors
+        Put("\"\"", 2);
+        return;
+    }
     // One pass into room for the worst case; what is written counts only once the text is all plain.
     char* const start = Room(2 * n + 2);
     char* d = start;

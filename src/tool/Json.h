@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,9 +61,13 @@ private:
     void Quote(const QString& text);
     void QuoteUtf8(const char* text, size_t size);
     // Room for `n` more bytes at the end of the text; Put and Used move the end past what was written.
-    char* Room(size_t n);
+    char* Room(size_t n) { return m_used + n <= m_capacity ? m_buffer.get() + m_used : Grow(n); }
+    char* Grow(size_t n);
     void Used(size_t n) { m_used += n; }
-    void Put(const char* bytes, size_t n);
+    void Put(const char* bytes, size_t n) {
+        std::memcpy(Room(n), bytes, n);
+        Used(n);
+    }
     void Put(char c) { *Room(1) = c, Used(1); }
 
     // The text is the first m_used bytes; the rest is room, grown by doubling and never filled in

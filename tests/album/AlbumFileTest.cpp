@@ -99,6 +99,8 @@ TEST_F(AlbumFileTest, TextLengthsUseTheirThreeForms) {
         const char* header;
     } cases[] = {
         {0, "FF FE FF 00"},
+        {64, "FF FE FF 40"},
+        {65, "FF FE FF 41"},
         {254, "FF FE FF FE"},
         {255, "FF FE FF FF FF 00"},
         {65533, "FF FE FF FF FD FF"},
