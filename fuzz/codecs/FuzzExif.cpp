@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the EXIF block reader, the upright rewrite and the size rewrite, then reads
-// the rewrite.
+// Feeds arbitrary bytes to the EXIF block reader (orientation and date taken), the upright rewrite and
+// the size rewrite, then reads the rewrite.
 #include <cstdint>
 #include <cstdlib>
 
@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         exif::ReadOrientation(reinterpret_cast<const uint8_t*>(up.constData()), size_t(up.size()));
     // A block whose orientation could be read has it set to 1; others stay as they were.
     if (orientation && after != 1) std::abort();
+    // A date or nothing.
+    const QString taken = exif::ReadDateTaken(data, size);
+    if (!taken.isEmpty() && taken.size() != 19) std::abort();
     // The size tags are rewritten in place: the block keeps its length.
     if (exif::WithPixelSize(block, 70000, 3).size() != block.size()) std::abort();
     return 0;

@@ -300,8 +300,10 @@ TEST_F(DesktopRunTest, ShowOnlyRatedFiltersWhatTheViewsShow) {
         Script(QStringLiteral("wait-idle\nkey 4\nkey right\nkey 2\nkey right\nkey 5\nkey left\n"
                               "menu View>Show Only Rated>3 Stars or More\n%1\nkey 1\n%2\n"
                               "menu View>Show Only Rated>5 Stars\nmenu View>Thumbnails\n%3\n"
-                              "menu View>Show Only Rated>All Pictures\n%4\n")
-                   .arg(StateLine("filtered"), StateLine("rerated"), StateLine("empty"), StateLine("all"))),
+                              "menu View>Show Only Rated>All Pictures\n%4\n"
+                              "menu View>Show Only Rated>1 Star or More\nmenu File>New Album\n%5\n")
+                   .arg(StateLine("filtered"), StateLine("rerated"), StateLine("empty"), StateLine("all"),
+                        StateLine("new"))),
         Desktop({box.Host("Six/p0.jpg")}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const auto names = [this](const char* state) {
@@ -323,6 +325,12 @@ TEST_F(DesktopRunTest, ShowOnlyRatedFiltersWhatTheViewsShow) {
     EXPECT_EQ(names("all"), (QStringList{"p0.jpg", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
     EXPECT_EQ(State("all")["filter"].toObject()["minRating"].toInt(), 0);
     EXPECT_FALSE(State("all")["modified"].toBool()) << "a filter is no change to the album";
+    const QStringList menu{"View", "Show Only Rated"};
+    EXPECT_TRUE(MenuItemAt(State("filtered"), menu + QStringList{"3 Stars or More"})["checked"].toBool());
+    EXPECT_FALSE(MenuItemAt(State("filtered"), menu + QStringList{"All Pictures"})["checked"].toBool());
+    // A new album shows every picture again, and the menu says so.
+    EXPECT_EQ(State("new")["filter"].toObject()["minRating"].toInt(), 0);
+    EXPECT_TRUE(MenuItemAt(State("new"), menu + QStringList{"All Pictures"})["checked"].toBool());
 }
 
 TEST_F(DesktopRunTest, SavesAreStatusMessages) {
