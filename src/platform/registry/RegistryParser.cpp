@@ -338,8 +338,10 @@ private:
             *existing = value;
             return true;
         }
-        if (key.values.capacity() == 0)
+        if (key.values.capacity() == 0) {
             key.values = RegValues(RegArenaAllocator<RegValue>(tree_.arena.get()));
+            key.values.reserve(1);  // most keys hold one value, and growing from none is dearer
+        }
         key.AddValue(std::move(value));
         return true;
     }
