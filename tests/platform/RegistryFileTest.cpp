@@ -73,7 +73,10 @@ TEST(RegistryFile, ReadsAHandEditedFile) {
     for (const QByteArray& variant : {text, text + "; caf\xC3\xA9\r\n"}) {
         SCOPED_TRACE(variant.size());
         RegTree tree;
-        ASSERT_TRUE(ParseRegistry(variant, tree));
+        size_t entries = 0;
+        ASSERT_TRUE(ParseRegistry(variant, tree, &entries));
+        // Three keys and two values, a key and its default value: the repeated ones count once.
+        EXPECT_EQ(entries, 7u);
         const RegKey* settings =
             tree.Find(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Belvaresco Digital\\"
                                                                "Belvaresco View")

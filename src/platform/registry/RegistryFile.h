@@ -134,7 +134,8 @@ bool SplitKeyPath(const QString& path, QStringList& parts);
 // UTF-8; in quoted texts \\, \", \n, \r, \t and \uXXXX (other control characters and unpaired
 // surrogates) are escapes, so every string survives a round trip.
 QByteArray FormatRegistry(const RegTree& tree);
-// False for anything that is not exactly that form; `tree` is then left empty.
-bool ParseRegistry(const QByteArray& text, RegTree& tree);
+// False for anything that is not exactly that form; `tree` is then left empty. `entries`, where
+// given, gets the number of keys (the roots aside) and values read, without a walk of the tree.
+bool ParseRegistry(const QByteArray& text, RegTree& tree, size_t* entries = nullptr);
 
 }  // namespace platform::registry

@@ -97,6 +97,9 @@ public:
         }
     }
 
+    // Keys made (the roots aside) and values added.
+    size_t Entries() const { return entries_; }
+
     bool Parse() {
         RegKey* current = nullptr;
         bool seenHeader = false;
@@ -228,6 +231,8 @@ private:
             const ScannedName scan = ScanKeyName(pos, limit);
             const qsizetype n = scan.end - pos;
             if (depth > kMaxKeyDepth) return nullptr;
+            const size_t siblings = key->children.size();
+            RegKey* const parent = key;
             if (scan.plain) {
                 if (n == 0 || n > kMaxKeyNameChars) return nullptr;
                 key = &key->ChildOrNew(View(pos, n), scan.hash);
@@ -238,6 +243,7 @@ private:
             } else {
                 return nullptr;  // in an ASCII file, a name with a control character
             }
+            entries_ += parent->children.size() - siblings;
             if (scan.end == limit) return key;
             pos = scan.end + 1;
         }
@@ -343,6 +349,7 @@ private:
             key.values.reserve(1);  // most keys hold one value, and growing from none is dearer
         }
         key.AddValue(std::move(value));
+        ++entries_;
         return true;
     }
 
@@ -351,11 +358,12 @@ private:
     qsizetype sectionsLeft_;
     RegTree& tree_;
     char16_t* out_ = nullptr;
+    size_t entries_ = 0;
 };
 
 }  // namespace
 
-bool ParseRegistry(const QByteArray& text, RegTree& tree) {
+bool ParseRegistry(const QByteArray& text, RegTree& tree, size_t* entries) {
     tree = RegTree{};
     if (text.size() > kMaxFileBytes) return false;
     const bool bom = text.startsWith("\xEF\xBB\xBF");
@@ -365,19 +373,22 @@ bool ParseRegistry(const QByteArray& text, RegTree& tree) {
     RegTree parsed;
     parsed.arena = std::make_unique<RegArena>();
     const qsizetype sections = CountSectionLines(bytes, size);
-    bool ok;
+    size_t count = 0;
     if (IsAsciiBytes(bytes, size)) {
         // ASCII, the usual case, needs no decoding: the parser reads the bytes themselves.
-        ok = Parser<uchar>(reinterpret_cast<const uchar*>(bytes), size, sections, parsed).Parse();
+        Parser<uchar> parser(reinterpret_cast<const uchar*>(bytes), size, sections, parsed);
+        if (!parser.Parse()) return false;
+        count = parser.Entries();
     } else {
         // Anything else must be UTF-8 that comes back the same.
         parsed.source = QString::fromUtf8(bytes, size);
         if (QByteArrayView(parsed.source.toUtf8()) != QByteArrayView(bytes, size)) return false;
-        ok = Parser<char16_t>(reinterpret_cast<const char16_t*>(parsed.source.constData()),
-                              parsed.source.size(), sections, parsed)
-                 .Parse();
+        Parser<char16_t> parser(reinterpret_cast<const char16_t*>(parsed.source.constData()),
+                                parsed.source.size(), sections, parsed);
+        if (!parser.Parse()) return false;
+        count = parser.Entries();
     }
-    if (!ok) return false;
+    if (entries) *entries = count;
     for (RegKey& root : parsed.roots)
         if (root.children.capacity() > 2 * root.children.size() + kIndexedFrom) root.children.shrink_to_fit();
     tree = std::move(parsed);

@@ -285,7 +285,9 @@ constexpr useconds_t kRereadPauseMicros = 20000;
 
 enum class Reading { Good, Fewer, Damaged, Missing, Failed };
 
-Reading ReadSteadily(const std::string& path, size_t goodCount, int rereads, RegTree& tree, Stamp& stamp) {
+// `entries` gets the number of keys and values of what was read.
+Reading ReadSteadily(const std::string& path, size_t goodCount, int rereads, RegTree& tree, Stamp& stamp,
+                     size_t& entries) {
     Reading reading = Reading::Failed;
     for (int attempt = 0; attempt <= rereads; ++attempt) {
         if (attempt > 0) ::usleep(kRereadPauseMicros);
@@ -295,11 +297,11 @@ Reading ReadSteadily(const std::string& path, size_t goodCount, int rereads, Reg
         if (result == ReadResult::Failed) return Reading::Failed;
         Stamp after;
         const bool steady = StampNow(path, after) && after == stamp;
-        if (result == ReadResult::TooLarge || !ParseRegistry(bytes, tree)) {
+        if (result == ReadResult::TooLarge || !ParseRegistry(bytes, tree, &entries)) {
             reading = Reading::Damaged;
             continue;
         }
-        reading = CountEntries(tree) < goodCount ? Reading::Fewer : Reading::Good;
+        reading = entries < goodCount ? Reading::Fewer : Reading::Good;
         if (reading != Reading::Good || !steady || (!bytes.isEmpty() && !bytes.endsWith('\n'))) continue;
         // A first reading has nothing to compare with: a file changed just now is looked at once more
         // after the pause, and taken only if it stayed as it was.
@@ -333,7 +335,8 @@ bool Refresh(Cache& cache, bool locked, int rereads = kRereads) {
     StoreLock shared;
     if (!locked && !cache.batchLocked) shared.Acquire(path, true);
     Stamp read;
-    const Reading reading = ReadSteadily(path, cache.goodCount, rereads, cache.tree, read);
+    size_t entries = 0;
+    const Reading reading = ReadSteadily(path, cache.goodCount, rereads, cache.tree, read, entries);
     switch (reading) {
         case Reading::Failed:
             LogFailure("cannot read the settings file", path);
@@ -347,7 +350,7 @@ bool Refresh(Cache& cache, bool locked, int rereads = kRereads) {
             cache.keepBeforeWrite = true;
             [[fallthrough]];
         case Reading::Good:
-            cache.goodCount = std::max(cache.goodCount, CountEntries(cache.tree));
+            cache.goodCount = std::max(cache.goodCount, entries);
             cache.stamp = read;
             cache.valid = true;
             return true;
