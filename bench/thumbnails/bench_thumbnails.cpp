@@ -186,7 +186,7 @@ void BM_SharedCacheHit(benchmark::State& state) {
         i = (i + 1) % Photos();
     }
 }
-BENCHMARK(BM_SharedCacheHit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SharedCacheHit)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 size_t ResidentBytes() {
     long pages = 0, resident = 0;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QImage>
 #include <algorithm>
 #include <cstdio>
 
@@ -75,7 +74,7 @@ bool SharedThumbnailCache::Load(Image& made, int box) const {
     if (!thumbentry::StampOf(made, stamp)) return false;
     const std::string name = thumbentry::EntryName(stamp.uri);
     for (int edge = first; edge <= kLargestEdge; edge *= 2) {
-        QImage entry;
+        ThumbnailPng entry;
         if (!thumbentry::ReadEntry(FolderFor(edge) + "/" + name, MaxEntryBytes(edge), edge, entry) ||
             !thumbentry::NamesFile(entry, stamp, false))
             continue;
@@ -87,7 +86,7 @@ bool SharedThumbnailCache::Load(Image& made, int box) const {
             thumbentry::SourceSizeOf(entry, width, height);
         }
         // Large enough when it reaches the box, or the picture's own size (never enlarged).
-        const int longest = std::max(entry.width(), entry.height());
+        const int longest = std::max(entry.Width(), entry.Height());
         if (longest + 1 < std::min(box, std::max(width, height))) continue;
         if (!thumbentry::TakeEntry(entry, width, height, stamp, made)) continue;
         made.FitThumbnail(box);

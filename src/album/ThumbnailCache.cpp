@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QImage>
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -62,7 +61,7 @@ bool ThumbnailCache::Load(Image& made, int box) const {
     thumbentry::FileStamp stamp;
     if (!thumbentry::StampOf(made, stamp)) return false;
     // An entry larger than a thumbnail is no entry of ours: refused, and made again.
-    QImage image;
+    ThumbnailPng image;
     if (!thumbentry::ReadEntry(EntryPath(stamp.uri.toStdString(), box), MaxEntryBytes(box), box, image))
         return false;
     if (thumbentry::VersionOf(image) != QLatin1String(kVersion) || !thumbentry::NamesFile(image, stamp, true))

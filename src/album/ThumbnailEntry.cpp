@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QCryptographicHash>
-#include <QImageReader>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -70,27 +68,21 @@ bool MakePrivateFolder(const std::string& folder) {
     return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReadEntry(const std::string& path, size_t maxBytes, int maxSide, QImage& image) {
+bool ReadEntry(const std::string& path, size_t maxBytes, int maxSide, ThumbnailPng& entry) {
     const int fd = platform::fs::host::OpenPlainFile(path);
     if (fd < 0) return false;
     std::string bytes;
     const bool read = platform::fs::host::ReadAll(fd, maxBytes, bytes);
     ::close(fd);
-    if (!read || !ThumbnailCache::ChunksFit(bytes)) return false;
     // A forged entry claiming a huge picture would cost its full size for every record it matched:
-    // refused before it is decoded.
-    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, "PNG");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide) return false;
-    return reader.read(&image) && image.size() == size;
+    // refused before a row is decoded.
+    return read && ThumbnailCache::ChunksFit(bytes) && DecodeThumbnailPng(bytes, maxSide, entry);
 }
 
-bool NamesFile(const QImage& entry, const FileStamp& stamp, bool sizeRequired) {
-    if (entry.text(kUri).toLatin1() != stamp.uri || entry.text(kMTime) != QString::number(stamp.mtime))
+bool NamesFile(const ThumbnailPng& entry, const FileStamp& stamp, bool sizeRequired) {
+    if (entry.Text(kUri).toLatin1() != stamp.uri || entry.Text(kMTime) != QString::number(stamp.mtime))
         return false;
-    const QString size = entry.text(kSize);
+    const QString size = entry.Text(kSize);
     if (size.isEmpty()) return !sizeRequired;
     return size == QString::number(stamp.size);
 }
@@ -116,33 +108,28 @@ QByteArray EncodeEntry(const Image& made, const FileStamp& stamp, const char* ve
     return EncodeThumbnailPng(image);
 }
 
-QString VersionOf(const QImage& entry) {
-    return entry.text(kEntryVersion);
+QString VersionOf(const ThumbnailPng& entry) {
+    return entry.Text(kEntryVersion);
 }
 
-void SourceSizeOf(const QImage& entry, int& width, int& height) {
+void SourceSizeOf(const ThumbnailPng& entry, int& width, int& height) {
     bool okW = false, okH = false;
-    width = entry.text(kWidth).toInt(&okW);
-    height = entry.text(kHeight).toInt(&okH);
+    width = entry.Text(kWidth).toInt(&okW);
+    height = entry.Text(kHeight).toInt(&okH);
     if (!okW || !okH || width <= 0 || height <= 0 || width > 65535 || height > 65535) width = height = 0;
 }
 
-bool TakeEntry(const QImage& entry, int sourceWidth, int sourceHeight, const FileStamp& stamp, Image& made) {
-    if (sourceWidth <= 0 || sourceHeight <= 0 || sourceWidth > 65535 || sourceHeight > 65535) return false;
-    // Thumbnails are opaque: an alpha channel of another program's entry is dropped.
-    const QImage pixels = entry.convertToFormat(QImage::Format_BGR888);
-    auto bitmap = platform::Bitmap::Create(pixels.width(), pixels.height());
-    if (!bitmap) return false;
-    for (int y = 0; y < pixels.height(); ++y)
-        std::copy_n(pixels.constScanLine(y), size_t(pixels.width()) * 3, bitmap->Row(y));
+bool TakeEntry(ThumbnailPng& entry, int sourceWidth, int sourceHeight, const FileStamp& stamp, Image& made) {
+    if (!entry.pixels || sourceWidth <= 0 || sourceHeight <= 0 || sourceWidth > 65535 || sourceHeight > 65535)
+        return false;
     PixelBuffer& px = *made.m_pixels;
-    px.SetThumbnail(std::move(bitmap));
+    px.SetThumbnail(std::move(entry.pixels));
     px.sourceWidth = uint16_t(sourceWidth);
     px.sourceHeight = uint16_t(sourceHeight);
     made.m_fileSize = int32_t(std::min<quint64>(stamp.size, INT32_MAX));
     if (!VersionOf(entry).isEmpty()) {
-        made.m_author = Decoded(entry.text(kAuthor));
-        made.m_description = Decoded(entry.text(kDescription));
+        made.m_author = Decoded(entry.Text(kAuthor));
+        made.m_description = Decoded(entry.Text(kDescription));
     }
     made.m_thumbnailLoaded = true;
     return true;

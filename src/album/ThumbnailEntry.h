@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <cstdint>
 #include <string>
+
+#include "album/ThumbnailPngRead.h"
 
 class Image;
 
@@ -28,22 +29,22 @@ bool MakePrivateFolder(const std::string& folder);
 
 // Reads the entry at `path` as a picture of at most `maxSide` pixels a side, refusing files over
 // `maxBytes` and any whose chunks do not fit its bytes before the decoder sees it.
-bool ReadEntry(const std::string& path, size_t maxBytes, int maxSide, QImage& image);
+bool ReadEntry(const std::string& path, size_t maxBytes, int maxSide, ThumbnailPng& entry);
 
 // Whether the entry's Thumb::URI and Thumb::MTime name the file as it is now, and Thumb::Size does
 // where the entry has it (or always, with `sizeRequired`).
-bool NamesFile(const QImage& entry, const FileStamp& stamp, bool sizeRequired);
+bool NamesFile(const ThumbnailPng& entry, const FileStamp& stamp, bool sizeRequired);
 
 // The thumbnail `made` holds as an entry: its pixels, the file's keys, the picture's source size and
 // texts (ours, percent-encoded), `version` and, where known, the file's MIME type.
 QByteArray EncodeEntry(const Image& made, const FileStamp& stamp, const char* version,
                        const char* mimeType = nullptr);
 // The entry's version of ours; empty for an entry another program made.
-QString VersionOf(const QImage& entry);
+QString VersionOf(const ThumbnailPng& entry);
 // Thumb::Image::Width and Height, or 0 x 0 when missing or out of range.
-void SourceSizeOf(const QImage& entry, int& width, int& height);
+void SourceSizeOf(const ThumbnailPng& entry, int& width, int& height);
 // Gives `made` the entry's pixels as its thumbnail, the source size, the file size and, from an entry
-// of ours, the texts. False when the pixels cannot be held or the size is not a picture's.
-bool TakeEntry(const QImage& entry, int sourceWidth, int sourceHeight, const FileStamp& stamp, Image& made);
+// of ours, the texts. False when the size is not a picture's.
+bool TakeEntry(ThumbnailPng& entry, int sourceWidth, int sourceHeight, const FileStamp& stamp, Image& made);
 
 }  // namespace thumbentry
