@@ -53,7 +53,7 @@ for _ in $(seq "$runs"); do
   done
 done
 stats() {
-  awk '{print $2}' "$work/results/$1" | sort -g | awk '{a[NR]=$1} END {printf "%.0f %.0f %.0f", a[1], a[int((NR+1)/2)], a[NR]}'
+  awk '{print $2}' "$work/results/$1" | sort -g | awk '{a[NR]=$1} END {printf "%.0f %.0f %.0f\n", a[1], a[int((NR+1)/2)], a[NR]}'
 }
 read -r p_min p_med p_max < <(stats photos)
 read -r e_min e_med e_max < <(stats empty)
