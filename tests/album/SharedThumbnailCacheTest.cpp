@@ -111,6 +111,23 @@ TEST_F(SharedThumbnailCacheTest, AnotherProgramsEntryIsTakenOnlyWhenValid) {
     }
 }
 
+// Another program's entry carries none of the picture's texts: a JPEG's come from its header.
+TEST_F(SharedThumbnailCacheTest, AnotherProgramsEntryTakesTheTextsFromTheFilesHeader) {
+    auto picture = Record();
+    ASSERT_TRUE(picture->LoadPicture(800, 600));
+    picture->SetDescription(QStringLiteral("Harbour at dawn"));
+    picture->m_modified = true;
+    ASSERT_TRUE(picture->SavePicture());
+    struct stat st;
+    ASSERT_EQ(::stat(Host("P/a.jpg").c_str(), &st), 0);
+    mtime_ = qint64(st.st_mtime);
+    Put("normal", Png(Entry({128, 96})));
+    auto record = Record();
+    ASSERT_TRUE(cache_.Load(*record, 128));
+    EXPECT_EQ(record->GetDescription(), QStringLiteral("Harbour at dawn"));
+    EXPECT_EQ(record->m_pixels->thumbBits[1], 0) << "the entry's pixels, not a decode";
+}
+
 // A text chunk claiming more bytes than the file holds would have libpng size its buffer by the claim.
 TEST_F(SharedThumbnailCacheTest, AnEntryWhoseChunksDoNotFitIsRefused) {
     QByteArray png = Png(Entry({128, 96}));
