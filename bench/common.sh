@@ -41,3 +41,16 @@ start_headless() {
 target() {
   [ -z "${ORVANEL_BENCH_TARGETS:-}" ] || printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" >>"$ORVANEL_BENCH_TARGETS"
 }
+
+# N distinct photos p0.jpg ... in FOLDER: lossless crops and turns of PHOTO (jpegtran), no two alike,
+# so no decode or cache can lean on another photo's work. False when some were not made.
+distinct_photos() {
+  local photo=$1 folder=$2 n=$3 i
+  local transforms=("" "-flip horizontal" "-flip vertical" "-rotate 180")
+  mkdir -p "$folder"
+  for i in $(seq 0 $((n - 1))); do
+    # shellcheck disable=SC2086
+    echo "jpegtran -copy none ${transforms[$((i % 4))]} -crop 3600x2840+$((16 * (i / 4 % 25)))+$((16 * (i / 100 % 10))) -outfile $folder/p$i.jpg $photo"
+  done | xargs -P 8 -I{} sh -c '{}'
+  [ "$(find "$folder" -name '*.jpg' | wc -l)" -eq "$n" ]
+}

@@ -22,14 +22,8 @@ command -v jpegtran >/dev/null || { echo "compare.sh: jpegtran is missing (scrip
 
 . bench/common.sh
 start_headless
-mkdir "$work/photos"
 "$photo_maker" "$work/photo.jpg"
-transforms=("" "-flip horizontal" "-flip vertical" "-rotate 180")
-for i in $(seq 0 $((photos - 1))); do
-  # shellcheck disable=SC2086
-  echo "jpegtran -copy none ${transforms[$((i % 4))]} -crop 3600x2840+$((16 * (i / 4 % 25)))+$((16 * (i / 100 % 10))) -outfile $work/photos/p$i.jpg $work/photo.jpg"
-done | xargs -P 8 -I{} sh -c '{}'
-[ "$(find "$work/photos" -name '*.jpg' | wc -l)" -eq "$photos" ] || { echo "compare.sh: photos not made" >&2; exit 1; }
+distinct_photos "$work/photo.jpg" "$work/photos" "$photos" || { echo "compare.sh: photos not made" >&2; exit 1; }
 printf 'answer cancel\nquit\n' >"$work/first.script"
 XDG_CACHE_HOME=$work/unused "$orvanel" --script "$work/first.script" "$work/photos" >/dev/null 2>&1
 

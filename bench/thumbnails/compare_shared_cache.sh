@@ -20,13 +20,9 @@ runs=${RUNS:-9}
 
 . bench/common.sh
 start_headless
-mkdir "$work/photos" "$work/empty"
+mkdir "$work/empty"
 "$photo_maker" "$work/photo.jpg"
-transforms=("" "-flip horizontal" "-flip vertical" "-rotate 180")
-for i in $(seq 0 $((photos - 1))); do
-  # shellcheck disable=SC2086
-  echo "jpegtran -copy none ${transforms[$((i % 4))]} -crop 3600x2840+$((16 * (i / 4 % 25)))+$((16 * (i / 100 % 10))) -outfile $work/photos/p$i.jpg $work/photo.jpg"
-done | xargs -P 8 -I{} sh -c '{}'
+distinct_photos "$work/photo.jpg" "$work/photos" "$photos" || { echo "compare_shared_cache.sh: photos not made" >&2; exit 1; }
 
 desktop=(--presentation desktop)
 # The file-type question once, and the Large cells kept in the settings for every run after.

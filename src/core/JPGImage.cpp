@@ -70,6 +70,16 @@ void KeepDensity(const jpegcodec::DecodeJob& job, PictureMetadata& meta) {
     meta.jpegSampling = uint8_t(job.lumaH * 16 + job.lumaV);
 }
 
+// A thumbnail's decode, or with `headerOnly` its header alone: the texts and the orientation read.
+jpegcodec::DecodeJob ThumbnailJob(bool headerOnly) {
+    jpegcodec::DecodeJob job;
+    job.headerOnly = headerOnly;
+    job.thumbnail = true;
+    job.marker = TextMarker;
+    job.exif = ExifMarker;
+    return job;
+}
+
 // The picture's size as shown, after the stored orientation.
 void SetSourceSize(PixelBuffer& px, const jpegcodec::DecodeJob& job, int orientation) {
     const bool swap = OrientationTransposes(orientation);
@@ -225,11 +235,8 @@ bool JPGImage::DecodeThumbnail(int box) {
     m_pixels->SetThumbnail(nullptr);
     std::string host;
     if (!HostPath(host)) return false;
-    jpegcodec::DecodeJob job;
-    job.thumbnail = true;
+    jpegcodec::DecodeJob job = ThumbnailJob(false);
     job.thumbnailBox = uint32_t(box);
-    job.marker = TextMarker;
-    job.exif = ExifMarker;
     job.icc = IccProfile;
     job.xmp = XmpPacket;
     DecodeContext ctx;
@@ -246,11 +253,7 @@ bool JPGImage::DecodeThumbnail(int box) {
 bool JPGImage::ReadHeader() {
     std::string host;
     if (!HostPath(host)) return false;
-    jpegcodec::DecodeJob job;
-    job.headerOnly = true;
-    job.thumbnail = true;
-    job.marker = TextMarker;
-    job.exif = ExifMarker;
+    jpegcodec::DecodeJob job = ThumbnailJob(true);
     DecodeContext ctx;
     ctx.image = this;
     if (!RunDecode(host, job, ctx, nullptr) || job.imageWidth == 0 || job.imageHeight == 0) return false;
