@@ -78,7 +78,10 @@ bool HasExtension(const QString& name, const char* ext) {
     const qsizetype n = qsizetype(std::strlen(ext));
     if (name.size() <= n || name[name.size() - n - 1] != QLatin1Char('.')) return false;
     for (qsizetype i = 0; i < n; ++i) {
-        if (name[name.size() - n + i].toCaseFolded() != QLatin1Char(ext[i])) return false;
+        // ASCII folds by itself; beyond it a few letters fold into ASCII (the Kelvin sign to "k").
+        const char16_t c = name[name.size() - n + i].unicode();
+        const char16_t folded = c < 0x80 ? (c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c) : QChar::toCaseFolded(c);
+        if (folded != char16_t(ext[i])) return false;
     }
     return true;
 }

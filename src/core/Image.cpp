@@ -48,19 +48,23 @@ QString LowerType(const QString& extension) {
     return extension;
 }
 
-}  // namespace
-
-std::unique_ptr<Image> Image::CreateImageForType(const QString& extension) {
-    const QString type = LowerType(extension);
+// `type` in small letters.
+std::unique_ptr<Image> RecordForType(const QString& type) {
     if (type == QLatin1String("jpg") || type == QLatin1String("jpeg")) return std::make_unique<JPGImage>();
     if (type == QLatin1String("tif") || type == QLatin1String("tiff")) return std::make_unique<TIFImage>();
     return std::make_unique<Image>();
 }
 
+}  // namespace
+
+std::unique_ptr<Image> Image::CreateImageForType(const QString& extension) {
+    return RecordForType(LowerType(extension));
+}
+
 std::unique_ptr<Image> Image::CreateForFile(const QString& name, const QString& folder,
                                             const QString& extension) {
     const QString type = LowerType(extension);  // once: folder scans make records by the hundred thousand
-    std::unique_ptr<Image> image = CreateImageForType(type);
+    std::unique_ptr<Image> image = RecordForType(type);
     image->m_name = name;
     image->m_folder = folder;
     image->m_type = type;
