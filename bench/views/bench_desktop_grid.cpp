@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <random>
+
+#include <sys/mman.h>
 #include <vector>
 
 #include "QtBench.h"
@@ -138,20 +140,65 @@ struct ViewBuffer {
     }
 };
 
+// An image whose pixels start `offset` bytes into a page of their own mapping, so that where the
+// allocator happens to put a buffer does not decide a figure: a copy to memory 16 bytes further into
+// its page than the source runs into the processor's 4 KB address aliasing.
+class PagedImage {
+public:
+    PagedImage(const QImage& pixels, size_t offset) : bytes_(size_t(pixels.sizeInBytes()) + 4096) {
+        map_ = static_cast<uchar*>(::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        image_ = QImage(map_ + offset, pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
+        std::memcpy(image_.bits(), pixels.constBits(), size_t(pixels.sizeInBytes()));
+    }
+    ~PagedImage() { ::munmap(map_, bytes_); }
+    PagedImage(const PagedImage&) = delete;
+    PagedImage& operator=(const PagedImage&) = delete;
+    QImage& Image() { return image_; }
+
+private:
+    size_t bytes_;
+    uchar* map_;
+    QImage image_;
+};
+
+constexpr size_t kHalfPage = 2048;
+constexpr size_t kMallocOffset = 16;  // where glibc puts a block it maps for itself
+
+enum class Source { Views, PageStart, BGR888, RGB32, ARGB32P };
+
 // A back buffer put on a window's backing store as a paint event does: drawImage onto an RGB32 image
-// (the offscreen and X11 backing stores' format) or onto a pixmap. Format_Invalid stands for the
-// views' own buffer.
-void BM_Present(benchmark::State& state, QImage::Format source, bool pixmap) {
+// laid out as a malloc'd QImage of that size is (Qt's offscreen and non-shared-memory X11 backing
+// stores) or onto a pixmap as Qt makes it. The sources: the views' own buffer as ViewWidget makes it;
+// an RGB32 buffer at the start of its page, where the views' mapped buffers began before; and plain
+// images in three formats half a page in, clear of the aliasing, for what each format costs.
+void BM_Present(benchmark::State& state, Source source, bool pixmap) {
     ViewBuffer view;
-    const QImage buffer = source == QImage::Format_Invalid ? view.image : Noise(source);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    std::unique_ptr<PagedImage> paged;
+    switch (source) {
+        case Source::Views:
+            break;
+        case Source::PageStart:
+            paged = std::make_unique<PagedImage>(Noise(QImage::Format_RGB32), 0);
+            break;
+        case Source::BGR888:
+            paged = std::make_unique<PagedImage>(Noise(QImage::Format_BGR888), kHalfPage);
+            break;
+        case Source::RGB32:
+            paged = std::make_unique<PagedImage>(Noise(QImage::Format_RGB32), kHalfPage);
+            break;
+        case Source::ARGB32P:
+            paged = std::make_unique<PagedImage>(Noise(QImage::Format_ARGB32_Premultiplied), kHalfPage);
+            break;
+    }
+    const QImage buffer = paged ? paged->Image() : view.image;
+    PagedImage image(QImage(kWidth, kHeight, QImage::Format_RGB32), kMallocOffset);
     QPixmap pix(kWidth, kHeight);
     for (auto _ : state) {
         QPainter painter;
         if (pixmap)
             painter.begin(&pix);
         else
-            painter.begin(&image);
+            painter.begin(&image.Image());
         painter.drawImage(0, 0, buffer);
         painter.end();
         benchmark::ClobberMemory();
@@ -162,16 +209,16 @@ BENCHMARK(BM_DesktopGridScrollStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopGridWheelNotch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopGridRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesktopGridClientCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Present, views_to_image, QImage::Format_Invalid, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Present, BGR888_to_image, QImage::Format_BGR888, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Present, RGB32_to_image, QImage::Format_RGB32, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Present, ARGB32P_to_image, QImage::Format_ARGB32_Premultiplied, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Present, views_to_pixmap, QImage::Format_Invalid, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Present, BGR888_to_pixmap, QImage::Format_BGR888, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Present, RGB32_to_pixmap, QImage::Format_RGB32, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Present, ARGB32P_to_pixmap, QImage::Format_ARGB32_Premultiplied, true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, views_to_image, Source::Views, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, page_start_to_image, Source::PageStart, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, BGR888_to_image, Source::BGR888, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, RGB32_to_image, Source::RGB32, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, ARGB32P_to_image, Source::ARGB32P, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, views_to_pixmap, Source::Views, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, page_start_to_pixmap, Source::PageStart, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, BGR888_to_pixmap, Source::BGR888, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, RGB32_to_pixmap, Source::RGB32, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Present, ARGB32P_to_pixmap, Source::ARGB32P, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

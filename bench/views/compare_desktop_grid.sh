@@ -4,9 +4,10 @@
 # labels and put on the window, the scroll bar redrawn) against the floor of copying the same client
 # area's bytes once, with a wheel notch (three lines) and a whole repaint (every visible cell drawn,
 # not shown) beside them; and a 1920 x 1080 back buffer put on a backing store by
-# QPainter::drawImage, from the views' own buffer (made and wrapped as ViewWidget does) and from the
-# 24-bit format they had before, against plain RGB32 and premultiplied ARGB32 QImages, onto an RGB32
-# image and onto a pixmap. All in one process, taking turns, min / median / max of 9
+# QPainter::drawImage, from the views' own buffer (made and wrapped as ViewWidget does) against plain
+# RGB32 and premultiplied ARGB32 QImages, with the 24-bit format they had before and an RGB32 buffer
+# at the start of its page (where they began before) beside them, onto an RGB32 image laid out as a
+# malloc'd one (16 bytes into a page) and onto a pixmap. All in one process, taking turns, min / median / max of 9
 # repetitions, wall time (the 24-bit conversion runs on Qt's threads). Run by scripts/bench.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -32,14 +33,15 @@ show("BM_DesktopGridWheelNotch", "a wheel notch, three lines, as one scroll")
 show("BM_DesktopGridRepaint", "whole repaint of the client area (not shown)")
 p = {}
 for target in ("image", "pixmap"):
-    for source, what in (("views", "the views' buffer"), ("BGR888", "a 24-bit BGR888"), ("RGB32", "an RGB32"),
-                         ("ARGB32P", "an ARGB32P")):
+    for source, what in (("views", "the views' buffer"), ("page_start", "RGB32 at a page start"),
+                         ("BGR888", "a 24-bit BGR888"), ("RGB32", "an RGB32"), ("ARGB32P", "an ARGB32P")):
         p[source, target] = show(f"BM_Present/{source}_to_{target}", f"present {what} onto an RGB32 {target}")
 def ratio(source, target):
     return p[source, target] / min(p["RGB32", target], p["ARGB32P", target])
 image, pixmap = ratio("views", "image"), ratio("views", "pixmap")
 print(f"  grid step / floor {step / floor:.1f}; present / unconverted: views' buffer image {image:.2f}, "
-      f"pixmap {pixmap:.2f}; 24-bit image {ratio('BGR888', 'image'):.1f}, pixmap {ratio('BGR888', 'pixmap'):.1f}",
+      f"pixmap {pixmap:.2f}; 24-bit image {ratio('BGR888', 'image'):.1f}, pixmap {ratio('BGR888', 'pixmap'):.1f}; "
+      f"page start image {ratio('page_start', 'image'):.1f}",
       file=sys.stderr)
 print(f"{step:.2f} {floor:.3f} {image:.2f} {pixmap:.2f}")
 PY

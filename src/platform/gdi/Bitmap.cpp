@@ -15,6 +15,11 @@ namespace {
 std::atomic<size_t> g_allocationLimit{size_t(1) << 30};
 constexpr size_t kMappedThreshold = size_t(4) << 20;
 constexpr size_t kPopulatedLimit = size_t(128) << 20;
+// A mapped bitmap's rows start half a page into its mapping. Copying it whole to memory that starts
+// a little further into its page, as a malloc'd QImage does (16 bytes: Qt's raster backing stores and
+// pixmaps), runs into the processor's 4 KB address aliasing and takes ten times as long at 1920 x 1080
+// (bench/views/compare_desktop_grid.sh); half a page away from both 0 and 16 it does not.
+constexpr size_t kMappedLead = 2048;
 std::atomic<uint64_t> g_serial{0};
 }  // namespace
 
@@ -44,14 +49,14 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int scale, PixelFo
     const bool mapped = bytes >= kMappedThreshold;
     uint8_t* bits = nullptr;
     if (mapped) {
-        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* p = ::mmap(nullptr, kMappedLead + bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
 #ifdef MADV_POPULATE_WRITE
             // Older kernels refuse it: the writes fault then. Beyond a camera's picture the pages are
             // left to the writes, so a small file claiming a huge size holds no more than it fills.
-            if (bytes <= kPopulatedLimit) ::madvise(p, bytes, MADV_POPULATE_WRITE);
+            if (bytes <= kPopulatedLimit) ::madvise(p, kMappedLead + bytes, MADV_POPULATE_WRITE);
 #endif
-            bits = static_cast<uint8_t*>(p);
+            bits = static_cast<uint8_t*>(p) + kMappedLead;
         }
     } else {
         bits = static_cast<uint8_t*>(std::calloc(bytes, 1));
@@ -77,7 +82,7 @@ Bitmap::Bitmap(uint16_t w, uint16_t h, int scale, PixelFormat format, uint32_t s
 
 Bitmap::~Bitmap() {
     if (mapped_)
-        ::munmap(bits_, ByteSize());
+        ::munmap(bits_ - kMappedLead, kMappedLead + ByteSize());
     else
         std::free(bits_);
 }
