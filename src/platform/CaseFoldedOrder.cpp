@@ -17,32 +17,41 @@ struct TextKey {
     uint32_t index;
 };
 
-void AppendFolded(const QString& text, std::u16string& folded) {
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const char16_t c = text[k].unicode();
+// Writes `text` case-folded at `out`, which has room for it: folding keeps every unit's length (a
+// unit outside a pair stays one, a pair stays two). Returns the end.
+char16_t* Folded(const QString& text, char16_t* out) {
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = s[k];
         if (c < 0x80) {
-            folded += c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
-        } else if (QChar::isHighSurrogate(c) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
-            const char32_t u = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[k + 1].unicode()));
-            folded += QChar::highSurrogate(u);
-            folded += QChar::lowSurrogate(u);
+            *out++ = c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+        } else if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(s[k + 1])) {
+            const char32_t u = QChar::toCaseFolded(QChar::surrogateToUcs4(c, s[k + 1]));
+            *out++ = QChar::highSurrogate(u);
+            *out++ = QChar::lowSurrogate(u);
             ++k;
         } else {
-            folded += char16_t(QChar::toCaseFolded(char32_t(c)));
+            *out++ = char16_t(QChar::toCaseFolded(char32_t(c)));
         }
     }
+    return out;
 }
 
 }  // namespace
 
 std::vector<uint32_t> CaseFoldedOrder(const std::vector<const QString*>& texts, FoldedTies ties) {
-    std::u16string folded;
+    size_t total = 0;
+    for (const QString* text : texts) total += size_t(text->size());
+    std::u16string folded(total, u'\0');
     std::vector<TextKey> keys;
     keys.reserve(texts.size());
+    char16_t* const base = folded.data();
+    char16_t* end = base;
     for (size_t i = 0; i < texts.size(); ++i) {
-        const size_t start = folded.size();
-        AppendFolded(*texts[i], folded);
-        keys.push_back({0, uint32_t(start), uint32_t(folded.size() - start), uint32_t(i)});
+        char16_t* const start = end;
+        end = Folded(*texts[i], start);
+        keys.push_back({0, uint32_t(start - base), uint32_t(end - start), uint32_t(i)});
     }
     // Keys often share a beginning ("img_", a folder path); comparing from where they first differ
     // lets the packed units decide most comparisons.
