@@ -17,7 +17,7 @@
 namespace {
 
 // EXIF: the camera's model and an orientation in IFD0, the pixel size (LONGs) and the date taken in
-// the EXIF IFD, and a GPS latitude reference, little-endian.
+// the EXIF IFD, a GPS latitude reference and an embedded thumbnail, little-endian.
 QByteArray Exif(uint32_t width, uint32_t height, uint16_t orientation) {
     std::string b("Exif\0\0II*\0\x08\0\0\0", 14);
     const auto u16 = [&](uint16_t v) { b += char(v & 255), b += char(v >> 8); };
@@ -25,12 +25,15 @@ QByteArray Exif(uint32_t width, uint32_t height, uint16_t orientation) {
     const auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
         u16(tag), u16(type), u32(count), u32(value);
     };
-    // IFD0 at 8: four entries, then the EXIF IFD at 62, the GPS IFD at 104 and the date at 122.
+    // IFD0 at 8: four entries, then the EXIF IFD at 62, the GPS IFD at 104, the date at 122 and IFD1
+    // (a thumbnail) at 142.
     u16(4), entry(0x0110, 2, 4, 0x006D6143 /* "Cam" */), entry(0x0112, 3, 1, orientation), entry(0x8769, 4, 1, 62),
-        entry(0x8825, 4, 1, 104), u32(0);
+        entry(0x8825, 4, 1, 104), u32(142);
     u16(3), entry(0x9003, 2, 20, 122), entry(0xA002, 4, 1, width), entry(0xA003, 4, 1, height), u32(0);
     u16(1), entry(0x0001, 2, 2, 'N'), u32(0);
     b += std::string("2024:05:06 07:08:09\0", 20);
+    u16(2), entry(0x0201, 4, 1, 172), entry(0x0202, 4, 1, 4), u32(0);
+    b += "\xFF\xD8\xFF\xD9";
     return QByteArray::fromStdString(b);
 }
 
@@ -138,6 +141,9 @@ TEST(MetadataSaves, WhatTheTargetCanHoldIsKept) {
         {"jpg", "jpg", {"rotate-cw"}, true, 1},
         {"jpg", "jpg", {"rotate-cw", "brightness=5"}, false, 1},
         {"jpg", "jpg", {"crop=0,0,40,20"}, false, 1},
+        // The same shape: the thumbnail would still show the old picture.
+        {"jpg", "jpg", {"rotate-180"}, false, 1},
+        {"jpg", "jpg", {"flip-v"}, false, 1},
         {"jpg", "tif", {"rotate-180"}, false, 1},
         {"jpg", "tif", {"resize-bicubic=32x24"}, false, 1},
         {"tif", "jpg", {"flip-h"}, false, 1},

@@ -5,7 +5,7 @@
 
 QByteArray PictureMetadata::ExifToSave(int width, int height) const {
     const bool sameShape = heldWidth == 0 || (width == heldWidth && height == heldHeight);
-    return exif::WithPixelSize(orientation == 1 && sameShape ? exif : exif::Upright(exif), width, height);
+    return exif::WithPixelSize(orientation == 1 && sameShape && !turned ? exif : exif::Upright(exif), width, height);
 }
 
 QByteArray PictureMetadata::XmpToSave(int width, int height) const {

@@ -21,6 +21,9 @@ struct PictureMetadata {
     // saving over the file keeps at least these.
     uint8_t jpegQuality = 0;
     uint8_t jpegSampling = 0;
+    // The pixels were turned or flipped since they were read: a turn by 180° or a flip keeps the
+    // shape, and the embedded EXIF thumbnail would show the old picture.
+    bool turned = false;
     // A RAW file's sensor size, its preview being what is held; 0 for every other picture.
     uint16_t sensorWidth = 0;
     uint16_t sensorHeight = 0;
@@ -33,8 +36,9 @@ struct PictureMetadata {
     int heldHeight = 0;
 
     // The APP1 data a save of a width × height picture writes: unchanged, or upright (orientation 1,
-    // no embedded thumbnail) once the orientation was applied or the picture was turned or cut since,
-    // which would leave that thumbnail showing something else. Its size tags say width x height.
+    // no embedded thumbnail) once the orientation was applied or the picture was turned, flipped or
+    // cut since, which would leave that thumbnail showing something else. Its size tags say width x
+    // height.
     QByteArray ExifToSave(int width, int height) const;
     // The XMP packet a save of a width × height picture writes: its orientation 1 and its size fields
     // the picture's, where it has them (xmp::ForSave).

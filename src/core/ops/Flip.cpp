@@ -10,6 +10,7 @@ bool FlipHorizontal(Image& image) {
     PixelBuffer& pb = *image.m_pixels;
     for (int y = 0; y < pb.height; ++y) ops_detail::ReverseRow(pb.bits + size_t(y) * pb.stride, pb.width);
     image.m_modified = true;
+    pb.metadata.turned = true;
     return true;
 }
 
@@ -23,5 +24,6 @@ bool FlipVertical(Image& image) {
         std::swap_ranges(top, top + rowBytes, bottom);
     }
     image.m_modified = true;
+    pb.metadata.turned = true;
     return true;
 }

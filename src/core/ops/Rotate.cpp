@@ -44,6 +44,7 @@ bool RotateQuarter(Image& image) {
     if (!turned) return false;
     TurnQuarter<kClockwise>(pb.bits, pb.stride, pb.width, pb.height, turned->Bits(), turned->Stride());
     ops_detail::ReplacePicture(image, std::move(turned));
+    image.m_pixels->metadata.turned = true;
     return true;
 }
 
@@ -71,5 +72,6 @@ bool Rotate180(Image& image) {
     }
     if (h % 2) ops_detail::ReverseRow(pb.bits + size_t(h / 2) * pb.stride, w);
     image.m_modified = true;
+    pb.metadata.turned = true;
     return true;
 }
