@@ -519,7 +519,10 @@ void COvViewDoc::ApplyRatingFilter() {
     std::vector<uint8_t> selected(m_pictures.size());
     for (size_t i = 0; i < selected.size(); ++i) selected[i] = m_list->IsSelected(int(i));
     const Image* before = GetCurrentPicture();
+    // Pictures whose thumbnails are not made yet have their ratings read now, a big album's a moment.
+    platform::ui::Ui().BeginWaitCursor();
     RatingFilter::Shown shown = m_filter.Apply(std::move(m_pictures), selected, m_current);
+    platform::ui::Ui().EndWaitCursor();
     m_pictures = std::move(shown.pictures);
     m_list->ClearSelection();
     m_list->SetItemCount(GetPictureCount());
