@@ -56,9 +56,9 @@ bool Decode(Decoding& d) {
     png_set_bgr(png);
     if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    auto bitmap = platform::Bitmap::Create(int(width), int(height));
-    if (!bitmap || png_get_rowbytes(png, info) != size_t(width) * 3) png_error(png, "unexpected rows");
-    d.out->pixels = std::move(bitmap);
+    // Straight into the caller's keeping: an error from here on jumps past this frame's destructors.
+    d.out->pixels = platform::Bitmap::Create(int(width), int(height));
+    if (!d.out->pixels || png_get_rowbytes(png, info) != size_t(width) * 3) png_error(png, "unexpected rows");
     d.rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) d.rows[y] = d.out->pixels->Row(int(y));
     png_read_image(png, d.rows.data());
