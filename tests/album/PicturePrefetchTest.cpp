@@ -68,6 +68,28 @@ TEST_F(PicturePrefetchTest, OtherLimitsOrAnotherFileDecodeAsUsual) {
     EXPECT_LE(a->m_pixels->width, 61);
 }
 
+// Decoded ahead for a view a quarter of its size, the copy goes to a caller that takes one, with the
+// picture's own size; one that needs the whole picture decodes it itself.
+TEST_F(PicturePrefetchTest, ACopyForTheViewGoesOnlyWhereOneIsTaken) {
+    Picture("P/a.jpg");
+    auto a = Image::CreateForFile(QStringLiteral("a.jpg"), Device("P"), QStringLiteral("jpg"));
+    for (const bool takesCopy : {true, false}) {
+        SCOPED_TRACE(takesCopy);
+        PicturePrefetch prefetch;
+        prefetch.Start(Device("P/a.jpg"), 65535, 65535, QSize(30, 30));
+        PixelBuffer shown;
+        EXPECT_EQ(prefetch.TakeInto(*a, 65535, 65535, takesCopy ? &shown : nullptr), takesCopy);
+        EXPECT_FALSE(a->m_loaded) << "the record never holds the copy";
+        EXPECT_FALSE(a->m_pixels->bitmap);
+        if (!takesCopy) continue;
+        EXPECT_EQ(shown.width, 120);
+        EXPECT_EQ(shown.height, 90);
+        ASSERT_TRUE(shown.bitmap);
+        EXPECT_EQ(shown.bitmap->Width(), 30);
+        EXPECT_EQ(a->m_pixels->sourceWidth, 120);
+    }
+}
+
 // A picture too large to hold fails on the worker: the record takes that failure instead of decoding
 // again, and the one message box comes from the interface thread.
 TEST_F(PicturePrefetchTest, AFailureOnTheWorkerIsTheRecordsAndToldOnce) {
