@@ -180,3 +180,27 @@ TEST(RegistryFile, NamesMatchWithoutLetterCaseBeyondAsciiAndAfterRemovals) {
         EXPECT_EQ(made->name, QStringLiteral("key0"));
     }
 }
+
+TEST(RegistryFile, ManyKeysSideBySideReadAsFew) {
+    // Past a few children a root makes room for all the sections to come; a section named again,
+    // in another letter case, still adds to the key it named first.
+    QByteArray text = "REGEDIT4\n";
+    for (int i = 0; i < 300; ++i) text += "[HKEY_CLASSES_ROOT\\k" + QByteArray::number(i) + "]\n@=\"v\"\n";
+    text += "[HKEY_CLASSES_ROOT\\K7]\n\"more\"=dword:1\n[HKEY_CLASSES_ROOT\\k7\\sub]\n";
+    RegTree tree;
+    size_t entries = 0;
+    ASSERT_TRUE(ParseRegistry(text, tree, &entries));
+    const RegKey& root = tree.RootKey(Root::HKEY_CLASSES_ROOT);
+    ASSERT_EQ(root.children.size(), 300u);
+    EXPECT_EQ(entries, 300u + 300u + 2u);
+    for (const int i : {0, 7, 8, 299}) {
+        const RegKey* key = root.Child(QStringLiteral("K%1").arg(i));
+        ASSERT_TRUE(key) << i;
+        EXPECT_EQ(key, &root.children[size_t(i)]);
+        EXPECT_EQ(key->Value(QString())->text, QStringLiteral("v"));
+    }
+    const RegKey* seven = root.Child(QStringLiteral("k7"));
+    EXPECT_EQ(seven->values.size(), 2u);
+    EXPECT_TRUE(seven->Child(QStringLiteral("SUB")));
+    EXPECT_EQ(root.Child(QStringLiteral("k300")), nullptr);
+}

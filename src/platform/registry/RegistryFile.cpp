@@ -111,18 +111,21 @@ const RegValue* RegKey::Value(QStringView valueName) const {
 }
 
 void RegKey::NameIndex::Insert(uint32_t hash, uint32_t position) {
+    Reserve(size_t(position) + 1);
+    Place(Slot{hash, position + 1});
+}
+
+void RegKey::NameIndex::Reserve(size_t positions) {
     // At most half full, so probes stay short.
     const size_t oldSize = Size();
-    if (2 * (size_t(position) + 1) > oldSize) {
-        size_t size = std::max<size_t>(8, 2 * oldSize);
-        while (2 * (size_t(position) + 1) > size) size *= 2;
-        std::unique_ptr<Slot[]> old = std::move(slots_);
-        slots_.reset(new Slot[size + 1]);
-        slots_[0].hash = uint32_t(size);
-        for (size_t i = 1; i <= oldSize; ++i)
-            if (old[i].position) Place(old[i]);
-    }
-    Place(Slot{hash, position + 1});
+    if (2 * positions <= oldSize) return;
+    size_t size = std::max<size_t>(8, 2 * oldSize);
+    while (2 * positions > size) size *= 2;
+    std::unique_ptr<Slot[]> old = std::move(slots_);
+    slots_.reset(new Slot[size + 1]);
+    slots_[0].hash = uint32_t(size);
+    for (size_t i = 1; i <= oldSize; ++i)
+        if (old[i].position) Place(old[i]);
 }
 
 void RegKey::NameIndex::Place(const Slot& slot) {
@@ -154,6 +157,11 @@ RegKey& RegKey::AddChild(const QString& childName) {
     children.emplace_back(childName);
     IndexLast(children, childIndex_);
     return children.back();
+}
+
+void RegKey::ReserveChildren(size_t count) {
+    children.reserve(count);
+    if (count >= kIndexedFrom) childIndex_.Reserve(count);
 }
 
 RegValue& RegKey::AddValue(RegValue value) {
@@ -211,8 +219,8 @@ bool SplitKeyPath(const QString& path, QStringList& parts) {
 }
 
 QByteArray FormatRegistry(const RegTree& tree) {
-    QString out = kHeader + QLatin1Char('\n');
-    for (int r = 0; r < 2; ++r) FormatKey(out, kRootNames[r], tree.roots[r], true);
+    QString out = QString(kHeader) + QLatin1Char('\n');
+    for (int r = 0; r < 2; ++r) FormatKey(out, QString(kRootNames[r]), tree.roots[r], true);
     return out.toUtf8();
 }
 

@@ -49,6 +49,8 @@ struct RegKey {
     // The same, given the name's hash (the parser has it from its one look at the name).
     RegKey& ChildOrNew(const QString& childName, uint32_t foldedHash);
     RegValue& AddValue(RegValue value);
+    // Room for this many children, their index included, before any moves.
+    void ReserveChildren(size_t count);
     void RemoveChild(const RegKey* child);
     void RemoveValue(const RegValue* value);
 
@@ -60,6 +62,8 @@ struct RegKey {
         void Clear() { slots_.reset(); }
         // Positions go in as 0, 1, 2...: the table grows by the position it is given.
         void Insert(uint32_t hash, uint32_t position);
+        // A table for this many positions, so that inserting them moves nothing.
+        void Reserve(size_t positions);
         // The first position with this hash for which `matches` holds, or -1.
         template <typename Matches>
         int64_t Find(uint32_t hash, const Matches& matches) const {

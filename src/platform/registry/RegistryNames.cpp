@@ -4,9 +4,6 @@
 
 namespace platform::registry {
 
-const QString kRootNames[2] = {QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("HKEY_CLASSES_ROOT")};
-const QString kHeader = QStringLiteral("REGEDIT4");
-
 namespace {
 
 char16_t AsciiLower(char16_t c) {

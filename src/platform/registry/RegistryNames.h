@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <cstddef>
@@ -8,8 +9,10 @@
 // How the store's names are spelled and matched, shared by the tree and the parser.
 namespace platform::registry {
 
-extern const QString kRootNames[2];  // indexed by Root
-extern const QString kHeader;
+// The format's words, as the file spells them.
+inline constexpr QLatin1StringView kRootNames[2] = {
+    QLatin1StringView("HKEY_LOCAL_MACHINE"), QLatin1StringView("HKEY_CLASSES_ROOT")};  // indexed by Root
+inline constexpr QLatin1StringView kHeader("REGEDIT4");
 
 // Letter case aside, the same name; ASCII is compared without Unicode folding.
 bool SameName(QStringView a, QStringView b);

@@ -153,13 +153,13 @@ private:
         return QStringView(data_ + from, n);
     }
 
-    // Exactly `word`, which is ASCII.
-    bool Equals(qsizetype from, qsizetype to, const QString& word) const {
+    // Exactly `word`; an ASCII file compares its bytes with the word's.
+    bool Equals(qsizetype from, qsizetype to, QLatin1StringView word) const {
         if (to - from != word.size()) return false;
         if constexpr (kWide) {
             return Wide(from, to - from) == word;
         } else {
-            return QLatin1StringView(reinterpret_cast<const char*>(data_ + from), to - from) == word;
+            return std::memcmp(data_ + from, word.data(), size_t(word.size())) == 0;
         }
     }
 
@@ -173,17 +173,15 @@ private:
 
     ScannedName ScanKeyName(qsizetype pos, qsizetype limit) const {
         uint64_t h = kHashStart;
-        char16_t any = 0;
-        bool control = false;
+        bool plain = true;
         for (; pos < limit; ++pos) {
             char16_t c = data_[pos];
             if (c == u'\\') break;
-            any |= c;
-            control |= c < 0x20 || c == 0x7f;
+            plain &= char16_t(c - 0x20) < 0x5f;  // from space to tilde
             if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
             h = HashStep(h, c);
         }
-        return {pos, HashEnd(h), any < 0x80 && !control};
+        return {pos, HashEnd(h), plain};
     }
 
     // The root a section line names first, after the bracket at `start`, or -1; `end` is where its
@@ -202,7 +200,7 @@ private:
             if (n != kRootNames[r].size()) continue;
             bool same;
             if constexpr (kWide) {
-                same = SameName(Wide(start + 1, n), kRootNames[r]);
+                same = SameName(Wide(start + 1, n), QString(kRootNames[r]));
             } else {
                 same = QLatin1StringView(reinterpret_cast<const char*>(data_ + start + 1), n)
                            .compare(kRootNames[r], Qt::CaseInsensitive) == 0;
@@ -223,9 +221,9 @@ private:
         if (rootEnd == limit) return key;
         // A root of more than a few children gets room for every section still to come: a store of
         // many keys side by side then fills one block instead of moving them all at each doubling.
-        std::vector<RegKey>& rootChildren = key->children;
+        const std::vector<RegKey>& rootChildren = key->children;
         if (rootChildren.size() >= kIndexedFrom && rootChildren.size() == rootChildren.capacity())
-            rootChildren.reserve(rootChildren.size() + size_t(sectionsLeft_) + 1);
+            key->ReserveChildren(rootChildren.size() + size_t(sectionsLeft_) + 1);
         qsizetype pos = rootEnd + 1;
         for (int depth = 1;; ++depth) {
             const ScannedName scan = ScanKeyName(pos, limit);

@@ -165,7 +165,8 @@ bool KeepCopy(const std::string& path) {
     for (int n = 1; n <= 100; ++n) {
         const std::string target = BadCopyName(path, n);
         if (::link(path.c_str(), target.c_str()) == 0) {
-            qCWarning(lcSettings, "the settings file %s held fewer values than when it was last read; it is kept as %s",
+            qCWarning(lcSettings,
+                      "the settings file %s held fewer values than when it was last read; it is kept as %s",
                       path.c_str(), target.c_str());
             return true;
         }
@@ -185,7 +186,8 @@ bool KeepCopy(const std::string& path) {
             std::fwrite(bytes.constData(), 1, size_t(bytes.size()), save.File()) != size_t(bytes.size()) ||
             !save.Commit())
             return false;
-        qCWarning(lcSettings, "the settings file %s held fewer values than when it was last read; it is kept as %s",
+        qCWarning(lcSettings,
+                  "the settings file %s held fewer values than when it was last read; it is kept as %s",
                   path.c_str(), target.c_str());
         return true;
     }
