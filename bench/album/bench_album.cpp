@@ -21,6 +21,7 @@
 #include "album/OvViewDoc.h"
 #include "core/Image.h"
 #include "core/JPGImage.h"
+#include "core/RecordPool.h"
 #include "platform/fs/DevicePaths.h"
 
 namespace {
@@ -195,20 +196,25 @@ size_t HeapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-// What an album entry costs before its thumbnail is made: the record (from the record pool's slabs),
+// What an album entry costs before its thumbnail is made: the record (its block of the record pool),
 // its place in the album and the texts it holds alone (a folder's pictures share the folder's and the
 // type's text), as the heap grew for the pictures of a scan; the record's own size beside it.
 void BM_AlbumEntryBytes(benchmark::State& state) {
     const QString folder = TreeFolder();
     double perEntry = 0;
     for (auto _ : state) {
-        // Heap held before and after, the walk's own listings long gone by then.
+        // Heap held before and after, the walk's own listings long gone by then; the records by what
+        // the pool handed out, whether from new slabs or from records freed by an earlier run.
         const size_t before = HeapInUse();
+        const recordpool::Usage poolBefore = recordpool::CurrentUsage();
         auto album = std::make_unique<COvViewDoc>();
         album->AddFolder(folder, true);
         const size_t after = HeapInUse();
+        const recordpool::Usage poolAfter = recordpool::CurrentUsage();
+        const double bytes = double(after - before) - double(poolAfter.heapSlabs - poolBefore.heapSlabs) +
+                             double(poolAfter.held - poolBefore.held);
         const size_t n = size_t(album->GetPictureCount());
-        perEntry = n ? double(after - before) / double(n) : 0;
+        perEntry = n ? bytes / double(n) : 0;
         state.PauseTiming();
         album.reset();
         state.ResumeTiming();
@@ -223,8 +229,7 @@ void BM_AlbumEntryBytes(benchmark::State& state) {
         }
     }
 }
-// One run: the figure is a size, not a time; the pool keeps freed records, so a second run would only
-// reuse them.
+// One run: the figure is a size, not a time.
 BENCHMARK(BM_AlbumEntryBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor for a folder scan: a bare walk of the same tree with readdir (getdents underneath), the

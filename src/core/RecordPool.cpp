@@ -58,6 +58,7 @@ struct Pool {
     char* slab = nullptr;
     size_t slabLeft = 0;
     size_t slabTotal = 0;
+    Usage usage;
 };
 
 Pool& ThePool() {
@@ -77,6 +78,7 @@ void* Allocate(size_t size) {
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> lock(pool.mutex);
     FreeBlock*& head = pool.free[rounded / kGrain];
+    pool.usage.held += rounded;
     if (head) {
         FreeBlock* block = head;
         head = block->next;
@@ -87,6 +89,7 @@ void* Allocate(size_t size) {
         pool.slab = huge ? huge : static_cast<char*>(::operator new(kSlabBytes));
         pool.slabLeft = huge ? kHugeSlabBytes : kSlabBytes;
         pool.slabTotal += pool.slabLeft;
+        if (!huge) pool.usage.heapSlabs += kSlabBytes;
     }
     void* block = pool.slab;
     pool.slab += rounded;
@@ -103,8 +106,15 @@ void Free(void* block, size_t size) {
     }
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> lock(pool.mutex);
+    pool.usage.held -= rounded;
     FreeBlock*& head = pool.free[rounded / kGrain];
     head = new (block) FreeBlock{head};
+}
+
+Usage CurrentUsage() {
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    return pool.usage;
 }
 
 }  // namespace recordpool

@@ -10,4 +10,13 @@ namespace recordpool {
 void* Allocate(size_t size);
 void Free(void* block, size_t size);
 
+// What the pool holds: the bytes of the blocks handed out and not given back, and the bytes of the
+// slabs it took from the general allocator (the others are mapped on their own). Without the pool
+// (AddressSanitizer) both stay 0.
+struct Usage {
+    size_t held = 0;
+    size_t heapSlabs = 0;
+};
+Usage CurrentUsage();
+
 }  // namespace recordpool
