@@ -12,7 +12,11 @@
 
 #include "AlbumTestSupport.h"
 #include "JpegFixture.h"
+#include "album/ThumbnailSource.h"
 #include "core/Image.h"
+#include "core/colour/ColourProfiles.h"
+#include "core/colour/ColourTransform.h"
+#include "platform/gdi/Bitmap.h"
 
 using namespace albumtest;
 
@@ -153,6 +157,51 @@ TEST_F(SharedThumbnailCacheTest, StoredEntriesAreServedAgainWithTheirTexts) {
     EXPECT_EQ(again->m_pixels->thumbWidth, 160) << "never enlarged";
     EXPECT_EQ(again->GetDescription(), QStringLiteral("Café 100%"));
     EXPECT_EQ(QDir(QString::fromStdString(Host("thumbs/large"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// On a screen of other colours the shared cache still holds the picture's own sRGB numbers, for the
+// other programs; what is shown is turned for the screen, from a decode and from a hit alike.
+TEST_F(SharedThumbnailCacheTest, EntriesHoldSrgbWhateverTheScreenShowsAndHitsAreTurnedForIt) {
+    std::vector<uint8_t> red(size_t(160) * 120 * 3);
+    for (size_t i = 0; i < red.size(); i += 3) red[i] = 200, red[i + 1] = 40, red[i + 2] = 40;
+    ASSERT_TRUE(fixture::WriteJpegFile(Host("P/r.jpg"), 160, 120, red.data(), 160 * 3, fixture::PixelOrder::Rgb));
+    auto redRecord = [&] { return Image::CreateForFile(QStringLiteral("r.jpg"), Device("P"), QStringLiteral("jpg")); };
+    // Tagged with a wider profile, so the file's numbers are neither sRGB's nor the screen's.
+    const QByteArray wide = colour::ProfileFromCodedColours(
+        0, 4, {0.6400f, 0.3300f, 0.2100f, 0.7100f, 0.1500f, 0.0600f, 0.3127f, 0.3290f});
+    auto tagged = redRecord();
+    ASSERT_TRUE(tagged->LoadPicture(800, 600));
+    tagged->m_pixels->metadata.icc = wide;
+    tagged->m_modified = true;
+    ASSERT_TRUE(tagged->SavePicture());
+    auto plain = redRecord();
+    plain->m_thumbnailInSrgb = true;
+    ASSERT_TRUE(plain->LoadThumbnail(128));
+    const uint8_t* srgb = plain->m_pixels->thumbBits;
+    ASSERT_GT(std::abs(int(srgb[2]) - 200) + std::abs(int(srgb[1]) - 40), 10) << "the profile turns the numbers";
+
+    colour::SetDisplayProfile(wide);
+    const ThumbnailSource source(ThumbnailCache(std::string(), 0), cache_);
+    auto decoded = redRecord();
+    source.Make(*decoded, 128);
+    auto hit = redRecord();
+    source.Make(*hit, 128);
+    colour::SetDisplayProfile(QByteArray());
+
+    const QByteArray uri = QUrl::fromLocalFile(QString::fromStdString(Host("P/r.jpg"))).toEncoded();
+    const QImage entry(QString::fromStdString(Host("thumbs/normal/") +
+                                              QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex().toStdString() +
+                                              ".png"));
+    ASSERT_FALSE(entry.isNull());
+    const QRgb stored = entry.pixel(10, 10);
+    EXPECT_EQ(qRed(stored), srgb[2]);
+    EXPECT_EQ(qGreen(stored), srgb[1]);
+    EXPECT_EQ(qBlue(stored), srgb[0]);
+    // The screen's profile is the file's: what is shown is the file's own numbers again.
+    const uint8_t* shown = decoded->m_pixels->thumbBits;
+    EXPECT_NEAR(shown[2], 200, 3);
+    EXPECT_NEAR(shown[1], 40, 3);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(hit->m_pixels->thumbBits[c], shown[c], 2) << c;
 }
 
 }  // namespace

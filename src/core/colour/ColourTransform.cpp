@@ -1,5 +1,7 @@
 #include "core/colour/ColourTransform.h"
 
+#include "core/colour/ColourProfiles.h"
+
 #include <QCryptographicHash>
 #include <algorithm>
 #include <atomic>
@@ -165,14 +167,7 @@ std::shared_ptr<const Transform> SrgbToDisplay() {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (g_display.isEmpty()) return nullptr;
     }
-    static const QByteArray srgb = [] {
-        ProfilePtr profile(cmsCreate_sRGBProfile());
-        cmsUInt32Number length = 0;
-        if (!profile || !cmsSaveProfileToMem(profile.get(), nullptr, &length) || length == 0) return QByteArray();
-        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
-        if (!cmsSaveProfileToMem(profile.get(), bytes.data(), &length)) return QByteArray();
-        return bytes;
-    }();
+    static const QByteArray srgb = SrgbProfile();
     return Cached(srgb, false);
 }
 
