@@ -14,6 +14,9 @@
 //   until killed; with 0, one round and a trim of the cache; with check, prints how many entries are
 //   there but do not load (torn).
 //
+// orvanel-torture shared-thumbnails BASE FOLDER [0|check]
+//   The same for the desktop's shared thumbnail cache below BASE, its 128-pixel "normal" entries.
+//
 // orvanel-torture store-keys STORE N | store-set STORE | store-check STORE N
 //   Writes N values k0.. into the settings store STORE; sets one value of its own over and over until
 //   killed (an instance that keeps changing an option); prints how many of k0.. are in neither STORE
@@ -45,6 +48,7 @@
 #include <string>
 
 #include "album/OvViewDoc.h"
+#include "album/SharedThumbnailCache.h"
 #include "album/ThumbnailCache.h"
 #include "core/Image.h"
 #include "platform/LastError.h"
@@ -143,10 +147,31 @@ std::vector<std::unique_ptr<Image>> CacheRecords(const std::string& folder) {
     return records;
 }
 
-int Thumbnails(const std::string& cacheFolder, const std::string& folder, const char* mode) {
-    const ThumbnailCache cache(cacheFolder, ThumbnailCache::kDefaultCap);
+// The album's own cache, or with `shared` the desktop's: one way to load, store and trim for both.
+struct CacheUnderTest {
+    ThumbnailCache own;
+    SharedThumbnailCache shared;
+    bool isShared;
+    int box() const { return isShared ? SharedThumbnailCache::FolderEdge(1) : Image::kThumbnailBox; }
+    std::string entries() const { return isShared ? shared.FolderFor(box()) : own.Folder(); }
+    bool Load(Image& record) const { return isShared ? shared.Load(record, box()) : own.Load(record); }
+    void Store(const Image& record) const {
+        if (isShared)
+            shared.Store(record, box());
+        else
+            own.Store(record);
+    }
+    void Trim() const { isShared ? shared.Trim() : own.Trim(); }
+};
+
+int Thumbnails(const std::string& cacheFolder, const std::string& folder, const char* mode, bool shared) {
+    const CacheUnderTest cache{ThumbnailCache(shared ? std::string() : cacheFolder, ThumbnailCache::kDefaultCap),
+                               SharedThumbnailCache(shared ? cacheFolder : std::string()), shared};
     std::vector<std::unique_ptr<Image>> records = CacheRecords(folder);
-    if (records.empty() || !records[0]->LoadThumbnail()) return 2;
+    if (records.empty()) return 2;
+    // The shared cache keeps sRGB pixels for its folder's size.
+    records[0]->m_thumbnailInSrgb = shared;
+    if (!records[0]->LoadThumbnail(cache.box())) return 2;
     for (auto& r : records) r->ShareThumbnail(*records[0]);
     if (mode && std::strcmp(mode, "check") == 0) {
         // Every record has an entry of its own: entries there that do not load are torn (one that is
@@ -157,7 +182,7 @@ int Thumbnails(const std::string& cacheFolder, const std::string& folder, const 
             if (cache.Load(*fresh)) ++loaded;
         }
         const qsizetype entries =
-            QDir(QString::fromStdString(cacheFolder)).entryList({QStringLiteral("*.png")}, QDir::Files).size();
+            QDir(QString::fromStdString(cache.entries())).entryList({QStringLiteral("*.png")}, QDir::Files).size();
         std::printf("%lld\n", static_cast<long long>(entries - loaded));
         return 0;
     }
@@ -298,7 +323,8 @@ int main(int argc, char** argv) {
     platform::ui::SetUi(&ui);
     const std::string kind = argv[1], target = argv[2];
     if (kind == "move" && argc >= 4) return Moves(target, argv[3], argc > 4);
-    if (kind == "thumbnails" && argc >= 4) return Thumbnails(target, argv[3], argc > 4 ? argv[4] : nullptr);
+    if ((kind == "thumbnails" || kind == "shared-thumbnails") && argc >= 4)
+        return Thumbnails(target, argv[3], argc > 4 ? argv[4] : nullptr, kind == "shared-thumbnails");
     if (kind == "store-keys" && argc == 4) return StoreKeys(target, std::atoi(argv[3]));
     if (kind == "store-set") return StoreSet(target);
     if (kind == "store-check" && argc == 4) return StoreCheck(target, std::atoi(argv[3]));
