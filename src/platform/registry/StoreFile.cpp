@@ -124,11 +124,13 @@ ReadResult ReadStoreFile(const std::string& path, QByteArray& bytes, Stamp& stam
         result = ReadResult::TooLarge;
     } else {
         stamp = Stamp::Of(st);
-        bytes.clear();
-        bytes.reserve(qsizetype(st.st_size));
-        char chunk[65536];
+        // Straight into the buffer, sized for the file as it was and grown if it grows meanwhile.
+        constexpr qsizetype kChunk = 65536;
+        qsizetype got = 0;
+        bytes.resize(qsizetype(st.st_size) + 1);
         for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (got == bytes.size()) bytes.resize(std::min<qsizetype>(got + kChunk, kMaxFileBytes + 1));
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 SetLastErrorFromErrno(errno);
@@ -136,12 +138,13 @@ ReadResult ReadStoreFile(const std::string& path, QByteArray& bytes, Stamp& stam
                 break;
             }
             if (n == 0) break;
-            bytes.append(chunk, n);
-            if (bytes.size() > kMaxFileBytes) {
+            got += n;
+            if (got > kMaxFileBytes) {
                 result = ReadResult::TooLarge;
                 break;
             }
         }
+        bytes.resize(got);
     }
     ::close(fd);
     return result;
