@@ -369,31 +369,36 @@ void CThumbnailsView::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-// Only the box being repainted is drawn, clipped to it, from the first row that reaches it to the
-// first cell below it. The surface is the window's back buffer, shown only once the paint is done, so
-// no off-screen copy of the box is needed.
+// Only the box being repainted is drawn, through one off-screen bitmap of its size, from the first
+// row that reaches it to the first cell below it.
 void CThumbnailsView::OnDraw(platform::Bitmap& surface) {
     m_activating = false;
     TellShownCells();
     const Rect box = PaintBox();
-    DC dc(surface);
-    dc.SetClipBox(box);
-    dc.FillRect(box, m_params.background);
+    platform::EnsureBitmap(m_offscreen, box.Width(), box.Height(), surface.Scale(), surface.Format());
+    DC window(surface);
+    // Without memory for the off-screen copy the repaint goes straight onto the window.
+    platform::Bitmap& canvas = m_offscreen ? *m_offscreen : surface;
+    const int ox = m_offscreen ? -box.left : 0, oy = m_offscreen ? -box.top : 0;
+    DC dc(canvas);
+    if (!m_offscreen) dc.SetClipBox(box);
+    dc.FillRect({ox + box.left, oy + box.top, ox + box.right, oy + box.bottom}, m_params.background);
     dc.SetFont(LabelFont());
     const int count = m_album ? m_album->GetPictureCount() : 0;
     const int firstRow = std::max(0, (box.top + m_scrollY) / m_layout.rowPitch - 1);
     for (int i = firstRow * m_layout.columns; i < count; ++i) {
-        const Rect cell = m_layout.CellRect(i).Offset(0, -m_scrollY);
-        if (cell.bottom < box.top || cell.right < box.left) continue;
-        if (cell.top > box.bottom) break;
+        const Rect cell = m_layout.CellRect(i).Offset(ox, oy - m_scrollY);
+        if (cell.bottom < 0 || cell.right < 0) continue;
+        if (cell.top > oy + box.bottom) break;
         DrawCell(dc, i, cell.left, cell.top);
     }
     // A grid that shows nothing because View > Show Only Rated set every picture aside says so.
     if (const QString none = NoneRatedText(m_album); !none.isEmpty()) {
         dc.SetTextColor(m_params.labelText);
         dc.SetBackgroundMode(platform::BackgroundMode::Transparent);
-        dc.DrawText(none, {5, 5 - m_scrollY, ClientWidth() - 5, ClientHeight()}, 0);
+        dc.DrawText(none, {ox + 5, oy + 5 - m_scrollY, ox + ClientWidth() - 5, oy + ClientHeight()}, 0);
     }
+    if (m_offscreen) window.BitBlt(box.left, box.top, box.Width(), box.Height(), *m_offscreen, 0, 0);
 }
 
 void CThumbnailsView::DrawCell(DC& dc, int index, int left, int top) {

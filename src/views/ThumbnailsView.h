@@ -86,6 +86,7 @@ private:
     int m_maxScrollY = 0;
     bool m_activating = false;  // shown, not painted yet
     int m_followed = 0;         // the current picture the scroll position was last made for
+    std::unique_ptr<platform::Bitmap> m_offscreen;
     // A notch scrolls three lines; a touch pad scrolls a line for every line's height of pixels.
     platform::WheelSteps m_wheel{3};
     platform::WheelSteps m_sizeWheel{1};  // Ctrl+wheel: a size a notch
