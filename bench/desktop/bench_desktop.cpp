@@ -1,6 +1,7 @@
 // Full pictures on a desktop, on a 4000 × 3000 (12-megapixel) JPEG made at start:
 // - the next picture when it was not decoded ahead: the record's full-size decode against bare
 //   libjpeg with the same settings (target 1.2 at most);
+// - the same picture decoded for a view (the desktop's copies), against that whole decode;
 // - the next picture when idle time decoded it ahead: a 1920 × 1080 film strip showing it, to the
 //   filtered frame, held whole as the device holds it and as the copy for the view the desktop holds
 //   (target for the desktop's: one frame, 16.7 ms);
@@ -55,6 +56,19 @@ void BM_NextPictureDecodedNoLimit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NextPictureDecodedNoLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same picture decoded for the desktop's view of it (Image::LoadForView): half its sides for a
+// 1920 x 1080 view, a quarter for a 768 x 614 one.
+void BM_NextPictureDecodedForView(benchmark::State& state) {
+    auto image = Record(g_jpeg);
+    PixelBuffer shown;
+    for (auto _ : state) {
+        image->m_exists = true;
+        if (!image->LoadForView(65535, 65535, int(state.range(0)), int(state.range(1)), shown))
+            state.SkipWithError("not decoded for the view");
+    }
+}
+BENCHMARK(BM_NextPictureDecodedForView)->Args({1920, 1080})->Args({768, 614})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same decode with libjpeg alone into a plain buffer: ISLOW, no fancy upsampling, full size.
 void BM_LibjpegFullSize(benchmark::State& state) {

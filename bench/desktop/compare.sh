@@ -33,11 +33,15 @@ targets = []
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b["name"].endswith("_median"):
         scale = {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
-        t[b["name"].split("/")[0].replace("_median", "")] = b["real_time"] * scale
+        t[b["name"].replace("_median", "").replace("/real_time", "")] = b["real_time"] * scale
 def line(label, ours, other, target):
     print("  %-58s %7.1f ms %7.1f ms  %5.2f  (target %s)" % (label, t[ours], t[other], t[ours] / t[other], target))
     targets.append((label, "%.2f" % (t[ours] / t[other]), *target.split()))
 line("next picture, not decoded ahead / bare libjpeg", "BM_NextPictureDecodedNoLimit", "BM_LibjpegFullSize", "<= 1.2")
+for box in ("1920/1080", "768/614"):
+    name = "BM_NextPictureDecodedForView/" + box
+    print("  %-58s %7.1f ms %7.1f ms  %5.2f" % ("decoded for a %s view / whole" % box.replace("/", "x"), t[name],
+                                                t["BM_NextPictureDecodedNoLimit"], t[name] / t["BM_NextPictureDecodedNoLimit"]))
 print("  %-58s %7.1f ms" % ("next picture decoded ahead whole (the device's way), final frame", t["BM_ShowPredecodedNeighbour"]))
 print("  %-58s %7.1f ms %7s     %5.2f  (target <= 1 frame, 16.7 ms)" % (
     "next picture decoded ahead for the view: final frame, 1920x1080", t["BM_ShowNeighbourCopy"], "", t["BM_ShowNeighbourCopy"] / 16.7))
