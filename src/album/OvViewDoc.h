@@ -12,6 +12,7 @@
 #include "album/DocumentBase.h"
 #include "album/RatingFilter.h"
 #include "album/ShownPictures.h"
+#include "album/ThumbnailBudget.h"
 
 class Image;
 class ThumbnailPool;
@@ -57,12 +58,19 @@ public:
     int ThumbnailBox() const { return m_thumbnailBox; }
     // The pictures a view has on screen now (a grid's cells), whose thumbnails are made first; a
     // count of 0: none, the current picture's neighbourhood goes first.
-    void SetShownPictures(int first, int count) {
-        m_shownFirst = first;
-        m_shownCount = count;
-    }
+    // Cells shown again whose thumbnails were let go take them back from the cache before they are
+    // drawn.
+    void SetShownPictures(int first, int count);
     // Where the thumbnails are made outwards from: the middle of the pictures shown, else the current one.
     int ThumbnailCentre() const;
+    // The memory the thumbnails may hold, and the pictures that may hold one now: the whole album when
+    // it fits, else a window around ThumbnailCentre.
+    ThumbnailBudget& GetThumbnailBudget() { return m_thumbnailBudget; }
+    const ThumbnailBudget& GetThumbnailBudget() const { return m_thumbnailBudget; }
+    ThumbnailBudget::Window ThumbnailWindow() const;
+    // Lets go the thumbnails outside the window (and those of set-aside pictures) once it moved, the
+    // pictures changed or, with `added`, thumbnails came in; the idle rounds call it.
+    void KeepThumbnailsInBudget(bool added);
     // A picture decoded ahead on another thread, taken by EnsurePictureLoaded when it is that file's.
     void SetPicturePrefetch(PicturePrefetch* prefetch) { m_prefetch = prefetch; }
     // Edited pictures stay decoded when left, while together they hold at most `bytes`; past that,
@@ -212,6 +220,11 @@ private:
     ThumbnailPool* m_thumbnailPool = nullptr;
     int m_thumbnailBox = 50;  // Image::kThumbnailBox
     int m_shownFirst = 0, m_shownCount = 0;
+    ThumbnailBudget m_thumbnailBudget;
+    // What KeepThumbnailsInBudget last looked at.
+    ThumbnailBudget::Window m_trimmedWindow;
+    const void* m_trimmedPictures = nullptr;
+    size_t m_trimmedCount = 0;
     PicturePrefetch* m_prefetch = nullptr;
     ShownPictures m_shown;
     // The device pixels of the view last drawn, which the neighbours are decoded for.

@@ -158,6 +158,34 @@ void ThumbnailPool::ReleaseFreedMemory() {
 #endif
 }
 
+int ThumbnailPool::TakeBackShown(COvViewDoc& album, int first, int count) {
+    int taken = 0;
+    const COvViewDoc::Pictures& pictures = album.GetPictures();
+    const int end = int(std::min<int64_t>(int64_t(std::max(first, 0)) + count, int64_t(pictures.size())));
+    for (int i = std::max(first, 0); i < end; ++i) {
+        Image& record = *pictures[size_t(i)];
+        if (!record.m_thumbnailEvicted || !NeedsThumbnail(record)) continue;
+        auto made = Image::CreateForFile(record.m_name, record.m_folder, record.m_type);
+        if (!m_source.LoadCached(*made, album.ThumbnailBox())) continue;
+        // The record still has the file's camera data; reading it again would cost a file read a cell.
+        std::shared_ptr<const CameraData> camera = record.m_pixels->camera;
+        record.ShareThumbnail(*made);
+        record.m_pixels->camera = std::move(camera);
+        ++taken;
+    }
+    return taken;
+}
+
+void ThumbnailPool::LetGoUnheld() {
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        const auto& bitmap = it->second->m_pixels->thumbBitmap;
+        if (bitmap && bitmap.use_count() == 1)
+            it = m_made.erase(it);
+        else
+            ++it;
+    }
+}
+
 bool ThumbnailPool::ShareMade(COvViewDoc& album, int index, const QString& key) {
     const auto made = m_made.find(key);
     if (made == m_made.end()) return false;
@@ -171,21 +199,26 @@ int ThumbnailPool::NextMissing(const COvViewDoc& album, int& budget) {
     const int n = int(pictures.size());
     if (n == 0) return -1;
     const int centre = std::clamp(album.ThumbnailCentre(), 0, n - 1);
-    if (centre != m_centre || pictures.data() != m_data || pictures.size() != m_count) {
+    const ThumbnailBudget::Window window = album.ThumbnailWindow();
+    if (centre != m_centre || pictures.data() != m_data || pictures.size() != m_count ||
+        window.first != m_windowFirst || window.end != m_windowEnd) {
         if (centre != m_centre && m_centre >= 0) DropWaiting();
         m_centre = centre;
         m_data = pictures.data();
         m_count = pictures.size();
+        m_windowFirst = window.first;
+        m_windowEnd = window.end;
         m_radius = 0;
     }
     // A record whose file is being made for another one shares that result once it is in.
     auto wanted = [&](int i) {
-        if (i < 0 || i >= n) return false;
+        if (!window.Contains(i)) return false;
         const Image& picture = *pictures[size_t(i)];
         return NeedsThumbnail(picture) && !m_underWay.count(&picture) &&
                (m_keysUnderWay.empty() || !m_keysUnderWay.count(KeyOf(picture)));
     };
-    for (; m_radius < n; ++m_radius) {
+    const int reach = std::max(centre - window.first, window.end - 1 - centre) + 1;
+    for (; m_radius < reach; ++m_radius) {
         if (--budget < 0) return kOutOfBudget;
         if (wanted(centre + m_radius)) return centre + m_radius;
         if (m_radius > 0 && wanted(centre - m_radius)) return centre - m_radius;
@@ -213,7 +246,9 @@ bool ThumbnailPool::Feed(COvViewDoc& album) {
         // Nothing under way: look once over the whole album for a thumbnail lost meanwhile (a job
         // whose result was dropped) before calling the work done.
         const auto& pictures = album.GetPictures();
-        if (std::none_of(pictures.begin(), pictures.end(), [](const auto& p) { return NeedsThumbnail(*p); })) {
+        const ThumbnailBudget::Window window = album.ThumbnailWindow();
+        if (std::none_of(pictures.begin() + window.first, pictures.begin() + window.end,
+                         [](const auto& p) { return NeedsThumbnail(*p); })) {
             // The made records serve the records of this round only: one added later, perhaps of a
             // file changed since, is made afresh (through the cache, which checks the file).
             m_made.clear();

@@ -42,6 +42,12 @@ public:
     bool Busy() const;
     // Forgets everything under way (the album was emptied or replaced).
     void Reset();
+    // Gives the records among `count` from `first` whose thumbnails were let go theirs back from the
+    // cache, on this thread, so that cells seen before never show a placeholder; a file not in the
+    // cache waits for its job. Returns how many came back.
+    int TakeBackShown(COvViewDoc& album, int first, int count);
+    // Forgets the thumbnails kept for a file's other records that no record holds any more.
+    void LetGoUnheld();
 
 private:
     struct Result {
@@ -89,8 +95,10 @@ private:
     std::unordered_map<QString, std::unique_ptr<Image>> m_made;
     static constexpr size_t kMaxMade = 65536;
     // Pictures within m_radius of m_centre have their thumbnail or a job; reset when the album moves.
+    // Only those in m_window (the album's ThumbnailWindow) get one.
     int m_radius = 0;
     int m_centre = -1;
+    int m_windowFirst = 0, m_windowEnd = 0;
     const void* m_data = nullptr;
     size_t m_count = 0;
 };

@@ -32,6 +32,17 @@ void ThumbnailSource::Make(Image& made, int box) const {
     m_own.Store(made, box);
 }
 
+bool ThumbnailSource::LoadCached(Image& made, int box) const {
+    if (m_shared.Enabled() && SharedThumbnailCache::FolderEdge(box) > 0) {
+        if (!m_shared.Load(made, box)) return false;
+        ++g_sharedServed;
+        return true;
+    }
+    if (!m_own.Load(made, box)) return false;
+    ++g_ownServed;
+    return true;
+}
+
 void ThumbnailSource::DecodeForShared(Image& made, int box) const {
     ++g_decoded;
     made.m_thumbnailInSrgb = true;

@@ -16,6 +16,9 @@ public:
 
     // Makes the thumbnail of `made`, a fresh record of its file, for `box`.
     void Make(Image& made, int box) const;
+    // Only from the cache Make would use, no decode and no camera data read: false when it has no
+    // entry for the file as it is now.
+    bool LoadCached(Image& made, int box) const;
     // Tidies the caches once (off the user-interface thread).
     void Trim() const;
 

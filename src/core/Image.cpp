@@ -149,6 +149,7 @@ bool Image::LoadThumbnail(int box) {
     UpdateFileSize();
     ReadCamera();
     m_thumbnailLoaded = true;
+    m_thumbnailEvicted = false;
     m_thumbnailBox = uint16_t(box);
     return true;
 }
@@ -180,6 +181,7 @@ void Image::ShareThumbnail(const Image& made) {
     if (m_description.isEmpty()) m_description = made.m_description;
     if (m_author.isEmpty()) m_author = made.m_author;
     m_thumbnailLoaded = true;
+    m_thumbnailEvicted = false;
     m_thumbnailBox = made.m_thumbnailBox;
 }
 

@@ -135,6 +135,9 @@ public:
     // The thumbnail's pixels go to sRGB rather than the screen's colours: they are kept for other
     // programs, and turned for the screen afterwards.
     bool m_thumbnailInSrgb = false;
+    // The thumbnail was let go to keep the album's thumbnails within their memory: it was made once,
+    // so a view that shows the record again takes it back from the cache at once.
+    bool m_thumbnailEvicted = false;
     // Why the last decode failed: None while the file decodes, FileNotFound, AccessDenied,
     // NotEnoughMemory, NotPlainFile, ... and InvalidParameter for data that is no such picture. Set on
     // whichever thread decoded; only the interface thread tells the user.

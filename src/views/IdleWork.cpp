@@ -24,7 +24,8 @@ bool WantsDecode(const COvViewDoc& album, const Image& picture) {
 IdleTask NextIdleTask(const COvViewDoc& album, int viewMode, bool withThumbnails) {
     const COvViewDoc::Pictures& pictures = album.m_pictures;
     const int count = int(pictures.size());
-    for (int i = 0; withThumbnails && i < count; ++i) {
+    const ThumbnailBudget::Window window = album.ThumbnailWindow();
+    for (int i = window.first; withThumbnails && i < window.end; ++i) {
         const Image& picture = *pictures[size_t(i)];
         if (picture.m_exists && !picture.m_thumbnailLoaded) return {IdleTask::Thumbnail, i};
     }
@@ -51,9 +52,11 @@ bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeV
     if (count < kFrameworkRounds) return true;
     if (!album || !host || !host->IdleWorkEnabled()) return false;
     ThumbnailPool* pool = album->GetThumbnailPool();
+    const int installed = pool ? pool->Install(*album) : 0;
+    album->KeepThumbnailsInBudget(installed > 0);
     if (pool) {
         // One repaint for everything that finished since the last round.
-        if (pool->Install(*album) > 0) Repaint(activeView);
+        if (installed > 0) Repaint(activeView);
         pool->Feed(*album);  // the pool wakes the idle work when its results come
     }
     const IdleTask task = NextIdleTask(*album, host->ViewMode(), pool == nullptr);

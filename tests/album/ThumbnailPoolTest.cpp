@@ -17,6 +17,8 @@
 #include "AlbumTestSupport.h"
 #include "JpegFixture.h"
 #include "album/OvViewDoc.h"
+#include "album/ThumbnailBudget.h"
+#include "album/ThumbnailSource.h"
 #include "core/Image.h"
 
 using namespace albumtest;
@@ -224,6 +226,89 @@ TEST_F(ThumbnailPoolTest, ThePicturesShownComeFirstAndAJumpReordersTheWork) {
     RunUntilDone(pool, album);
     for (const auto& p : album.GetPictures()) EXPECT_TRUE(p->m_thumbnailLoaded);
     album.RemoveView(&order);
+}
+
+// A grid scrolled from one end of an album too large for the thumbnails' memory to the other: at no
+// point do more records hold thumbnails than the window around the cells shown, the records keep
+// everything but the pixels, a picture held decoded keeps its thumbnail, and cells seen before take
+// theirs back from the cache before they are drawn, the same pixels, with no decode.
+TEST_F(ThumbnailPoolTest, ThumbnailsHeldStayWithinTheBudgetWhileAGridScrollsEndToEnd) {
+    const int n = 90, shown = 6, window = 24;
+    for (int i = 0; i < n; ++i) Picture("p" + std::to_string(1000 + i) + ".jpg", 40, 30, i);
+    COvViewDoc album;
+    album.AddFolder(Device("P"), false);
+    ASSERT_EQ(album.GetPictureCount(), n);
+    album.GetThumbnailBudget().SetBytes(window * ThumbnailBudget::BytesFor(album.ThumbnailBox()));
+    album.SetShownPictures(0, shown);
+    ThumbnailPool pool(ThumbnailCache(Host("cache"), ThumbnailCache::kDefaultCap), nullptr, 2);
+    album.SetThumbnailPool(&pool);
+    const auto runUntilDone = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            album.KeepThumbnailsInBudget(pool.Install(album) > 0);
+            if (!pool.Feed(album) && !pool.Busy()) return;
+            QCoreApplication::processEvents();
+        }
+        ADD_FAILURE() << "the pool did not finish";
+    };
+    runUntilDone();
+    const auto held = [&] { return ThumbnailBudget::Measure(album.GetPictures()).count; };
+    EXPECT_EQ(held(), size_t(window));
+    Image& first = *album.GetPictures()[0];
+    first.SetDescription(QStringLiteral("kept"));
+    const std::vector<uint8_t> firstPixels = Pixels(first);
+    const int firstWidth = first.m_pixels->sourceWidth;
+    Image& decoded = *album.GetPictures()[2];
+    ASSERT_TRUE(decoded.LoadPicture(800, 600));
+    size_t most = 0;
+    for (int top = 0; top + shown <= n; top += shown) {
+        album.SetShownPictures(top, shown);
+        runUntilDone();
+        most = std::max(most, held());
+        for (int i = top; i < top + shown; ++i) ASSERT_TRUE(album.GetPictures()[size_t(i)]->m_thumbnailLoaded) << i;
+    }
+    // The window and the picture held decoded.
+    EXPECT_LE(most, size_t(window) + 1);
+    EXPECT_TRUE(decoded.m_thumbnailLoaded);
+    EXPECT_FALSE(first.m_thumbnailLoaded);
+    EXPECT_EQ(first.GetDescription(), QStringLiteral("kept"));
+    EXPECT_EQ(first.m_pixels->sourceWidth, firstWidth);
+    EXPECT_TRUE(first.m_exists);
+
+    const uint64_t decodes = ThumbnailSource::Totals().decoded;
+    album.SetShownPictures(0, shown);
+    for (int i = 0; i < shown; ++i) EXPECT_TRUE(album.GetPictures()[size_t(i)]->m_thumbnailLoaded) << i;
+    EXPECT_EQ(Pixels(first), firstPixels);
+    runUntilDone();
+    EXPECT_EQ(ThumbnailSource::Totals().decoded, decodes);
+    EXPECT_LE(held(), size_t(window) + 1);
+    album.SetThumbnailPool(nullptr);
+}
+
+// Which pictures may hold thumbnails: the whole album where it fits, else a window around the centre,
+// moved inside the album at its ends, never smaller than three times the cells shown.
+TEST(ThumbnailBudgetTest, TheWindowCoversTheAlbumWhereItFitsElseTheCentre) {
+    const size_t each = ThumbnailBudget::BytesFor(50);
+    struct Case {
+        int count, centre, shown;
+        size_t thumbnails;  // the budget, in thumbnails of 50 pixels
+        int first, end;
+    } cases[] = {
+        {100, 50, 10, 100, 0, 100}, {100, 50, 10, 40, 31, 71}, {100, 3, 10, 40, 0, 40},
+        {100, 98, 10, 40, 60, 100}, {100, 50, 20, 10, 21, 81}, {100, 50, 0, 0, 49, 52},
+        {0, 0, 0, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<int>{c.count, c.centre, c.shown, int(c.thumbnails)}));
+        const ThumbnailBudget budget(c.thumbnails * each);
+        const ThumbnailBudget::Window w = budget.WindowFor(c.count, c.centre, c.shown, 50);
+        EXPECT_EQ(w.first, c.first);
+        EXPECT_EQ(w.end, c.end);
+    }
+    // A thumbnail at twice the box holds about four times the bytes, so a quarter as many fit.
+    const ThumbnailBudget budget(400 * each);
+    EXPECT_NEAR(budget.WindowFor(1000, 500, 1, 100).Size(), 100, 3);
 }
 
 }  // namespace

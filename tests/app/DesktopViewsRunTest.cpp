@@ -136,6 +136,41 @@ TEST_F(DesktopViewsRunTest, ThumbnailsAreMadeAtTheSizeShown) {
     EXPECT_EQ(sizes("device")["wide.jpg"], "50x37");
 }
 
+// Thumbnails beyond their memory: only a window of pictures around the cells on screen holds them
+// while the grid goes from one end to the other, and the first screen, shown again, has its
+// thumbnails back from the cache before anything waits for the workers.
+TEST_F(DesktopViewsRunTest, TheThumbnailsHeldStayWithinTheirMemory) {
+    Pictures(99);
+    const QString pic = box.Host("Many/p00.jpg");
+    // 40 thumbnails of 256 pixels.
+    environmentOverrides.push_back({QStringLiteral("ORVANEL_THUMBNAIL_MEMORY"), QString::number(40 * (768 * 256 + 128))});
+    Result r = Run(Script("menu View>Thumbnails\nmenu View>Thumbnail Size>Huge\nwait-idle\n" + StateLine("top") +
+                          "\nscroll bottom\nwait-idle\n" + StateLine("end") + "\nscroll top\n" + StateLine("back") + "\nwait-idle\n" + StateLine("again")),
+                   Desktop({pic}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const auto held = [&](const char* name) { return State(name)["thumbnailsHeld"].toObject(); };
+    EXPECT_EQ(held("top")["window"].toArray(), Ints({0, 40}));
+    EXPECT_EQ(held("end")["window"].toArray(), Ints({59, 99}));
+    EXPECT_EQ(held("top")["budget"].toDouble(), 40.0 * (768 * 256 + 128));
+    for (const char* name : {"top", "end", "back", "again"}) {
+        if (name != std::string("back")) EXPECT_GE(held(name)["count"].toInt(), 36) << name;
+        // The window, and the current picture, decoded.
+        EXPECT_LE(held(name)["count"].toInt(), 41) << name;
+        EXPECT_GT(held(name)["bytes"].toDouble(), 0) << name;
+    }
+    const QJsonArray end = State("end")["pictures"].toArray(), back = State("back")["pictures"].toArray();
+    EXPECT_FALSE(end[10].toObject()["thumbnailLoaded"].toBool());
+    EXPECT_EQ(end[10].toObject()["thumbWidth"].toInt(), 0);
+    EXPECT_EQ(end[10].toObject()["sourceWidth"].toInt(), 64);
+    const QJsonObject v = View(State("back"));
+    const int shown = v["columns"].toInt() * (600 / v["cell"].toArray()[1].toInt() + 1);
+    for (int i = 0; i < shown; ++i) EXPECT_TRUE(back[i].toObject()["thumbnailLoaded"].toBool()) << i;
+    // The pictures the window never reached were never decoded; those taken back were not again.
+    EXPECT_EQ(State("end")["thumbnailsMade"].toObject()["decoded"].toInt(), 80);
+    EXPECT_EQ(State("back")["thumbnailsMade"].toObject()["decoded"].toInt(), 80);
+    EXPECT_EQ(State("again")["thumbnailsMade"].toObject()["decoded"].toInt(), 80);
+}
+
 TEST_F(DesktopViewsRunTest, GridKeysClicksAndDoubleClicks) {
     Pictures(10);
     const QString pic = box.Host("Many/p00.jpg");

@@ -118,6 +118,17 @@ QJsonObject ProgramState(const CViewerApp& app) {
                     {QStringLiteral("ownCache"), double(made.ownServed)},
                     {QStringLiteral("sharedCache"), double(made.sharedServed)},
                     {QStringLiteral("sharedStored"), double(made.sharedStored)}};
+    // The thumbnails the records hold (one a file), their bytes, what they may hold and the pictures
+    // that may hold one now.
+    if (album) {
+        const ThumbnailBudget::Held held = ThumbnailBudget::Measure(album->GetPictures());
+        const ThumbnailBudget::Window window = album->ThumbnailWindow();
+        state[QStringLiteral("thumbnailsHeld")] =
+            QJsonObject{{QStringLiteral("count"), double(held.count)},
+                        {QStringLiteral("bytes"), double(held.bytes)},
+                        {QStringLiteral("budget"), double(album->GetThumbnailBudget().Bytes())},
+                        {QStringLiteral("window"), QJsonArray{window.first, window.end}}};
+    }
     AddCommandState(state, app);
     AddFrameState(state, frame);
     return state;
