@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/LazyPixels.h"
 #include "core/PixelBuffer.h"
 #include "platform/LastError.h"
 
@@ -111,13 +112,7 @@ public:
     // never hold the same pixel memory once it returns.
     static bool SaveAs(Image& old, Image& target);
 
-private:
-    // Inside the record rather than beside it: an album of a million pictures holds a million records
-    // before any is decoded, and a second allocation each costs as much as a text.
-    PixelBuffer m_pixelStore;
-
-public:
-    PixelBuffer* const m_pixels = &m_pixelStore;
+    LazyPixels m_pixels;
     QString m_name;
     QString m_folder;
     QString m_type;

@@ -106,7 +106,7 @@ void CSlideShowView::ShowSlide(int index) {
 
 void CSlideShowView::PlaceShown() {
     Image* picture = m_shown.record.get();
-    const PixelBuffer* px = picture ? picture->m_pixels : nullptr;
+    const PixelBuffer* px = picture ? picture->m_pixels.get() : nullptr;
     if (!px || !px->bitmap) {
         m_placement = {};
         m_scale = 1.0f;
@@ -136,7 +136,7 @@ bool CSlideShowView::DecodeAhead() {
     const int next = SlideAt(m_position + 1);
     if (next < 0 || next >= int(m_document->m_pictures.size()) || m_ahead.index == next || AlbumChanged()) return false;
     m_ahead = MakeSlide(next);
-    if (const PixelBuffer* px = m_ahead.record ? m_ahead.record->m_pixels : nullptr; px && px->bitmap) {
+    if (const PixelBuffer* px = m_ahead.record ? m_ahead.record->m_pixels.get() : nullptr; px && px->bitmap) {
         const SlidePlacement p =
             ::PlaceSlide(px->width, px->height, ClientWidth(), ClientHeight(), m_options.panScan);
         const platform::ColourStep colours = DisplayColours(*px);
@@ -148,7 +148,7 @@ bool CSlideShowView::DecodeAhead() {
 void CSlideShowView::OnDraw(Bitmap& surface) {
     DC dc(surface);
     const int cw = dc.Width(), ch = dc.Height();
-    const PixelBuffer* px = m_shown.record ? m_shown.record->m_pixels : nullptr;
+    const PixelBuffer* px = m_shown.record ? m_shown.record->m_pixels.get() : nullptr;
     // A slide that cannot be decoded shows the background alone.
     if (!px || !px->bitmap) {
         dc.FillRect({0, 0, cw, ch}, kBackground);

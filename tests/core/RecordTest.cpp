@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <thread>
 #include <vector>
 
 #include "CoreFixtures.h"
@@ -144,6 +145,23 @@ TEST(RecordTest, AFailedLoadKeepsItsCauseAndLogsIt) {
         EXPECT_TRUE(logged[0].contains(QLatin1String(c.logged))) << logged[0].toStdString();
     }
     qInstallMessageHandler(before);
+}
+
+// A record made for a file holds no pixel buffer until one is asked for; the first ask makes it
+// once, however many threads ask at the same moment, and every later one gets that buffer.
+TEST(RecordTest, ThePixelBufferIsMadeOnceWhenFirstAskedFor) {
+    const auto record = Image::CreateForFile(QStringLiteral("a.jpg"), QStringLiteral("\\F"), QStringLiteral("jpg"));
+    EXPECT_FALSE(record->m_pixels.Made());
+    EXPECT_EQ(record->m_pixels->width, 0);
+    EXPECT_TRUE(record->m_pixels.Made());
+    for (int round = 0; round < 50; ++round) {
+        Image image;
+        PixelBuffer* seen[4] = {};
+        std::vector<std::thread> threads;
+        for (PixelBuffer*& s : seen) threads.emplace_back([&image, &s] { s = image.m_pixels.get(); });
+        for (std::thread& t : threads) t.join();
+        for (PixelBuffer* s : seen) ASSERT_EQ(s, image.m_pixels.get());
+    }
 }
 
 TEST(RecordTest, FitThumbnailSizes) {
