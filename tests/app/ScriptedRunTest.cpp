@@ -1151,9 +1151,6 @@ TEST_F(ScriptedRunTest, RecursiveAddDirectoryEntersNoLinkToAFolder) {
     }
     box.WriteJpeg(QString::fromStdString(chain.substr(box.root().size() + 1) + "/deep.jpg"), 20, 20);
     std::filesystem::create_directory_symlink(box.root(), box.root() + "/Pics/root");
-    // The thumbnail cache's pictures are not the device's: kept outside the root the walk covers.
-    const testsupport::TempDir cache;
-    environmentOverrides.push_back({QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(cache.path())});
     const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32805\ndialog set 1001 \ndialog set 1002 1\n"
                                                "dialog press 1\nwait-idle\n%1")
                                     .arg(StateLine("w"))),

@@ -36,7 +36,7 @@ PrivateUserFolders::PrivateUserFolders(const std::string& base)
     std::filesystem::create_directories(base + "/run");
     std::filesystem::permissions(base + "/run", std::filesystem::perms::owner_all);
     const std::string values[kVars] = {store_,        base + "/config", base + "/data",
-                                       base + "/run", base + "/state",  base + "/cache"};
+                                       base + "/run", base + "/state",  cache_.path()};
     for (int i = 0; i < kVars; ++i) {
         const char* old = std::getenv(kUserVars[i]);
         had_[i] = old != nullptr;

@@ -22,8 +22,10 @@ private:
 };
 
 // Points the settings store and the XDG folders of this process into `base` for the object's life:
-// base/config/orvanel/registry.reg, base/config, base/data, base/run (0700), base/state, base/cache. The previous values come
-// back afterwards, so no test touches the user's real settings or desktop files.
+// base/config/orvanel/registry.reg, base/config, base/data, base/run (0700), base/state, and a cache
+// folder of its own outside `base`, so a walk of a device root that holds `base` finds no cache
+// entries. The previous values come back afterwards, so no test touches the user's real settings,
+// caches or desktop files.
 class PrivateUserFolders {
 public:
     explicit PrivateUserFolders(const std::string& base);
@@ -35,6 +37,7 @@ public:
 private:
     static constexpr int kVars = 6;
     std::string store_;
+    TempDir cache_;
     std::string saved_[kVars];
     bool had_[kVars] = {};
 };
