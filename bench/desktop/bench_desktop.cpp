@@ -141,6 +141,8 @@ void BM_ShowNeighbourCopy(benchmark::State& state) {
     {
         CFilmStripView view(&album, &host);
         view.resize(kViewWidth, kViewHeight);
+        // As the program's frame tells it: the zoom fits the picture area above the strip.
+        frame.clientHeight = view.PictureAreaHeight();
         album.m_zoomMode = COvViewDoc::kZoomFitScreen;
         album.SetCurrent(0, true);
         view.RenderNow();  // the current picture's copy, which also sizes the neighbour's

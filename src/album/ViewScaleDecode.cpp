@@ -1,6 +1,9 @@
 // The album's side of decoding for the view: which pictures are shown from a copy made for their
 // view, and when the whole picture takes its place.
 #include "album/OvViewDoc.h"
+
+#include <cmath>
+
 #include "core/Image.h"
 #include "platform/Presentation.h"
 
@@ -36,10 +39,17 @@ void COvViewDoc::EnsurePictureShown(int index, QSize viewPixels, float bufferSca
     m_viewBox = viewPixels;
     m_bufferScale = bufferScale;
     const PixelBuffer* shown = m_shown.Find(picture);
-    // A copy made for a smaller view (the window grew) is made again for this one while the picture
-    // still shows reduced; past its own size only the whole picture will do.
-    if (!shown || (!ShownPictures::Covers(*shown, m_zoomFactor * bufferScale) && m_zoomFactor * bufferScale < 1.0f)) {
+    if (!shown) {
         EnsurePicture(index, &m_viewBox);
+        shown = m_shown.Find(picture);
+    }
+    // A copy made for a smaller view (the window grew, or the zoom fits another area than the view
+    // drew) is made again for the size the zoom shows while that is still reduced; past the picture's
+    // own size only the whole picture will do.
+    const float need = m_zoomFactor * bufferScale;
+    if (shown && !ShownPictures::Covers(*shown, need) && need < 1.0f) {
+        const QSize box(int(std::ceil(shown->width * need)), int(std::ceil(shown->height * need)));
+        EnsurePicture(index, &box);
         shown = m_shown.Find(picture);
     }
     if (shown && !picture.m_loaded && !ShownPictures::Covers(*shown, m_zoomFactor * bufferScale))

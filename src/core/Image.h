@@ -63,8 +63,9 @@ public:
 
     bool LoadPicture(int maxWidth, int maxHeight);
     // LoadPicture for a view of boxWidth x boxHeight pixels that shows the whole picture: a format
-    // that decodes reduced (JPEG) gives a picture larger than the view to `shown` instead, reduced as
-    // far as it can be while still covering the fitted picture, and the record holds no picture. Its
+    // that decodes reduced (JPEG) gives a picture larger than the view to `shown` instead, decoded as
+    // reduced as it can be while still covering the fitted picture and then filtered to the fitted
+    // size (rounded up), and the record holds no picture. Its
     // width and height in `shown` stay those of the picture LoadPicture would hold, only the bitmap
     // is smaller, so sizes, zoom and pan are the real picture's. True for that; false when the record
     // decoded as LoadPicture does (the whole picture held, or the failure noted), or already holds

@@ -1,5 +1,7 @@
 #include "core/JPGImage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/CodecSettings.h"
@@ -10,6 +12,7 @@
 #include "platform/LastError.h"
 #include "platform/fs/AtomicSave.h"
 #include "platform/fs/HostFiles.h"
+#include "platform/gdi/AreaScale.h"
 #include "platform/gdi/Bitmap.h"
 
 namespace {
@@ -179,6 +182,25 @@ bool JPGImage::DecodePicture(int limitWidth, int limitHeight) {
     return DecodeFor(limitWidth, limitHeight, 0, 0, job);
 }
 
+namespace {
+
+// The copy held at the size the view shows it (filtered down from libjpeg's scale), rounded up so it
+// still covers the fitted zoom; kept at libjpeg's scale when there is no memory for the smaller one.
+void FitShownCopy(PixelBuffer& shown, int boxWidth, int boxHeight) {
+    const double fit = std::min({double(std::max(boxWidth, 1)) / shown.width,
+                                 double(std::max(boxHeight, 1)) / shown.height, 1.0});
+    const int w = std::max(1, int(std::ceil(shown.width * fit))), h = std::max(1, int(std::ceil(shown.height * fit)));
+    const uint16_t width = shown.width, height = shown.height;
+    if (w >= shown.bitmap->Width() || h >= shown.bitmap->Height()) return;
+    auto fitted = platform::AreaScaled(*shown.bitmap, w, h);
+    if (!fitted) return;
+    shown.SetPicture(std::move(fitted));
+    shown.width = width;
+    shown.height = height;
+}
+
+}  // namespace
+
 bool JPGImage::LoadForView(int maxWidth, int maxHeight, int boxWidth, int boxHeight, PixelBuffer& shown) {
     if (m_loaded || !m_exists) return false;
     BeginPictureLoad();
@@ -202,6 +224,7 @@ bool JPGImage::LoadForView(int maxWidth, int maxHeight, int boxWidth, int boxHei
     shown.metadata.heldWidth = shown.width;
     shown.metadata.heldHeight = shown.height;
     shown.camera = m_pixels->camera;
+    FitShownCopy(shown, boxWidth, boxHeight);
     m_pixels->SetPicture(nullptr);
     m_pixels->metadata = PictureMetadata();
     m_loadError = platform::ErrorCode::None;

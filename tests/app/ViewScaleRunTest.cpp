@@ -36,6 +36,7 @@ protected:
     static QJsonObject Picture(const QJsonObject& state, int index) {
         return state["pictures"].toArray()[index].toObject();
     }
+    static QJsonObject View(const QJsonObject& state) { return state["view"].toObject(); }
     static QString Command(int id) { return QStringLiteral("command %1\n").arg(id); }
     // How far the stripes of `image` (upright as `expected`) are from the pattern's: 0 when kept,
     // about 100 when a reduced copy was enlarged.
@@ -65,9 +66,12 @@ TEST_F(ViewScaleRunTest, ShownFromACopyWithTheRealSizeUntilAZoomPastItNeedsTheWh
     EXPECT_EQ(a["height"].toInt(), kHeight);
     ASSERT_TRUE(a["viewCopy"].isArray());
     EXPECT_LT(a["viewCopy"].toArray()[0].toInt(), kWidth);
-    // The neighbour is held for the view too, at a quarter (600 x 452 still covers 640 x 480 fitted).
+    // The neighbour is held for the view too, at the size it is shown (the zoom's, rounded up).
     EXPECT_FALSE(b["loaded"].toBool());
-    EXPECT_EQ(b["viewCopy"].toArray(), (QJsonArray{600, 452}));
+    const double zoom = View(start)["zoomPercent"].toDouble() / 100;
+    ASSERT_TRUE(b["viewCopy"].isArray());
+    EXPECT_NEAR(b["viewCopy"].toArray()[0].toInt(), kWidth * zoom, 1.0);
+    EXPECT_NEAR(b["viewCopy"].toArray()[1].toInt(), kHeight * zoom, 1.0);
     EXPECT_FALSE(Picture(start, 2).contains("viewCopy")) << "only the neighbours are decoded ahead";
 
     const QJsonObject actual = Picture(State("actual"), 0);
@@ -75,14 +79,16 @@ TEST_F(ViewScaleRunTest, ShownFromACopyWithTheRealSizeUntilAZoomPastItNeedsTheWh
     EXPECT_FALSE(actual.contains("viewCopy"));
     EXPECT_EQ(actual["width"].toInt(), kWidth);
 
-    // The copy is drawn where the whole picture is, filtered alike: the two frames hardly differ.
+    // The copy is drawn where the whole picture is, filtered alike: over the gradient (the right of
+    // the window; the stripes alias differently at each scale) the two frames hardly differ.
     const QImage fromCopy(copyShot), fromWhole(wholeShot);
     ASSERT_EQ(fromCopy.size(), fromWhole.size());
     double difference = 0;
+    int pixels = 0;
     for (int y = 0; y < fromCopy.height(); ++y)
-        for (int x = 0; x < fromCopy.width(); ++x)
+        for (int x = fromCopy.width() * 6 / 10; x < fromCopy.width(); ++x, ++pixels)
             difference += std::abs(qGray(fromCopy.pixel(x, y)) - qGray(fromWhole.pixel(x, y)));
-    EXPECT_LT(difference / (fromCopy.width() * fromCopy.height()), 3.0);
+    EXPECT_LT(difference / pixels, 2.0);
 
     // Leaving it, the whole picture goes and the neighbours are copies again.
     const QJsonObject next = State("next");
