@@ -338,16 +338,19 @@ private:
         } else {
             return false;
         }
-        if (RegValue* existing = key.Value(value.name)) {
+        if (RegValue* existing = key.values.empty() ? nullptr : key.Value(value.name)) {
             *existing = value;
             return true;
         }
+        ++entries_;
         if (key.values.capacity() == 0) {
-            key.values = RegValues(RegArenaAllocator<RegValue>(tree_.arena.get()));
-            key.values.reserve(1);  // most keys hold one value, and growing from none is dearer
+            // A key's first value, and most keys hold one: made in place, where growing from none is
+            // dearer. One value needs no index.
+            static_assert(kIndexedFrom > 1);
+            key.values = RegValues(1, value, RegArenaAllocator<RegValue>(tree_.arena.get()));
+            return true;
         }
         key.AddValue(std::move(value));
-        ++entries_;
         return true;
     }
 
