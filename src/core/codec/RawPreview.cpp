@@ -1,6 +1,7 @@
 #include "core/codec/RawPreview.h"
 
 #include "OrvanelFormats.h"
+#include "core/codec/LazyLibrary.h"
 
 #if ORVANEL_HAVE_RAW
 
@@ -23,11 +24,40 @@ namespace extraformats::raw {
 
 namespace {
 
+// The functions of LibRaw this decoder calls, found when the first RAW file is decoded; null when
+// the library or one of them is missing.
+#define ORVANEL_RAW_FUNCTIONS(X) \
+    X(libraw_close) \
+    X(libraw_dcraw_clear_mem) \
+    X(libraw_dcraw_make_mem_thumb) \
+    X(libraw_init) \
+    X(libraw_open_buffer) \
+    X(libraw_unpack_thumb)
+struct Api {
+    ORVANEL_RAW_FUNCTIONS(ORVANEL_LAZY_MEMBER)
+};
+
+const Api* Loaded() {
+    static const Api* const loaded = [] {
+        static LazyLibrary library(ORVANEL_RAW_R_SONAME);
+        static Api api;
+        bool ok = true;
+        ORVANEL_RAW_FUNCTIONS(ORVANEL_LAZY_BIND)
+        return ok ? &api : nullptr;
+    }();
+    return loaded;
+}
+
+// Only once Loaded() gave the functions.
+const Api& Lib() {
+    return *Loaded();
+}
+
 struct RawFree {
-    void operator()(libraw_data_t* r) const { libraw_close(r); }
+    void operator()(libraw_data_t* r) const { Lib().libraw_close(r); }
 };
 struct ThumbFree {
-    void operator()(libraw_processed_image_t* t) const { libraw_dcraw_clear_mem(t); }
+    void operator()(libraw_processed_image_t* t) const { Lib().libraw_dcraw_clear_mem(t); }
 };
 struct FileClose {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -81,21 +111,25 @@ bool DecodeJpegBytes(const uint8_t* data, size_t size, bool thumbnail, int box, 
 }  // namespace
 
 bool Decode(const uint8_t* data, size_t size, const Request& request, Decoded& out) {
-    std::unique_ptr<libraw_data_t, RawFree> raw(libraw_init(0));
+    if (!Loaded()) {
+        out.reason = "the RAW library cannot be loaded";
+        return false;
+    }
+    std::unique_ptr<libraw_data_t, RawFree> raw(Lib().libraw_init(0));
     if (!raw) return false;
     // LibRaw only reads from the buffer.
-    if (libraw_open_buffer(raw.get(), const_cast<uint8_t*>(data), size) != LIBRAW_SUCCESS) {
+    if (Lib().libraw_open_buffer(raw.get(), const_cast<uint8_t*>(data), size) != LIBRAW_SUCCESS) {
         out.reason = "not a RAW file LibRaw knows";
         return false;
     }
     out.sensorWidth = raw->sizes.width;
     out.sensorHeight = raw->sizes.height;
-    if (libraw_unpack_thumb(raw.get()) != LIBRAW_SUCCESS) {
+    if (Lib().libraw_unpack_thumb(raw.get()) != LIBRAW_SUCCESS) {
         out.reason = "the RAW file holds no preview";
         return false;
     }
     int error = 0;
-    std::unique_ptr<libraw_processed_image_t, ThumbFree> thumb(libraw_dcraw_make_mem_thumb(raw.get(), &error));
+    std::unique_ptr<libraw_processed_image_t, ThumbFree> thumb(Lib().libraw_dcraw_make_mem_thumb(raw.get(), &error));
     if (!thumb) {
         out.reason = "the RAW file's preview cannot be read";
         return false;
