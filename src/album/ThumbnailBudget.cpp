@@ -35,7 +35,8 @@ ThumbnailBudget::Window ThumbnailBudget::WindowFor(int count, int centre, int sh
 }
 
 bool ThumbnailBudget::Evict(Image& picture) {
-    if (!picture.m_pixels->thumbBitmap || picture.m_loaded) return false;
+    // A record whose pixel buffer was never made has no thumbnail, and asking would make the buffer.
+    if (!picture.m_pixels.Made() || !picture.m_pixels->thumbBitmap || picture.m_loaded) return false;
     picture.m_pixels->SetThumbnail(nullptr);
     picture.m_thumbnailLoaded = false;
     picture.m_thumbnailEvicted = true;
@@ -56,6 +57,7 @@ ThumbnailBudget::Held ThumbnailBudget::Measure(const Pictures& pictures) {
     Held held;
     std::unordered_set<const platform::Bitmap*> shared;
     for (const auto& picture : pictures) {
+        if (!picture->m_pixels.Made()) continue;
         const auto& bitmap = picture->m_pixels->thumbBitmap;
         if (!bitmap) continue;
         if (bitmap.use_count() > 1 && !shared.insert(bitmap.get()).second) continue;

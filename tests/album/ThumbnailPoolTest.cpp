@@ -255,6 +255,8 @@ TEST_F(ThumbnailPoolTest, ThumbnailsHeldStayWithinTheBudgetWhileAGridScrollsEndT
     runUntilDone();
     const auto held = [&] { return ThumbnailBudget::Measure(album.GetPictures()).count; };
     EXPECT_EQ(held(), size_t(window));
+    // Records the window has not reached hold no pixel buffer, letting go or not.
+    EXPECT_FALSE(album.GetPictures()[n - 1]->m_pixels.Made());
     Image& first = *album.GetPictures()[0];
     first.SetDescription(QStringLiteral("kept"));
     const std::vector<uint8_t> firstPixels = Pixels(first);
