@@ -10,6 +10,7 @@
 
 #include "OrvanelFormats.h"
 #include "ProgramIdentity.h"
+#include "support/jpeg/CameraFileFixture.h"
 #include "support/jpeg/FormatFixture.h"
 #include "core/Image.h"
 #include "core/JPGImage.h"
@@ -109,7 +110,7 @@ TEST_F(ToolPictureTest, InfoPrintsTheRecord) {
     EXPECT_EQ(json["description"].toString(), "Lake");
 }
 
-// The tool does not link the HEIF and JPEG XL libraries: they are loaded by the first picture of theirs.
+// The tool does not link the HEIF, JPEG XL and RAW libraries: they are loaded by the first picture of theirs.
 TEST_F(ToolPictureTest, PicturesOfTheLibrariesLoadedWhenNeededDecode) {
     constexpr int w = 24, h = 16;
     std::string rgb(size_t(w * h * 3), '\0');
@@ -119,6 +120,7 @@ TEST_F(ToolPictureTest, PicturesOfTheLibrariesLoadedWhenNeededDecode) {
         bool have;
         const char* name;
         std::string bytes;
+        int width = w, height = h;
     };
     const Case cases[] = {
         {ORVANEL_HAVE_JXL && fixture::HaveJxlEncoder(), "p.jxl",
@@ -126,7 +128,16 @@ TEST_F(ToolPictureTest, PicturesOfTheLibrariesLoadedWhenNeededDecode) {
         {ORVANEL_HAVE_HEIF && fixture::HaveHeifEncoder(false), "p.heic",
          fixture::HaveHeifEncoder(false) ? fixture::EncodeHeif(pixels, w, h, false, {}) : std::string()},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    if (ORVANEL_HAVE_RAW) {
+        // A DNG whose full-size preview LibRaw gives: 48 x 36 (the small one for the grid is 16 x 12).
+        MakeJpeg(dir.file("small.jpg"), 16, 12);
+        MakeJpeg(dir.file("large.jpg"), 48, 36);
+        ASSERT_TRUE(fixture::WriteCameraDng(dir.file("p.dng"), testsupport::ReadFile(dir.file("small.jpg")), 16, 12,
+                                            testsupport::ReadFile(dir.file("large.jpg")), 48, 36, 1, 128, 96));
+        all.push_back({true, "p.dng", testsupport::ReadFile(dir.file("p.dng")), 48, 36});
+    }
+    for (const Case& c : all) {
         if (!c.have) continue;
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.empty());
@@ -134,8 +145,8 @@ TEST_F(ToolPictureTest, PicturesOfTheLibrariesLoadedWhenNeededDecode) {
         const ToolRun run = Tool({"info", Q(dir.file(c.name))});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(run.json()["loaded"].toBool());
-        EXPECT_EQ(run.json()["width"].toInt(), w);
-        EXPECT_EQ(run.json()["height"].toInt(), h);
+        EXPECT_EQ(run.json()["width"].toInt(), c.width);
+        EXPECT_EQ(run.json()["height"].toInt(), c.height);
     }
 }
 

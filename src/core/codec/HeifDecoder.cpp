@@ -44,25 +44,7 @@ namespace {
     X(heif_image_release) \
     X(heif_init) \
     X(heif_nclx_color_profile_free)
-struct Api {
-    ORVANEL_HEIF_FUNCTIONS(ORVANEL_LAZY_MEMBER)
-};
-
-const Api* Loaded() {
-    static const Api* const loaded = [] {
-        static LazyLibrary library(ORVANEL_HEIF_SONAME);
-        static Api api;
-        bool ok = true;
-        ORVANEL_HEIF_FUNCTIONS(ORVANEL_LAZY_BIND)
-        return ok ? &api : nullptr;
-    }();
-    return loaded;
-}
-
-// Only once Loaded() gave the functions.
-const Api& Lib() {
-    return *Loaded();
-}
+ORVANEL_LAZY_TABLE(ORVANEL_HEIF_FUNCTIONS, ORVANEL_HEIF_SONAME)
 
 struct ContextFree {
     void operator()(heif_context* c) const { Lib().heif_context_free(c); }

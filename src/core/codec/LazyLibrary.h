@@ -35,3 +35,21 @@ private:
 //   bool ok = true;  FUNCTIONS(ORVANEL_LAZY_BIND)  // with `library` and `api` in scope
 #define ORVANEL_LAZY_MEMBER(f) decltype(&::f) f = nullptr;
 #define ORVANEL_LAZY_BIND(f) ok = library.Bind(api.f, #f) && ok;
+
+// The usual table of one library: `Api` with FUNCTIONS' members, `Loaded()` (null when the library
+// or one of them is missing) and `Lib()` for use once Loaded() gave them.
+#define ORVANEL_LAZY_TABLE(FUNCTIONS, SONAME)                 \
+    struct Api {                                              \
+        FUNCTIONS(ORVANEL_LAZY_MEMBER)                        \
+    };                                                        \
+    const Api* Loaded() {                                     \
+        static const Api* const loaded = [] {                 \
+            static LazyLibrary library(SONAME);               \
+            static Api api;                                   \
+            bool ok = true;                                   \
+            FUNCTIONS(ORVANEL_LAZY_BIND)                      \
+            return ok ? &api : nullptr;                       \
+        }();                                                  \
+        return loaded;                                        \
+    }                                                         \
+    const Api& Lib() { return *Loaded(); }

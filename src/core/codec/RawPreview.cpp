@@ -33,25 +33,7 @@ namespace {
     X(libraw_init) \
     X(libraw_open_buffer) \
     X(libraw_unpack_thumb)
-struct Api {
-    ORVANEL_RAW_FUNCTIONS(ORVANEL_LAZY_MEMBER)
-};
-
-const Api* Loaded() {
-    static const Api* const loaded = [] {
-        static LazyLibrary library(ORVANEL_RAW_R_SONAME);
-        static Api api;
-        bool ok = true;
-        ORVANEL_RAW_FUNCTIONS(ORVANEL_LAZY_BIND)
-        return ok ? &api : nullptr;
-    }();
-    return loaded;
-}
-
-// Only once Loaded() gave the functions.
-const Api& Lib() {
-    return *Loaded();
-}
+ORVANEL_LAZY_TABLE(ORVANEL_RAW_FUNCTIONS, ORVANEL_RAW_R_SONAME)
 
 struct RawFree {
     void operator()(libraw_data_t* r) const { Lib().libraw_close(r); }
