@@ -14,9 +14,9 @@ namespace platform::registry {
 
 // The store's contents in memory. Children and values keep the order they were made in, which is
 // also the order of the file; names match without regard to letter case. A tree read from a file
-// keeps that file's text (RegTree::source), and the names and texts read without escapes are views
-// into it (QString::fromRawData), so a large store costs no allocation per name: such a string is
-// valid only while its tree, or a copy of it, is.
+// keeps the characters it read (RegTree::source), and the names and texts read without escapes are
+// views into them (QString::fromRawData), so a large store costs no allocation per name: such a
+// string, and any copy of it, is valid only while its tree is.
 struct RegValue {
     QString name;  // empty: the key's default value
     ValueType type = ValueType::String;
@@ -106,7 +106,7 @@ struct RegTree {
 
     std::unique_ptr<RegArena> arena;  // first, so that it goes last
     RegKey roots[2];                  // indexed by Root
-    QString source;                   // the text a parsed tree was read from, which its names and texts view
+    QString source;                   // what a parsed tree's names and texts view (see RegistryParser)
     RegKey& RootKey(Root root) { return roots[int(root)]; }
     const RegKey& RootKey(Root root) const { return roots[int(root)]; }
     // The key at `parts` below `root`, or null; Make() creates what is missing.
