@@ -55,7 +55,8 @@ FolderListings::Listing FolderListings::List(const QString& folder, Entry entry)
     // A link found in the tree is not opened at all: it would be followed before it could be looked at.
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY | (entry == Entry::Found ? O_NOFOLLOW : 0);
     const int fd = fs::host::RefusedForTesting(host, false) ? -1 : ::open(host.c_str(), flags);
-    if (fd < 0 && errno == ELOOP && entry == Entry::Found && fs::host::IsLink(host)) {
+    const int openError = errno;
+    if (fd < 0 && openError == ELOOP && entry == Entry::Found && fs::host::IsLink(host)) {
         listing.skipped = true;
         return listing;
     }
@@ -72,6 +73,7 @@ FolderListings::Listing FolderListings::List(const QString& folder, Entry entry)
             listing.inode = uint64_t(st.st_ino);
         }
     }
+    if (fd < 0) errno = openError;  // what the listing reports
     listing.listed = fs::FindFilesInOpenFolder(fd, folder, host, listing.entries, fs::FindDetail::Kinds);
     if (!listing.listed) listing.cause = platform::LastError();
     return listing;
@@ -84,11 +86,13 @@ size_t FolderListings::Request(const QString& folder, Entry entry) {
 size_t FolderListings::Request(const std::vector<std::pair<QString, Entry>>& folders) {
     size_t first;
     int wake;
+    bool wakeAll;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         first = m_slots.size();
         for (const auto& [folder, entry] : folders) m_slots.push_back({folder, entry, State::Queued, {}});
         wake = int(std::min(folders.size(), size_t(m_idle)));
+        wakeAll = wake > 1 && wake == m_idle;
         // Without threads (none could be started) the taker makes every listing itself.
         if (m_threads.empty() && !folders.empty()) {
             try {
@@ -97,7 +101,7 @@ size_t FolderListings::Request(const std::vector<std::pair<QString, Entry>>& fol
             }
         }
     }
-    if (wake == m_idle && wake > 1)
+    if (wakeAll)
         m_work.notify_all();
     else
         for (int i = 0; i < wake; ++i) m_work.notify_one();

@@ -228,22 +228,19 @@ namespace {
 // folder `folder`, the entries matching `mask`; the descriptor is closed.
 bool ListOpenFolder(int fd, const QString& folder, const std::string& host, const QString& mask,
                     std::vector<FindEntry>& entries, FindDetail detail) {
+    const int openError = errno;  // before anything here can change it
     entries.clear();
-    const bool root = IsRoot(folder);
     DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!dir) {
-        if (fd >= 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-        }
-        const int error = errno;
+        const int error = fd < 0 ? openError : errno;
+        if (fd >= 0) ::close(fd);
         // A folder that is not there is an ordinary answer; one that cannot be read is worth a line.
         if (error != ENOENT && error != ENOTDIR)
             qCInfo(lcFs, "cannot list the folder %s: %s", host.c_str(), std::strerror(error));
         SetLastErrorFromErrno(error);
         return false;
     }
+    const bool root = IsRoot(folder);
     const int cardCount = root ? int(StorageCardNames().size()) : 0;
     const bool everything = mask == QLatin1String("*");
     while (dirent* d = ::readdir(dir)) {
@@ -316,12 +313,13 @@ bool FindFiles(const QString& pattern, std::vector<FindEntry>& entries, FindDeta
         return false;
     }
     const QString folder = FolderOf(pattern);
+    const QString mask = NameOf(pattern);
     std::string host;
     if (!MapPath(folder, host)) return false;
     const int fd = host::RefusedForTesting(host, false)
                        ? -1
                        : ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
-    return ListOpenFolder(fd, folder, host, NameOf(pattern), entries, detail);
+    return ListOpenFolder(fd, folder, host, mask, entries, detail);
 }
 
 bool FindFilesInOpenFolder(int fd, const QString& folder, const std::string& host, std::vector<FindEntry>& entries,
