@@ -68,9 +68,11 @@ public:
     ThumbnailBudget& GetThumbnailBudget() { return m_thumbnailBudget; }
     const ThumbnailBudget& GetThumbnailBudget() const { return m_thumbnailBudget; }
     ThumbnailBudget::Window ThumbnailWindow() const;
-    // Lets go the thumbnails outside the window (and those of set-aside pictures) once it moved, the
-    // pictures changed or, with `added`, thumbnails came in; the idle rounds call it.
-    void KeepThumbnailsInBudget(bool added);
+    // Lets go the thumbnails outside the window: once it moved, those of the pictures it left; once
+    // the pictures changed (sorted, added, filtered), those of all outside it and of the set-aside
+    // ones. Thumbnails only come in inside it, so nothing else need be looked at. The idle rounds and
+    // every move of the cells shown call it.
+    void KeepThumbnailsInBudget();
     // A picture decoded ahead on another thread, taken by EnsurePictureLoaded when it is that file's.
     void SetPicturePrefetch(PicturePrefetch* prefetch) { m_prefetch = prefetch; }
     // Edited pictures stay decoded when left, while together they hold at most `bytes`; past that,

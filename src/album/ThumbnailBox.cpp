@@ -42,26 +42,31 @@ int COvViewDoc::ThumbnailCentre() const {
 void COvViewDoc::SetShownPictures(int first, int count) {
     m_shownFirst = first;
     m_shownCount = count;
-    // What the window left behind goes at once, so the cells taken back add nothing to the memory held.
-    if (m_thumbnailPool && count > 0 && m_thumbnailPool->TakeBackShown(*this, first, count) > 0)
-        KeepThumbnailsInBudget(true);
+    if (m_thumbnailPool && count > 0) m_thumbnailPool->TakeBackShown(*this, first, count);
+    // What the window left goes at once, so the cells taken back add nothing to the memory held.
+    KeepThumbnailsInBudget();
 }
 
 ThumbnailBudget::Window COvViewDoc::ThumbnailWindow() const {
     return m_thumbnailBudget.WindowFor(int(m_pictures.size()), ThumbnailCentre(), m_shownCount, m_thumbnailBox);
 }
 
-void COvViewDoc::KeepThumbnailsInBudget(bool added) {
-    const ThumbnailBudget::Window window = ThumbnailWindow();
-    if (!added && window == m_trimmedWindow && m_pictures.data() == m_trimmedPictures &&
-        m_pictures.size() == m_trimmedCount)
-        return;
+void COvViewDoc::KeepThumbnailsInBudget() {
+    const ThumbnailBudget::Window window = ThumbnailWindow(), before = m_trimmedWindow;
+    const bool samePictures = m_pictures.data() == m_trimmedPictures && m_pictures.size() == m_trimmedCount;
+    if (samePictures && window == before) return;
     m_trimmedWindow = window;
     m_trimmedPictures = m_pictures.data();
     m_trimmedCount = m_pictures.size();
     if (window.Size() == int(m_pictures.size())) return;
-    int evicted = ThumbnailBudget::Evict(m_pictures, window);
-    for (Image* aside : m_filter.SetAside()) evicted += ThumbnailBudget::Evict(*aside) ? 1 : 0;
+    int evicted = 0;
+    if (samePictures) {
+        evicted += ThumbnailBudget::EvictRange(m_pictures, before.first, std::min(before.end, window.first));
+        evicted += ThumbnailBudget::EvictRange(m_pictures, std::max(before.first, window.end), before.end);
+    } else {
+        evicted += ThumbnailBudget::Evict(m_pictures, window);
+        for (Image* aside : m_filter.SetAside()) evicted += ThumbnailBudget::Evict(*aside) ? 1 : 0;
+    }
     // The pool's copies for a file's other records would keep the pixels alive.
     if (evicted > 0 && m_thumbnailPool) m_thumbnailPool->LetGoUnheld();
 }

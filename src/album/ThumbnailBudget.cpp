@@ -46,10 +46,14 @@ bool ThumbnailBudget::Evict(Image& picture) {
 int ThumbnailBudget::Evict(const Pictures& pictures, Window window) {
     const int n = int(pictures.size());
     const int first = std::clamp(window.first, 0, n), end = std::clamp(window.end, first, n);
+    return EvictRange(pictures, 0, first) + EvictRange(pictures, end, n);
+}
+
+int ThumbnailBudget::EvictRange(const Pictures& pictures, int first, int end) {
+    first = std::max(first, 0);
+    end = std::min(end, int(pictures.size()));
     int evicted = 0;
-    const auto evict = [&](int index) { evicted += Evict(*pictures[size_t(index)]) ? 1 : 0; };
-    for (int i = 0; i < first; ++i) evict(i);
-    for (int i = end; i < n; ++i) evict(i);
+    for (int i = first; i < end; ++i) evicted += Evict(*pictures[size_t(i)]) ? 1 : 0;
     return evicted;
 }
 

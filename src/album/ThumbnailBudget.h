@@ -45,6 +45,8 @@ public:
     // decoded to be shown): only a record whose thumbnail is the file's can make it again as it was.
     // Returns how many went.
     static int Evict(const Pictures& pictures, Window window);
+    // The same for the pictures from `first` up to `end` (all of them outside the window).
+    static int EvictRange(const Pictures& pictures, int first, int end);
     // The same for one record; true when its thumbnail went.
     static bool Evict(Image& picture);
     // The distinct thumbnails the records hold (records of one file share one) and their bytes.

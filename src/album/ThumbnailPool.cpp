@@ -115,6 +115,7 @@ int ThumbnailPool::Install(COvViewDoc& album) {
         done.swap(m_done);
     }
     const COvViewDoc::Pictures& pictures = album.GetPictures();
+    const ThumbnailBudget::Window window = album.ThumbnailWindow();
     int installed = 0;
     for (Result& r : done) {
         if (r.generation != m_generation.load()) continue;
@@ -132,6 +133,12 @@ int ThumbnailPool::Install(COvViewDoc& album) {
                                          [&](const auto& p) { return p.get() == r.record; });
             if (it == pictures.end()) continue;
             index = int(it - pictures.begin());
+        }
+        if (!window.Contains(index)) {
+            // Started before the screen moved away: the cache has it for when the window comes back,
+            // and only the window's pictures hold thumbnails.
+            m_made.erase(key);
+            continue;
         }
         Image& record = *pictures[size_t(index)];
         // A record made anew at the same address holds another file; a thumbnail made meanwhile stays.

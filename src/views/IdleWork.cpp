@@ -53,7 +53,7 @@ bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeV
     if (!album || !host || !host->IdleWorkEnabled()) return false;
     ThumbnailPool* pool = album->GetThumbnailPool();
     const int installed = pool ? pool->Install(*album) : 0;
-    album->KeepThumbnailsInBudget(installed > 0);
+    album->KeepThumbnailsInBudget();
     if (pool) {
         // One repaint for everything that finished since the last round.
         if (installed > 0) Repaint(activeView);

@@ -246,7 +246,8 @@ TEST_F(ThumbnailPoolTest, ThumbnailsHeldStayWithinTheBudgetWhileAGridScrollsEndT
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 20000) {
-            album.KeepThumbnailsInBudget(pool.Install(album) > 0);
+            pool.Install(album);
+            album.KeepThumbnailsInBudget();
             if (!pool.Feed(album) && !pool.Busy()) return;
             QCoreApplication::processEvents();
         }
@@ -285,6 +286,13 @@ TEST_F(ThumbnailPoolTest, ThumbnailsHeldStayWithinTheBudgetWhileAGridScrollsEndT
     runUntilDone();
     EXPECT_EQ(ThumbnailSource::Totals().decoded, decodes);
     EXPECT_LE(held(), size_t(window) + 1);
+
+    // A jump away while jobs are under way: what they make stays out of the pictures the window left.
+    album.SetShownPictures(45, shown);
+    pool.Feed(album);
+    album.SetShownPictures(0, shown);
+    runUntilDone();
+    for (int i = window; i < n; ++i) EXPECT_FALSE(album.GetPictures()[size_t(i)]->m_thumbnailLoaded) << i;
     album.SetThumbnailPool(nullptr);
 }
 
