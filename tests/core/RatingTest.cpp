@@ -104,4 +104,17 @@ TEST(Rating, OthersGetASidecar) {
     ::chmod(locked.c_str(), 0644);
 }
 
+// Once the file takes the rating again, the sidecar it had meanwhile must not give the old one back.
+TEST(Rating, AnEarlierSidecarFollowsTheFile) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("a.jpg");
+    ASSERT_TRUE(fixtures::WriteJpeg(path, *fixtures::Smooth(16, 16)));
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(rating::Write(path, 4), rating::Stored::InSidecar);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(rating::Write(path, 2), rating::Stored::InFile);
+    EXPECT_EQ(RatingOf(path), 2);
+    EXPECT_EQ(rating::ReadSidecar(path), 2);
+}
+
 }  // namespace

@@ -122,7 +122,13 @@ Stored Write(const std::string& hostPath, int stars) {
         } catch (const std::exception&) {
             rated.clear();
         }
-        if (!rated.empty() && WriteAtomically(hostPath, rated)) return Stored::InFile;
+        if (!rated.empty() && WriteAtomically(hostPath, rated)) {
+            // A sidecar left from a time the file could not be written is read after the file and would
+            // give the old rating back: it follows.
+            if (::access(SidecarPath(hostPath).c_str(), F_OK) == 0 && WriteSidecar(hostPath, stars) == Stored::Failed)
+                return Stored::Failed;
+            return Stored::InFile;
+        }
     }
     // A RAW or HEIF file, or one that would not take it (read-only, damaged).
     return WriteSidecar(hostPath, stars);
