@@ -292,6 +292,22 @@ TEST_F(DesktopRunTest, DigitsRateThePicture) {
         << "0 rates, it does not zoom";
 }
 
+// A rating given to a picture with unsaved changes survives their save: the save writes the packet held.
+TEST_F(DesktopRunTest, ARatingGivenWhileEditedIsSavedWithTheEdit) {
+    SixPictures();
+    const Result r = Run(Script(QStringLiteral("wait-idle\ncommand 32787\nkey 3\nanswer %1\ncommand 32895\nwait-idle\n"
+                                               "key right\ncommand 32787\nkey 2\nanswer %2\ncommand 32895\nwait-idle\n")
+                                    .arg(box.Host("Six/turned.tif"), box.Host("Six/turned.jpg"))),
+                         Desktop({box.Host("Six/p0.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    for (const auto& [name, stars] : {std::pair{"Six/turned.tif", 3}, std::pair{"Six/turned.jpg", 2}}) {
+        SCOPED_TRACE(name);
+        const auto data = ReadCameraData(box.Host(name).toStdString());
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->rating, stars);
+    }
+}
+
 // View > Show Only Rated: the views and state show what passes, the status line counts both, a picture
 // rated below the filter gives way to the next one, and nothing passing is an empty album view.
 TEST_F(DesktopRunTest, ShowOnlyRatedFiltersWhatTheViewsShow) {

@@ -29,6 +29,10 @@ void Rate(CommandContext& c, int command) {
     auto camera = std::make_shared<CameraData>(picture->m_pixels->camera ? *picture->m_pixels->camera : CameraData());
     camera->rating = stars;
     picture->m_pixels->camera = camera;
+    // A save of the picture as held writes the XMP packet read with it: that packet takes the rating
+    // too, or saving an edit would give the old one back.
+    PictureMetadata& held = picture->m_pixels->metadata;
+    if (const QByteArray rated = rating::WithRating(held.xmp, stars); !rated.isEmpty()) held.xmp = rated;
     picture->UpdateFileSize();
     // Under View > Show Only Rated a picture rated below it leaves the views; the next one shows.
     if (c.album.MinRating() > stars)
