@@ -58,14 +58,17 @@ void COvViewDoc::KeepThumbnailsInBudget() {
     m_trimmedWindow = window;
     m_trimmedPictures = m_pictures.data();
     m_trimmedCount = m_pictures.size();
-    if (window.Size() == int(m_pictures.size())) return;
     int evicted = 0;
-    if (samePictures) {
+    // Pictures set aside by Show Only Rated are in no view: theirs go once the whole album would not fit.
+    const int whole = AlbumPictureCount();
+    if (!samePictures && whole > int(m_pictures.size()) &&
+        m_thumbnailBudget.WindowFor(whole, 0, m_shownCount, m_thumbnailBox).Size() < whole)
+        for (Image* aside : m_filter.SetAside()) evicted += ThumbnailBudget::Evict(*aside) ? 1 : 0;
+    if (window.Size() < int(m_pictures.size()) && samePictures) {
         evicted += ThumbnailBudget::EvictRange(m_pictures, before.first, std::min(before.end, window.first));
         evicted += ThumbnailBudget::EvictRange(m_pictures, std::max(before.first, window.end), before.end);
-    } else {
+    } else if (window.Size() < int(m_pictures.size())) {
         evicted += ThumbnailBudget::Evict(m_pictures, window);
-        for (Image* aside : m_filter.SetAside()) evicted += ThumbnailBudget::Evict(*aside) ? 1 : 0;
     }
     // The pool's copies for a file's other records would keep the pixels alive.
     if (evicted > 0 && m_thumbnailPool) m_thumbnailPool->LetGoUnheld();

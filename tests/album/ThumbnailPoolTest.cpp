@@ -293,7 +293,14 @@ TEST_F(ThumbnailPoolTest, ThumbnailsHeldStayWithinTheBudgetWhileAGridScrollsEndT
     album.SetShownPictures(0, shown);
     runUntilDone();
     for (int i = window; i < n; ++i) EXPECT_FALSE(album.GetPictures()[size_t(i)]->m_thumbnailLoaded) << i;
+
+    // Pictures set aside (none is rated) are in no view: the few shown fit, the set-aside ones go.
     album.SetThumbnailPool(nullptr);
+    album.ShowOnlyRated(1);
+    ASSERT_EQ(album.GetPictureCount(), 0);
+    album.KeepThumbnailsInBudget();
+    for (const Image* aside : album.SetAsidePictures())
+        EXPECT_EQ(aside->m_thumbnailLoaded, aside == &decoded) << aside->m_name.toStdString();
 }
 
 // Which pictures may hold thumbnails: the whole album where it fits, else a window around the centre,
