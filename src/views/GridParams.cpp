@@ -1,7 +1,9 @@
 #include "views/GridParams.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
 
 #include "platform/Presentation.h"
 
@@ -65,4 +67,12 @@ const GridParams& DesktopGridParams() {
 
 const GridParams& CurrentGridParams() {
     return platform::Presentation::Current().IsDesktop() ? DesktopGridParams() : DeviceGridParams();
+}
+
+platform::Font GridLabelFont(const GridParams& params) {
+    if (!params.fontFace.isEmpty()) return platform::Font(params.fontFace, params.fontHeight, 400);
+    // The size as the desktop's other texts get it: a point size is turned into pixels at the screen's
+    // resolution, as the menus' own text is.
+    const QFont font = QGuiApplication::font();
+    return platform::Font(font.family(), -std::max(8, QFontInfo(font).pixelSize()), 400);
 }

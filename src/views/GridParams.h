@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/gdi/Color.h"
+#include "platform/gdi/Font.h"
 
 // What tells the device's thumbnails grid from the desktop's. Everything else of the view is one code.
 struct GridParams {
@@ -33,3 +34,5 @@ const GridParams& DeviceGridParams();
 const GridParams& DesktopGridParams();
 // The parameters of the presentation chosen for this run.
 const GridParams& CurrentGridParams();
+// The labels' font: the one the parameters name, else the desktop's own at its size.
+platform::Font GridLabelFont(const GridParams& params);

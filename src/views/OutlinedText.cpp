@@ -4,6 +4,10 @@ void DrawOutlinedText(platform::DC& dc, const platform::Font& font, const QStrin
     DrawOutlinedLines(dc, font, {{text, {x, y}}});
 }
 
+int OutlinedLineBelow(const platform::Font& font, int top) {
+    return top + font.Height() + 2;
+}
+
 void DrawOutlinedLines(platform::DC& dc, const platform::Font& font, std::initializer_list<OutlinedLine> lines) {
     dc.SetFont(font);
     dc.SetBackgroundMode(platform::BackgroundMode::Transparent);

@@ -18,3 +18,6 @@ struct OutlinedLine {
 // Several lines as one: every outline first, then the white texts, so that a line's outline never
 // covers what reaches below the line above it (an underscore).
 void DrawOutlinedLines(platform::DC& dc, const platform::Font& font, std::initializer_list<OutlinedLine> lines);
+
+// The top of the line below one drawn at `top`, clear of its outline and of the outline below it.
+int OutlinedLineBelow(const platform::Font& font, int top);

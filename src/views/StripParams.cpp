@@ -54,6 +54,7 @@ StripParams MakeDesktopFilmStrip() {
     p.pictureAboveBand = true;
     p.current = DesktopCurrentCellMark();
     p.infoZoom = true;
+    p.infoSecondLine = 0;
     p.promptFilterPixels = kPromptFilterPixels;
     return p;
 }
@@ -64,6 +65,7 @@ StripParams MakeDesktopMiniStrip() {
     p.pictureAboveBand = true;
     p.current = DesktopCurrentCellMark();
     p.infoZoom = true;
+    p.infoSecondLine = 0;
     p.promptFilterPixels = kPromptFilterPixels;
     p.thumbnailGap = 6;
     p.placeholderPitch = 56;

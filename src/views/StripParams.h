@@ -29,6 +29,9 @@ struct StripParams {
     // The current cell's mark round its thumbnail; without one the device's thin orange line.
     CurrentCellMark current;
     bool infoZoom = false;  // the on-screen size tells the zoom the picture is drawn at
+    // Top of the on-screen info's second line; 0 puts it below the first line and its outline, so that
+    // an underscore of the name does not run into the size.
+    int infoSecondLine = 15;
     // Pictures of at most this many pixels show filtered in their first frame; larger ones (and all on
     // the device) show unfiltered first and filtered in the next repaint.
     int64_t promptFilterPixels = 0;

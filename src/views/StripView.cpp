@@ -184,7 +184,8 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     DrawPicture(off, m_album->m_panX, m_album->m_panY);
     const bool failed = DrawLoadFailure(off, m_font, picture, {0, 0, cw, ch - m_params.bandHeight});
     if (m_host && m_host->ShowInfo() && !failed) {
-        DrawOutlinedLines(off, m_font, {{picture.m_name, {3, 2}}, {InfoSizeText(), {3, 15}}});
+        const int second = m_params.infoSecondLine ? m_params.infoSecondLine : OutlinedLineBelow(m_font, 2);
+        DrawOutlinedLines(off, m_font, {{picture.m_name, {3, 2}}, {InfoSizeText(), {3, second}}});
     }
     if (m_bandShown) {
         KeepBackdrop(canvas);

@@ -41,19 +41,11 @@ void Pen(DC& dc, Color color) {
 constexpr int kSizeCommands[] = {res::ID_THUMBNAILS_SMALL, res::ID_THUMBNAILS_MEDIUM, res::ID_THUMBNAILS_LARGE,
                                  res::ID_THUMBNAILS_HUGE};
 
-// The desktop's own font unless the parameters name one.
-platform::Font ParamsFont(const GridParams& params) {
-    if (!params.fontFace.isEmpty()) return platform::Font(params.fontFace, params.fontHeight, 400);
-    const QFont font = QGuiApplication::font();
-    const int em = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).ascent() * 4 / 5;
-    return platform::Font(font.family(), -std::max(8, em), 400);
-}
-
 }  // namespace
 
 CThumbnailsView::CThumbnailsView(COvViewDoc* album, ViewHost* host, QWidget* parent, const GridParams& params)
-    : platform::ViewWidget(parent), m_album(album), m_host(host), m_params(params), m_font(ParamsFont(params)),
-      m_deviceFont(ParamsFont(DeviceGridParams())) {
+    : platform::ViewWidget(parent), m_album(album), m_host(host), m_params(params), m_font(GridLabelFont(params)),
+      m_deviceFont(GridLabelFont(DeviceGridParams())) {
     setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("thumbnails"));
     platform::DeviceScrollBar* bar = MakeVerticalScrollBar();

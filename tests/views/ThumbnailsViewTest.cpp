@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <cstring>
 #include <memory>
 
 #include "StripFixtures.h"
 #include "platform/qt/DeviceScrollBar.h"
+#include "views/GridParams.h"
 #include "views/ThumbnailGrid.h"
 #include "views/ThumbnailsView.h"
 
@@ -259,6 +262,20 @@ TEST(ThumbnailsView, TheCurrentRowComesBackIntoSight) {
     g.view->OnVScroll(ScrollCode::ThumbTrack, 400);
     g.album.UpdateAllViews();
     EXPECT_EQ(g.view->ScrollY(), 400);
+}
+
+}  // namespace
+
+namespace {
+
+// Above Small the desktop grid's labels are in the desktop's font at its own size, as its menus are;
+// Small keeps the device's 9-pixel Tahoma.
+TEST(ThumbnailsView, DesktopLabelsAreInTheDesktopsFont) {
+    const QFont desktop = QGuiApplication::font();
+    const platform::Font label = GridLabelFont(DesktopGridParams());
+    EXPECT_EQ(QFontInfo(label.QtFont()).family(), QFontInfo(desktop).family());
+    EXPECT_EQ(QFontInfo(label.QtFont()).pixelSize(), QFontInfo(desktop).pixelSize());
+    EXPECT_EQ(QFontInfo(GridLabelFont(DeviceGridParams()).QtFont()).pixelSize(), 9);
 }
 
 }  // namespace
