@@ -20,6 +20,7 @@
 
 #include "JpegFixture.h"
 #include "album/OvViewDoc.h"
+#include "album/ThumbnailBudget.h"
 #include "album/ThumbnailPool.h"
 #include "core/Image.h"
 #include "platform/fs/DevicePaths.h"
@@ -187,6 +188,39 @@ void BM_SharedCacheHit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SharedCacheHit)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// A screen of Huge cells whose thumbnails were let go (the album larger than their memory), shown
+// again: each taken back from its 256-pixel shared-cache entry on the user-interface thread before
+// the screen is drawn, what a jump back to cells seen before costs. `taken` counts the cells back.
+void BM_TakeBackScreen(benchmark::State& state) {
+    const std::string shared = TheFolder().root + "/shared-cache";
+    constexpr int kBox = 256, kScreen = 24;
+    Visit(std::string(), kBox, shared);
+    COvViewDoc album;
+    album.AddFolder(QStringLiteral("\\Photos"), false);
+    album.SetThumbnailBox(kBox);
+    album.GetThumbnailBudget().SetBytes(3 * kScreen * ThumbnailBudget::BytesFor(kBox));
+    ThumbnailPool pool(ThumbnailSource(ThumbnailCache(std::string(), 0), SharedThumbnailCache(shared)), nullptr);
+    album.SetThumbnailPool(&pool);
+    album.SetShownPictures(0, kScreen);
+    RunPool(pool, album);
+    const int far = album.GetPictureCount() - kScreen;
+    if (far < 4 * kScreen) state.SkipWithError("too few photos for the window to move away");
+    int taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        album.SetShownPictures(far, kScreen);  // never made there: nothing to take back
+        state.ResumeTiming();
+        album.SetShownPictures(0, kScreen);
+        state.PauseTiming();
+        for (int i = 0; i < kScreen; ++i) taken += album.GetPictures()[size_t(i)]->m_thumbnailLoaded ? 1 : 0;
+        state.ResumeTiming();
+    }
+    album.SetThumbnailPool(nullptr);
+    state.counters["cells"] = kScreen;
+    state.counters["taken"] = double(taken) / double(state.iterations());
+}
+BENCHMARK(BM_TakeBackScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 size_t ResidentBytes() {
     long pages = 0, resident = 0;
