@@ -392,6 +392,20 @@ TEST_F(DesktopViewsRunTest, FullScreenShowsOnlyThePictureAndTheStripOnlyAtTheBot
     EXPECT_EQ(View(full)["pictureRect"].toArray()[1].toInt() * 2 + View(full)["pictureRect"].toArray()[3].toInt(),
               screen[3].toInt());
     EXPECT_TRUE(View(full)["stripRect"].isNull());
+    // No menu bar, tool bar or status line while it lasts; they come back after.
+    const auto bars = [&](const char* name) {
+        const QJsonObject b = State(name)["window"].toObject()["bars"].toObject();
+        return QStringList{b["menuBar"].toBool() ? "menu" : "", b["toolBar"].toBool() ? "tool" : "",
+                           b["statusLine"].toBool() ? "status" : ""}.join(' ').trimmed();
+    };
+    EXPECT_EQ(bars("full"), "");
+    EXPECT_EQ(bars("gone"), "");
+    EXPECT_EQ(bars("back"), "menu tool status");
+    // The pointer hides once it has kept still for 2 s, and shows again when it moves.
+    const auto pointerHidden = [&](const char* name) { return State(name)["window"].toObject()["pointerHidden"].toBool(); };
+    EXPECT_FALSE(pointerHidden("away"));
+    EXPECT_TRUE(pointerHidden("gone"));
+    EXPECT_FALSE(pointerHidden("back"));
     EXPECT_TRUE(View(State("away"))["stripRect"].isNull());
     EXPECT_FALSE(View(State("edge"))["stripRect"].isNull());
     EXPECT_TRUE(View(State("gone"))["stripRect"].isNull());

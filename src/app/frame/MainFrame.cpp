@@ -261,6 +261,10 @@ QWidget* CMainFrame::VisibleModeToolbar() const {
     return nullptr;
 }
 
+bool CMainFrame::MenuBarShown() const {
+    return m_menuBar && !m_menuBar->isHidden();
+}
+
 std::vector<QMenu*> CMainFrame::MenuBarMenus() const {
     std::vector<QMenu*> menus;
     if (m_menuBar) {

@@ -99,6 +99,8 @@ public:
     // The menus of the bar a user opens, in its order: the desktop's menu bar or the device's bottom
     // bar's drop-downs.
     std::vector<QMenu*> MenuBarMenus() const;
+    // Whether the desktop's menu bar shows; false on the device, which has none.
+    bool MenuBarShown() const;
     // The desktop's status line; null in the device's presentation.
     StatusLine* Status() const { return m_status; }
     CommandActions& Actions() { return *m_actions; }

@@ -1,6 +1,7 @@
 #include "app/script/StateJsonFrame.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QScreen>
 
 #include "app/frame/MainFrame.h"
@@ -16,6 +17,14 @@ QJsonArray Rect(const QRect& r) {
     return QJsonArray{r.x(), r.y(), r.width(), r.height()};
 }
 
+// Which of the bars around the views show: full screen hides them all.
+QJsonObject BarsState(const CMainFrame& frame) {
+    const StatusLine* status = frame.Status();
+    return QJsonObject{{QStringLiteral("menuBar"), frame.MenuBarShown()},
+                       {QStringLiteral("toolBar"), frame.VisibleModeToolbar() != nullptr},
+                       {QStringLiteral("statusLine"), status && !status->isHidden()}};
+}
+
 QJsonValue WindowState(const CMainFrame& frame) {
     const QScreen* screen = frame.screen();
     return QJsonObject{{QStringLiteral("client"), QJsonArray{frame.width(), frame.height()}},
@@ -23,7 +32,9 @@ QJsonValue WindowState(const CMainFrame& frame) {
                        {QStringLiteral("screen"), screen ? Rect(screen->geometry()) : QJsonArray{}},
                        {QStringLiteral("dpr"), frame.devicePixelRatioF()},
                        {QStringLiteral("maximized"), frame.isMaximized()},
-                       {QStringLiteral("fullScreen"), frame.isFullScreen()}};
+                       {QStringLiteral("fullScreen"), frame.isFullScreen()},
+                       {QStringLiteral("bars"), BarsState(frame)},
+                       {QStringLiteral("pointerHidden"), frame.cursor().shape() == Qt::BlankCursor}};
 }
 
 }  // namespace
