@@ -213,6 +213,13 @@ void CSlideShowView::keyPressEvent(QKeyEvent* event) {
     if (IsModifierOnly(event->key())) return;
     emit activity();
     if (m_options.steppingKeys && SteppingKey(event->key())) return;
+    // The plain digits rate the slide shown, as they rate the current picture in the views.
+    const int key = event->key();
+    if (m_options.steppingKeys && key >= Qt::Key_0 && key <= Qt::Key_5 &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (m_host && !m_closed) m_host->RatePicture(m_slide, key - Qt::Key_0);
+        return;
+    }
     CloseShow();
 }
 

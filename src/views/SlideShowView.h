@@ -23,7 +23,8 @@ struct SlideShowOptions {
     bool panScan = false;
     int maxWidth = 800;  // the decode size limit
     int maxHeight = 600;
-    // Desktop: Space pauses and resumes, Left and Right step, Escape ends; other keys end it too.
+    // Desktop: Space pauses and resumes, Left and Right step, 0 to 5 rate the slide, Escape ends; other
+    // keys end it too.
     bool steppingKeys = false;
     bool randomOrder = false;  // the pictures in a shuffled order, each once
 };

@@ -35,4 +35,7 @@ public:
     virtual void SetCropButton(bool /*down*/) {}
     // The slide show window has closed: the frame forgets it and takes the screen back.
     virtual void EndSlideShow() {}
+    // The desktop slide show's digit keys: the picture at `index` of the album (the slide shown, not
+    // the current picture) gets that many stars.
+    virtual void RatePicture(int /*index*/, int /*stars*/) {}
 };

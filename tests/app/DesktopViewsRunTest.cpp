@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ScriptedRun.h"
+#include "core/meta/CameraData.h"
 
 namespace {
 
@@ -462,6 +463,24 @@ TEST_F(DesktopViewsRunTest, SlideShowKeysPauseStepAndEndAndTheOrderCanBeRandom) 
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (QList<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_TRUE(State("random")["slideShow"].toObject()["running"].toBool());
+}
+
+// The digits rate the slide shown, not the current picture, and the show goes on.
+TEST_F(DesktopViewsRunTest, SlideShowDigitsRateTheSlideShown) {
+    Pictures(3);
+    const Result r = Run(Script("wait-idle\nmenu View>Slide Show\nkey space\nkey right\nkey 4\n" + StateLine("rated") +
+                                "\nkey escape"),
+                         Desktop({box.Host("Many/p00.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject s = State("rated");
+    EXPECT_TRUE(s["slideShow"].toObject()["running"].toBool());
+    const QJsonArray pictures = s["pictures"].toArray();
+    EXPECT_EQ(pictures[0].toObject()["rating"].toInt(), 0);
+    EXPECT_EQ(pictures[1].toObject()["rating"].toInt(), 4);
+    EXPECT_EQ(s["current"].toInt(), 0);
+    const auto data = ReadCameraData(box.Host("Many/p01.jpg").toStdString());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->rating, 4);
 }
 
 // The desktop's band has corner handles that resize it and an inside that moves it; Enter crops.

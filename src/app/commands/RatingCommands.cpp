@@ -2,6 +2,7 @@
 #include "album/OvViewDoc.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/CommandTexts.h"
+#include "app/commands/RatePicture.h"
 #include "core/Image.h"
 #include "core/meta/Rating.h"
 #include "platform/LastError.h"
@@ -15,30 +16,7 @@ namespace app {
 namespace {
 
 void Rate(CommandContext& c, int command) {
-    Image* picture = c.album.GetCurrentPicture();
-    std::string host;
-    if (!picture || !picture->m_exists || !platform::fs::ToHostPath(picture->GetPath(), host)) return;
-    const int stars = command - res::ID_RATE_0;
-    platform::SetLastError(platform::ErrorCode::None);
-    if (rating::Write(host, stars) == rating::Stored::Failed) {
-        Inform(res::LoadString(res::ids::kRatingNotKept) + QLatin1Char('\n') + platform::LastErrorText(),
-               platform::ui::Icon::Warning);
-        return;
-    }
-    // The record shows it at once; the file's other data are as they were read.
-    auto camera = std::make_shared<CameraData>(picture->m_pixels->camera ? *picture->m_pixels->camera : CameraData());
-    camera->rating = stars;
-    picture->m_pixels->camera = camera;
-    // A save of the picture as held writes the XMP packet read with it: that packet takes the rating
-    // too, or saving an edit would give the old one back.
-    PictureMetadata& held = picture->m_pixels->metadata;
-    if (const QByteArray rated = rating::WithRating(held.xmp, stars); !rated.isEmpty()) held.xmp = rated;
-    picture->UpdateFileSize();
-    // Under View > Show Only Rated a picture rated below it leaves the views; the next one shows.
-    if (c.album.MinRating() > stars)
-        c.album.ApplyRatingFilter();
-    else
-        c.album.UpdateAllViews();
+    if (Image* picture = c.album.GetCurrentPicture()) RatePicture(c.album, *picture, command - res::ID_RATE_0);
 }
 
 const CommandEntry kRatingCommands[] = {
@@ -47,6 +25,31 @@ const CommandEntry kRatingCommands[] = {
 };
 
 }  // namespace
+
+void RatePicture(COvViewDoc& album, Image& picture, int stars) {
+    std::string host;
+    if (!picture.m_exists || !platform::fs::ToHostPath(picture.GetPath(), host)) return;
+    platform::SetLastError(platform::ErrorCode::None);
+    if (rating::Write(host, stars) == rating::Stored::Failed) {
+        Inform(res::LoadString(res::ids::kRatingNotKept) + QLatin1Char('\n') + platform::LastErrorText(),
+               platform::ui::Icon::Warning);
+        return;
+    }
+    // The record shows it at once; the file's other data are as they were read.
+    auto camera = std::make_shared<CameraData>(picture.m_pixels->camera ? *picture.m_pixels->camera : CameraData());
+    camera->rating = stars;
+    picture.m_pixels->camera = camera;
+    // A save of the picture as held writes the XMP packet read with it: that packet takes the rating
+    // too, or saving an edit would give the old one back.
+    PictureMetadata& held = picture.m_pixels->metadata;
+    if (const QByteArray rated = rating::WithRating(held.xmp, stars); !rated.isEmpty()) held.xmp = rated;
+    picture.UpdateFileSize();
+    // Under View > Show Only Rated a picture rated below it leaves the views; the next one shows.
+    if (album.MinRating() > stars)
+        album.ApplyRatingFilter();
+    else
+        album.UpdateAllViews();
+}
 
 void RegisterRatingCommands(CommandTable& table) {
     table.Register(kRatingCommands);

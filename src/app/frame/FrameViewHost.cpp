@@ -1,6 +1,8 @@
 #include "app/frame/FrameViewHost.h"
 
+#include "album/OvViewDoc.h"
 #include "app/ViewerApp.h"
+#include "app/commands/RatePicture.h"
 #include "app/frame/MainFrame.h"
 
 namespace app {
@@ -40,6 +42,11 @@ void FrameViewHost::SetCropButton(bool down) {
 
 void FrameViewHost::EndSlideShow() {
     m_frame.EndSlideShow();
+}
+
+void FrameViewHost::RatePicture(int index, int stars) {
+    COvViewDoc& album = m_frame.Album();
+    if (index >= 0 && index < album.GetPictureCount()) app::RatePicture(album, *album.GetPictures()[size_t(index)], stars);
 }
 
 }  // namespace app

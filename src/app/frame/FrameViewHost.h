@@ -22,6 +22,7 @@ public:
     const PictureLimits& Limits() const override;
     void SetCropButton(bool down) override;
     void EndSlideShow() override;
+    void RatePicture(int index, int stars) override;
 
 private:
     CMainFrame& m_frame;
