@@ -505,3 +505,22 @@ TEST_F(DesktopViewsRunTest, TheCropBandResizesMovesAndCropsWithEnter) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a file manager drops on the window joins the album: a folder's pictures and a loose picture,
+// the first new one current.
+TEST_F(DesktopViewsRunTest, DroppedFoldersAndPicturesJoinTheAlbum) {
+    Pictures(2);
+    box.WriteJpeg(QStringLiteral("Other/o1.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Other/o2.jpg"), 20, 20);
+    box.WriteJpeg(QStringLiteral("Loose/l1.jpg"), 20, 20);
+    const QString script = "wait-idle\ndrop " + box.Host("Other") + " " + box.Host("Loose/l1.jpg") + "\nwait-idle\n" + StateLine("dropped");
+    const Result r = Run(Script(script), Desktop({box.Host("Many/p00.jpg")}));
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    const QJsonObject dropped = State("dropped");
+    EXPECT_EQ(Names(dropped), QStringList({"p00.jpg", "p01.jpg", "o1.jpg", "o2.jpg", "l1.jpg"}));
+    EXPECT_EQ(dropped["current"].toInt(), 2);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace app {
@@ -11,7 +12,7 @@ struct ScriptCommand {
         Command, Tap, DoubleClick, Drag, Hold, Key, Answer, AnswerFile, WaitIdle, WaitHandOvers, Wait, Shot, State, Quit, Dialog,
         Help,
         Select, Scroll, Press, Move, Release, Wheel,  // ScriptViewLine.h
-        Resize, Menu                            // ScriptFrameLine.h
+        Resize, Menu, Drop                      // ScriptFrameLine.h
     };
     // What a `dialog` line does to the open dialog (ScriptDialogLine.h).
     enum class DialogVerb { Set, Type, Press, Focus, Dump, Shot };
@@ -26,6 +27,7 @@ struct ScriptCommand {
     bool shift = false;  // key, tap, dblclick: with Shift held
     bool ctrl = false;   // key, tap, dblclick: with Ctrl held
     QString text;        // answer text, the file of shot/state, a dialog line's value or file, a menu path
+    QStringList paths;   // drop: the files and folders dropped
     DialogVerb dialogVerb = DialogVerb::Press;  // with number: the control
     std::vector<int> rows;  // select; a scroll line's code is in number, its track position in x1
 };

@@ -1,6 +1,11 @@
 #include "app/script/ScriptFrameLine.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
 #include "app/ViewerApp.h"
 #include "app/frame/MainFrame.h"
@@ -27,7 +32,35 @@ bool ParseFrameLine(const QStringList& w, const QString& line, ScriptCommand& c,
         ok = path.size() >= 2 && !path.contains(QString());
         return true;
     }
+    if (verb == QLatin1String("drop")) {
+        c.kind = ScriptCommand::Kind::Drop;
+        c.paths = w.mid(1);
+        ok = !c.paths.isEmpty();
+        return true;
+    }
     return false;
+}
+
+bool RunDropLine(const ScriptCommand& c, CViewerApp& app, QString& error) {
+    CMainFrame* frame = app.MainFrame();
+    if (!frame || !frame->isVisible()) {
+        error = QStringLiteral("there is no main window");
+        return false;
+    }
+    QList<QUrl> urls;
+    for (const QString& path : c.paths) urls << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint centre = frame->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &enter);
+    if (!enter.isAccepted()) {
+        error = QStringLiteral("the window does not take the drop");
+        return false;
+    }
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &drop);
+    return true;
 }
 
 bool RunResizeLine(const ScriptCommand& c, CViewerApp& app, QString& error) {

@@ -279,6 +279,11 @@ void ScriptRunner::Next() {
             if (!RunResizeLine(c, m_app, why)) return Fail(c, why);
             break;
         }
+        case Kind::Drop: {
+            QString why;
+            if (!RunDropLine(c, m_app, why)) return Fail(c, why);
+            break;
+        }
         case Kind::Menu: {
             QString why;
             QAction* item = MenuLineItem(c, m_app, why);
