@@ -204,3 +204,35 @@ TEST(RegistryFile, ManyKeysSideBySideReadAsFew) {
     EXPECT_TRUE(seven->Child(QStringLiteral("SUB")));
     EXPECT_EQ(root.Child(QStringLiteral("k300")), nullptr);
 }
+
+TEST(RegistryFile, NamesAndTextsOfEveryLengthReadWhole) {
+    // The ASCII reader copies and searches several characters at a time: every length up to a few
+    // chunks, each name found again in another letter case, and the file ending in a text without a
+    // line end, must read back exactly as written.
+    auto spelled = [](int length, int shift) {
+        QByteArray s;
+        for (int i = 0; i < length; ++i) s += char('A' + (i + shift) % 26);
+        return s;
+    };
+    QByteArray text = "REGEDIT4\n";
+    for (int length = 1; length <= 40; ++length)
+        text += "[HKEY_CLASSES_ROOT\\" + spelled(length, 0) + "]\n\"" + spelled(length, 1) + "\"=\"" +
+                spelled(length, 2) + "\"\n";
+    text += "[HKEY_CLASSES_ROOT\\last]\n@=\"" + spelled(23, 3) + "\"";
+    RegTree tree;
+    ASSERT_TRUE(ParseRegistry(text, tree));
+    const RegKey& root = tree.RootKey(Root::HKEY_CLASSES_ROOT);
+    for (int length = 1; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        const RegKey* key = root.Child(QString::fromLatin1(spelled(length, 0)).toLower());
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->name, QString::fromLatin1(spelled(length, 0)));
+        const RegValue* value = key->Value(QString::fromLatin1(spelled(length, 1)).toLower());
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->name, QString::fromLatin1(spelled(length, 1)));
+        EXPECT_EQ(value->text, QString::fromLatin1(spelled(length, 2)));
+    }
+    const RegKey* last = root.Child(QStringLiteral("LAST"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Value(QString())->text, QString::fromLatin1(spelled(23, 3)));
+}

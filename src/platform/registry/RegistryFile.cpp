@@ -111,7 +111,8 @@ const RegValue* RegKey::Value(QStringView valueName) const {
 }
 
 void RegKey::NameIndex::Insert(uint32_t hash, uint32_t position) {
-    Reserve(size_t(position) + 1);
+    // Growing is rare (a parsed key's table is made to size): the check stays here, the work in Reserve.
+    if (2 * (size_t(position) + 1) > Size()) Reserve(size_t(position) + 1);
     Place(Slot{hash, position + 1});
 }
 

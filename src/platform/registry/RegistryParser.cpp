@@ -38,8 +38,17 @@ qsizetype CountSectionLines(const char* b, qsizetype size) {
 }
 
 bool IsAsciiBytes(const char* b, qsizetype size) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // The compiler leaves the byte loop as it is; sixteen bytes at a time cut a look at a large file by
+    // nearly that much.
+    __m128i any16 = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16)
+        any16 = _mm_or_si128(any16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+    if (_mm_movemask_epi8(any16)) return false;
+#endif
     uint8_t any = 0;
-    for (qsizetype i = 0; i < size; ++i) any |= uint8_t(b[i]);
+    for (; i < size; ++i) any |= uint8_t(b[i]);
     return any < 0x80;
 }
 
@@ -94,6 +103,7 @@ public:
             // of the part never written are never touched.
             tree.source = QString(size, Qt::Uninitialized);
             out_ = reinterpret_cast<char16_t*>(tree.source.data());
+            poolEnd_ = out_ + size;
         }
     }
 
@@ -134,7 +144,19 @@ private:
             return QString::fromRawData(reinterpret_cast<const QChar*>(data_ + from), n);
         } else {
             char16_t* const at = out_;
-            for (qsizetype i = 0; i < n; ++i) at[i] = data_[from + i];
+            qsizetype i = 0;
+#ifdef __SSE2__
+            // Eight at a time, the last eight reaching past the name where the file and the pool have
+            // room: the next view overwrites what the pool got beyond this one.
+            const __m128i zero = _mm_setzero_si128();
+            if (from + n + 8 <= size_ && at + n + 8 <= poolEnd_) {
+                for (; i < n; i += 8) {
+                    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data_ + from + i));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_unpacklo_epi8(bytes, zero));
+                }
+            }
+#endif
+            for (; i < n; ++i) at[i] = data_[from + i];
             out_ += n;
             return QString::fromRawData(reinterpret_cast<const QChar*>(at), n);
         }
@@ -173,15 +195,33 @@ private:
 
     ScannedName ScanKeyName(qsizetype pos, qsizetype limit) const {
         uint64_t h = kHashStart;
-        bool plain = true;
+        uint32_t outside = 0;  // nonzero once a character falls outside space to tilde
         for (; pos < limit; ++pos) {
-            char16_t c = data_[pos];
-            if (c == u'\\') break;
-            plain &= char16_t(c - 0x20) < 0x5f;  // from space to tilde
-            if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
-            h = HashStep(h, c);
+            const uint32_t c = data_[pos];
+            if (c == '\\') break;
+            outside |= uint32_t(c - 0x20 >= 0x5f);
+            // Upper case to lower without a branch: 'A' to 'Z' gain 0x20.
+            h = HashStep(h, c | (uint32_t(c - 'A' < 26) << 5));
         }
-        return {pos, HashEnd(h), plain};
+        return {pos, HashEnd(h), outside == 0};
+    }
+
+    // The first quote or backslash in [pos, end), or end.
+    qsizetype QuoteOrEscape(qsizetype pos, qsizetype end) const {
+#ifdef __SSE2__
+        if constexpr (!kWide) {
+            const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+            for (; pos < end && pos + 16 <= size_; pos += 16) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + pos));
+                const int found =
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
+                if (found) return std::min(end, pos + __builtin_ctz(unsigned(found)));
+            }
+            if (pos >= end) return end;
+        }
+#endif
+        while (pos < end && data_[pos] != '"' && data_[pos] != '\\') ++pos;
+        return pos;
     }
 
     // The root a section line names first, after the bracket at `start`, or -1; `end` is where its
@@ -252,7 +292,7 @@ private:
     bool Quoted(qsizetype& pos, qsizetype end, QString& text) {
         if (pos >= end || data_[pos] != '"') return false;
         const qsizetype first = ++pos;
-        while (pos < end && data_[pos] != '"' && data_[pos] != '\\') ++pos;
+        pos = QuoteOrEscape(pos, end);
         if (pos >= end) return false;
         if (data_[pos] == '"') {
             text = View(first, pos - first);
@@ -263,8 +303,7 @@ private:
         Append(text, first, pos - first);
         while (pos < end) {
             // The plain run up to the next quote or escape goes in at once.
-            qsizetype runEnd = pos;
-            while (runEnd < end && data_[runEnd] != '"' && data_[runEnd] != '\\') ++runEnd;
+            const qsizetype runEnd = QuoteOrEscape(pos, end);
             if (runEnd > pos) Append(text, pos, runEnd - pos);
             pos = runEnd;
             if (pos >= end) return false;
@@ -359,6 +398,7 @@ private:
     qsizetype sectionsLeft_;
     RegTree& tree_;
     char16_t* out_ = nullptr;
+    const char16_t* poolEnd_ = nullptr;
     size_t entries_ = 0;
 };
 
