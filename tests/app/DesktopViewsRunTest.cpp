@@ -465,11 +465,13 @@ TEST_F(DesktopViewsRunTest, SlideShowKeysPauseStepAndEndAndTheOrderCanBeRandom) 
     EXPECT_TRUE(State("random")["slideShow"].toObject()["running"].toBool());
 }
 
-// The digits rate the slide shown, not the current picture, and the show goes on.
+// The digits rate the slide shown, not the current picture, and the show goes on; one rated below
+// View > Show Only Rated leaves the views as the show ends.
 TEST_F(DesktopViewsRunTest, SlideShowDigitsRateTheSlideShown) {
     Pictures(3);
     const Result r = Run(Script("wait-idle\nmenu View>Slide Show\nkey space\nkey right\nkey 4\n" + StateLine("rated") +
-                                "\nkey escape"),
+                                "\nkey escape\nkey 2\nmenu View>Show Only Rated>1 Star or More\nmenu View>Slide Show\nkey space\n"
+                                "key right\nkey 0\n" + StateLine("below") + "\nkey escape\n" + StateLine("ended")),
                          Desktop({box.Host("Many/p00.jpg")}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QJsonObject s = State("rated");
@@ -478,9 +480,11 @@ TEST_F(DesktopViewsRunTest, SlideShowDigitsRateTheSlideShown) {
     EXPECT_EQ(pictures[0].toObject()["rating"].toInt(), 0);
     EXPECT_EQ(pictures[1].toObject()["rating"].toInt(), 4);
     EXPECT_EQ(s["current"].toInt(), 0);
-    const auto data = ReadCameraData(box.Host("Many/p01.jpg").toStdString());
+    EXPECT_TRUE(State("below")["slideShow"].toObject()["running"].toBool());
+    EXPECT_EQ(State("ended")["filter"].toObject()["setAside"].toArray(), (QJsonArray{"p01.jpg", "p02.jpg"}));
+    const auto data = ReadCameraData(box.Host("Many/p00.jpg").toStdString());
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->rating, 4);
+    EXPECT_EQ(data->rating, 2);
 }
 
 // The desktop's band has corner handles that resize it and an inside that moves it; Enter crops.

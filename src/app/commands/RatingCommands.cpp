@@ -16,7 +16,8 @@ namespace app {
 namespace {
 
 void Rate(CommandContext& c, int command) {
-    if (Image* picture = c.album.GetCurrentPicture()) RatePicture(c.album, *picture, command - res::ID_RATE_0);
+    if (Image* picture = c.album.GetCurrentPicture())
+        RatePicture(c.album, *picture, command - res::ID_RATE_0);
 }
 
 const CommandEntry kRatingCommands[] = {
@@ -26,7 +27,7 @@ const CommandEntry kRatingCommands[] = {
 
 }  // namespace
 
-void RatePicture(COvViewDoc& album, Image& picture, int stars) {
+void RatePicture(COvViewDoc& album, Image& picture, int stars, bool duringShow) {
     std::string host;
     if (!picture.m_exists || !platform::fs::ToHostPath(picture.GetPath(), host)) return;
     platform::SetLastError(platform::ErrorCode::None);
@@ -36,7 +37,8 @@ void RatePicture(COvViewDoc& album, Image& picture, int stars) {
         return;
     }
     // The record shows it at once; the file's other data are as they were read.
-    auto camera = std::make_shared<CameraData>(picture.m_pixels->camera ? *picture.m_pixels->camera : CameraData());
+    auto camera =
+        std::make_shared<CameraData>(picture.m_pixels->camera ? *picture.m_pixels->camera : CameraData());
     camera->rating = stars;
     picture.m_pixels->camera = camera;
     // A save of the picture as held writes the XMP packet read with it: that packet takes the rating
@@ -45,7 +47,7 @@ void RatePicture(COvViewDoc& album, Image& picture, int stars) {
     if (const QByteArray rated = rating::WithRating(held.xmp, stars); !rated.isEmpty()) held.xmp = rated;
     picture.UpdateFileSize();
     // Under View > Show Only Rated a picture rated below it leaves the views; the next one shows.
-    if (album.MinRating() > stars)
+    if (album.MinRating() > stars && !duringShow)
         album.ApplyRatingFilter();
     else
         album.UpdateAllViews();

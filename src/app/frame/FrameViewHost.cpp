@@ -46,7 +46,8 @@ void FrameViewHost::EndSlideShow() {
 
 void FrameViewHost::RatePicture(int index, int stars) {
     COvViewDoc& album = m_frame.Album();
-    if (index >= 0 && index < album.GetPictureCount()) app::RatePicture(album, *album.GetPictures()[size_t(index)], stars);
+    if (index >= 0 && index < album.GetPictureCount())
+        app::RatePicture(album, *album.GetPictures()[size_t(index)], stars, true);
 }
 
 }  // namespace app

@@ -512,6 +512,8 @@ void CMainFrame::EndSlideShow() {
     m_slideShow->Ended();
     // An edited picture keeps its edit through a show.
     ReleaseUneditedPictures(m_album);
+    // Slides rated below View > Show Only Rated during the show leave the views now.
+    if (m_album.MinRating() > 0) m_album.ApplyRatingFilter();
     if (m_fullScreen) ApplyFullScreen();
     activateWindow();
     if (auto* view = static_cast<platform::ViewWidget*>(ShownView())) {
