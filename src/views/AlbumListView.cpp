@@ -96,15 +96,16 @@ void CAlbumListView::OnSizeChanged() {
     m_list->setGeometry(0, 0, width(), std::max(0, height() - kInfoPanelHeight));
     const OrganizerParams& p = m_list->Params();
     if (p.pathPercent > 0) {
-        // The name takes what the others leave of the list's own width, scroll bar aside.
-        const int room = m_list->ClientWidth();
-        const int path = room * p.pathPercent / 100;
+        // The folder takes its share of what the fixed columns leave of the list's own width (scroll
+        // bar aside) and the name the rest, so that a narrow window still shows the names first.
+        const int others = p.selWidth + (p.dateColumn ? p.dateWidth : 0) + (p.ratingColumn ? p.ratingWidth : 0);
+        const int rest = std::max(0, m_list->ClientWidth() - others);
+        const int path = rest * p.pathPercent / 100;
         m_list->SetColumnWidth(CAlbumListCtrl::kPathColumn, path);
         m_list->SetColumnWidth(CAlbumListCtrl::kSelColumn, p.selWidth);
         if (p.dateColumn) m_list->SetColumnWidth(CAlbumListCtrl::kDateColumn, p.dateWidth);
         if (p.ratingColumn) m_list->SetColumnWidth(CAlbumListCtrl::kRatingColumn, p.ratingWidth);
-        const int others = p.selWidth + (p.dateColumn ? p.dateWidth : 0) + (p.ratingColumn ? p.ratingWidth : 0);
-        m_list->SetColumnWidth(CAlbumListCtrl::kNameColumn, std::max(40, room - path - others));
+        m_list->SetColumnWidth(CAlbumListCtrl::kNameColumn, std::max(40, rest - path));
         return;
     }
     const int extra = std::max(0, width() - kDeviceWidth);

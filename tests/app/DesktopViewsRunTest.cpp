@@ -275,17 +275,22 @@ QString AtRow(const QString& verb, const QJsonObject& state, int row, const QStr
 TEST_F(DesktopViewsRunTest, TheOrganizerSelectsAsDesktopListsDo) {
     Pictures(6);
     const QString pic = box.Host("Many/p00.jpg");
-    Result r = Run(Script("wait-idle\nmenu View>Organizer\n" + StateLine("list")), Desktop({pic}));
+    Result r = Run(Script("wait-idle\nmenu View>Organizer\n" + StateLine("list") + "\nresize 420 320\n" + StateLine("narrow")),
+                   Desktop({pic}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
     const QJsonObject list = State("list");
-    // Name, Folder, Sel, Date and Rating share the width; the name takes what the others leave.
-    const QJsonArray header = list["listHeader"].toArray();
-    ASSERT_EQ(header.size(), 5);
-    int right = 0;
-    for (const auto& h : header) right = std::max(right, h.toArray()[1].toInt() + h.toArray()[3].toInt());
-    EXPECT_GE(right, 1280 - 20);
-    EXPECT_LE(right, 1280);
-    EXPECT_GT(header[0].toArray()[3].toInt(), header[1].toArray()[3].toInt());
+    // Name, Folder, Sel, Date and Rating share the width, in a narrow window too; the name takes what
+    // the others leave, more than the folder.
+    for (const auto& [name, width] : {std::pair{"list", 1280}, std::pair{"narrow", 420}}) {
+        SCOPED_TRACE(name);
+        const QJsonArray header = State(name)["listHeader"].toArray();
+        ASSERT_EQ(header.size(), 5);
+        int right = 0;
+        for (const auto& h : header) right = std::max(right, h.toArray()[1].toInt() + h.toArray()[3].toInt());
+        EXPECT_GE(right, width - 20);
+        EXPECT_LE(right, width);
+        EXPECT_GT(header[0].toArray()[3].toInt(), header[1].toArray()[3].toInt());
+    }
 
     const QString script = AtRow("tap", list, 1) + "\n" + StateLine("click") + "\n" + AtRow("tap", list, 3, "ctrl") + "\n" +
                            StateLine("ctrl") + "\n" + AtRow("tap", list, 5, "shift") + "\n" + StateLine("shift") +
