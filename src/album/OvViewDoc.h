@@ -61,6 +61,9 @@ public:
     // Cells shown again whose thumbnails were let go take them back from the cache before they are
     // drawn.
     void SetShownPictures(int first, int count);
+    // The strip's cells of the picture at `index` and its neighbours take what the cache holds for them
+    // before they are first drawn, rather than showing "Loading" for a frame.
+    void TakeThumbnailsNear(int index);
     // Where the thumbnails are made outwards from: the middle of the pictures shown, else the current one.
     int ThumbnailCentre() const;
     // The memory the thumbnails may hold, and the pictures that may hold one now: the whole album when

@@ -47,6 +47,10 @@ void COvViewDoc::SetShownPictures(int first, int count) {
     KeepThumbnailsInBudget();
 }
 
+void COvViewDoc::TakeThumbnailsNear(int index) {
+    if (m_thumbnailPool) m_thumbnailPool->TakeCachedNear(*this, index, 1);
+}
+
 ThumbnailBudget::Window COvViewDoc::ThumbnailWindow() const {
     return m_thumbnailBudget.WindowFor(int(m_pictures.size()), ThumbnailCentre(), m_shownCount, m_thumbnailBox);
 }

@@ -45,6 +45,7 @@ void ThumbnailPool::Reset() {
     m_underWay.clear();
     m_keysUnderWay.clear();
     m_made.clear();
+    m_triedAtOnce.clear();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_done.clear();
 }
@@ -178,6 +179,33 @@ int ThumbnailPool::TakeBackShown(COvViewDoc& album, int first, int count) {
         std::shared_ptr<const CameraData> camera = record.m_pixels->camera;
         record.ShareThumbnail(*made);
         record.m_pixels->camera = std::move(camera);
+        ++taken;
+    }
+    return taken;
+}
+
+int ThumbnailPool::TakeCachedNear(COvViewDoc& album, int index, int reach) {
+    const COvViewDoc::Pictures& pictures = album.GetPictures();
+    const ThumbnailBudget::Window window = album.ThumbnailWindow();
+    int taken = 0;
+    for (int i = std::max(index - reach, 0); i <= index + reach && i < int(pictures.size()); ++i) {
+        Image& record = *pictures[size_t(i)];
+        if (!window.Contains(i) || !NeedsThumbnail(record) || m_underWay.count(&record) ||
+            !m_triedAtOnce.insert(&record).second)
+            continue;
+        auto made = Image::CreateForFile(record.m_name, record.m_folder, record.m_type);
+        if (!m_source.LoadCached(*made, album.ThumbnailBox())) {
+            // The job brings the thumbnail; the status line need not wait for it to name the size.
+            if (record.m_fileSize <= 0) {
+                record.UpdateFileSize();
+                if (record.m_fileSize > 0) album.UpdateAllViews(nullptr, i);
+            }
+            continue;
+        }
+        // What a job serving the same entry gives the record: the thumbnail and the file's camera data.
+        made->ReadCamera();
+        record.ShareThumbnail(*made);
+        album.UpdateAllViews(nullptr, i);
         ++taken;
     }
     return taken;

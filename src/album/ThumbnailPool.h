@@ -46,6 +46,10 @@ public:
     // cache, on this thread, so that cells seen before never show a placeholder; a file not in the
     // cache waits for its job. Returns how many came back.
     int TakeBackShown(COvViewDoc& album, int first, int count);
+    // Gives the records within `reach` of `index` that have no thumbnail yet theirs from the cache at
+    // once, on this thread, and each tried its file size, so the first frame of a picture is already
+    // its final one; each record is tried once, a file not in the cache waits for its job.
+    int TakeCachedNear(COvViewDoc& album, int index, int reach);
     // Forgets the thumbnails kept for a file's other records that no record holds any more.
     void LetGoUnheld();
 
@@ -94,6 +98,8 @@ private:
     std::unordered_set<QString> m_keysUnderWay;
     std::unordered_map<QString, std::unique_ptr<Image>> m_made;
     static constexpr size_t kMaxMade = 65536;
+    // The records TakeCachedNear tried already: a file missing from the cache is looked for once.
+    std::unordered_set<const Image*> m_triedAtOnce;
     // Pictures within m_radius of m_centre have their thumbnail or a job; reset when the album moves.
     // Only those in m_window (the album's ThumbnailWindow) get one.
     int m_radius = 0;

@@ -160,6 +160,7 @@ void CStripView::OnDraw(Bitmap& surface) {
 void CStripView::EnsureShown(const DC& dc) {
     const QSize area(dc.Width(), std::min(dc.Height(), PictureAreaHeight()));
     m_album->EnsurePictureShown(m_album->m_current, area * dc.Scale(), float(dc.Scale()));
+    m_album->TakeThumbnailsNear(m_album->m_current);
 }
 
 void CStripView::DrawPicture(DC& dc, int panX, int panY) {

@@ -115,6 +115,39 @@ TEST_F(ThumbnailPoolTest, WorkersMakeTheSameThumbnailsAsTheIdleRoundsAndTheCache
     EXPECT_NE(Pixels(Named(third, "p3.jpg")), Pixels(Named(album, "p3.jpg")));
 }
 
+TEST_F(ThumbnailPoolTest, ThePicturesBesideTheCurrentOneTakeTheCacheAtOnceAsAJobWouldGiveIt) {
+    for (int i = 0; i < 5; ++i) Picture("p" + std::to_string(i) + ".jpg", 160 + 8 * i, 120, i);
+    COvViewDoc made;
+    made.AddFolder(Device("P"), false);
+    RunUntilDone(*MakePool(), made);
+    // Not in the cache: it waits for its job, but its size is known at once.
+    Picture("p2b.jpg", 200, 150, 9);
+
+    COvViewDoc album;
+    album.AddFolder(Device("P"), false);
+    ASSERT_EQ(album.GetPictureCount(), 6);
+    auto pool = MakePool();
+    // In name order p2b sits between p2 and p3.
+    ASSERT_EQ(album.GetPictures()[3]->m_name, QStringLiteral("p2b.jpg"));
+    EXPECT_EQ(pool->TakeCachedNear(album, 3, 1), 2);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const Image& record = *album.GetPictures()[size_t(i)];
+        const bool taken = i == 2 || i == 4;
+        EXPECT_EQ(record.m_thumbnailLoaded, taken);
+        EXPECT_EQ(record.m_fileSize > 0, i >= 2 && i <= 4);
+        if (taken) {
+            const Image& fromJob = Named(made, record.m_name.toLatin1().constData());
+            EXPECT_EQ(Pixels(record), Pixels(fromJob));
+            EXPECT_EQ(record.m_fileSize, fromJob.m_fileSize);
+        }
+    }
+    // Each record is looked for once; the jobs make the rest.
+    EXPECT_EQ(pool->TakeCachedNear(album, 3, 1), 0);
+    RunUntilDone(*pool, album);
+    for (const auto& p : album.GetPictures()) EXPECT_TRUE(p->m_thumbnailLoaded) << p->m_name.toStdString();
+}
+
 TEST_F(ThumbnailPoolTest, WorkForPicturesThatLeftTheAlbumIsDropped) {
     for (int i = 0; i < 6; ++i) Picture("p" + std::to_string(i) + ".jpg", 64, 48, i);
     Picture("other.jpg", 200, 100, 9);
