@@ -15,6 +15,14 @@ bool FallsShort(const Image& picture, int box) {
     const int wanted = source > 0 ? std::min(box, source) : box;
     return std::max(px.thumbWidth, px.thumbHeight) + 1 < wanted;
 }
+
+// Whether a thumbnail made for a larger box goes beyond `box`: shown reduced meanwhile, it is made
+// again so that the thumbnails held follow the Thumbnail Size either way.
+bool GoesBeyond(const Image& picture, int box) {
+    const PixelBuffer& px = *picture.m_pixels;
+    if (!picture.m_exists || !picture.m_thumbnailLoaded || !px.thumbBitmap) return false;
+    return std::max(px.thumbWidth, px.thumbHeight) > box;
+}
 }  // namespace
 
 void COvViewDoc::SetThumbnailBox(int box) {
@@ -24,9 +32,8 @@ void COvViewDoc::SetThumbnailBox(int box) {
     m_thumbnailBox = box;
     // Jobs under way and the thumbnails kept for a file's other records are of the old box.
     if (m_thumbnailPool) m_thumbnailPool->Reset();
-    if (!larger) return;
     for (const auto& picture : m_pictures)
-        if (FallsShort(*picture, box)) picture->m_thumbnailLoaded = false;
+        if (larger ? FallsShort(*picture, box) : GoesBeyond(*picture, box)) picture->m_thumbnailLoaded = false;
 }
 
 int COvViewDoc::ThumbnailCentre() const {
@@ -42,7 +49,10 @@ int COvViewDoc::ThumbnailCentre() const {
 void COvViewDoc::SetShownPictures(int first, int count) {
     m_shownFirst = first;
     m_shownCount = count;
-    if (m_thumbnailPool && count > 0) m_thumbnailPool->TakeBackShown(*this, first, count);
+    if (m_thumbnailPool && count > 0) {
+        m_thumbnailPool->TakeBackShown(*this, first, count);
+        m_thumbnailPool->TakeShownAtOnce(*this, first, count);
+    }
     // What the window left goes at once, so the cells taken back add nothing to the memory held.
     KeepThumbnailsInBudget();
 }

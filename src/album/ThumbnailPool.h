@@ -50,6 +50,11 @@ public:
     // once, on this thread, and each tried its file size, so the first frame of a picture is already
     // its final one; each record is tried once, a file not in the cache waits for its job.
     int TakeCachedNear(COvViewDoc& album, int index, int reach);
+    // While no job is under way, gives the records among `count` from `first` that never had a
+    // thumbnail theirs from the cache, loaded across the threads and waited for, so that a folder
+    // opened again shows its first screen whole rather than filling it in cell by cell; a file not in
+    // the cache, or not read in time, waits for its job. Returns how many came.
+    int TakeShownAtOnce(COvViewDoc& album, int first, int count);
     // Forgets the thumbnails kept for a file's other records that no record holds any more.
     void LetGoUnheld();
 

@@ -261,6 +261,45 @@ TEST_F(ThumbnailPoolTest, ThePicturesShownComeFirstAndAJumpReordersTheWork) {
     album.RemoveView(&order);
 }
 
+// A folder opened again: the cells shown that the cache holds have their thumbnails as soon as the
+// grid tells which cells it shows, before any job or idle round, the same pixels and no decode; a
+// file the cache lacks and the cells beyond wait for the jobs, and so does everything while jobs run.
+TEST_F(ThumbnailPoolTest, TheCellsShownComeFromTheCacheAtOnceWhileNoJobRuns) {
+    for (int i = 0; i < 10; ++i) Picture("p" + std::to_string(10 + i) + ".jpg", 64, 48, i);
+    COvViewDoc first;
+    first.AddFolder(Device("P"), false);
+    RunUntilDone(*MakePool(), first);
+    Picture("p12.jpg", 96, 72, 40);  // changed since: its entry no longer holds
+
+    COvViewDoc album;
+    album.AddFolder(Device("P"), false);
+    ASSERT_EQ(album.GetPictureCount(), 10);
+    auto pool = MakePool();
+    album.SetThumbnailPool(pool.get());
+    const uint64_t decoded = ThumbnailSource::Totals().decoded;
+    album.SetShownPictures(0, 6);
+    EXPECT_EQ(ThumbnailSource::Totals().decoded, decoded);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const Image& picture = *album.GetPictures()[size_t(i)];
+        EXPECT_EQ(picture.m_thumbnailLoaded, i < 6 && i != 2);
+        if (picture.m_thumbnailLoaded) EXPECT_EQ(Pixels(picture), Pixels(*first.GetPictures()[size_t(i)]));
+    }
+
+    COvViewDoc busy;
+    busy.AddFolder(Device("P"), false);
+    auto busyPool = MakePool();
+    busy.SetThumbnailPool(busyPool.get());
+    busy.m_current = 9;
+    ASSERT_TRUE(busyPool->Feed(busy));
+    EXPECT_EQ(busyPool->TakeShownAtOnce(busy, 0, 6), 0);
+    RunUntilDone(*busyPool, busy);
+    RunUntilDone(*pool, album);
+    for (const auto& p : album.GetPictures()) EXPECT_TRUE(p->m_thumbnailLoaded);
+    busy.SetThumbnailPool(nullptr);
+    album.SetThumbnailPool(nullptr);
+}
+
 // A grid scrolled from one end of an album too large for the thumbnails' memory to the other: at no
 // point do more records hold thumbnails than the window around the cells shown, the records keep
 // everything but the pixels, a picture held decoded keeps its thumbnail, and cells seen before take
