@@ -297,7 +297,8 @@ TEST_F(DesktopViewsRunTest, TheOrganizerSelectsAsDesktopListsDo) {
                            "\nkey ctrl+a\n" + StateLine("all") + "\nkey down\n" + StateLine("down") +
                            "\nkey up\nkey shift+up\nkey shift+up\n" + StateLine("up") + "\nkey space\n" +
                            StateLine("space") + "\nanswer 32802\n" + AtRow("hold", list, 0) + "\n" +
-                           StateLine("menu") + "\n" + AtRow("dblclick", list, 2) + "\n" + StateLine("opened");
+                           StateLine("menu") + "\nanswer 32802\n" + AtRow("tap", list, 0, "right") + "\n" + StateLine("right") +
+                           "\n" + AtRow("dblclick", list, 2) + "\n" + StateLine("opened");
     // The first start asked its question already: no leading answer, which the menu would meet first.
     r = Run("wait-idle\nmenu View>Organizer\n" + script + "\nquit\n", Desktop({pic}));
     ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
@@ -311,6 +312,8 @@ TEST_F(DesktopViewsRunTest, TheOrganizerSelectsAsDesktopListsDo) {
     // A press held on a row outside the selection selects it alone and offers the file commands:
     // Remove Selected took it out of the album.
     EXPECT_EQ(Names(State("menu")), (QStringList{"p01.jpg", "p02.jpg", "p03.jpg", "p04.jpg", "p05.jpg"}));
+    // The right button does the same at once.
+    EXPECT_EQ(Names(State("right")), (QStringList{"p02.jpg", "p03.jpg", "p04.jpg", "p05.jpg"}));
     EXPECT_EQ(State("opened")["viewMode"].toInt(), 32809);
     EXPECT_EQ(State("opened")["current"].toInt(), 2);
 }

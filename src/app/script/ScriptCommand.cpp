@@ -92,7 +92,8 @@ bool ParseScript(const QString& script, std::vector<ScriptCommand>& commands, QS
             if (ok && w.size() == 4) {
                 c.ctrl = w[3] == QLatin1String("ctrl");
                 c.shift = w[3] == QLatin1String("shift");
-                ok = c.ctrl || c.shift;
+                c.right = w[3] == QLatin1String("right") && c.kind == ScriptCommand::Kind::Tap;
+                ok = c.ctrl || c.shift || c.right;
             }
         } else if (verb == QLatin1String("drag")) {
             c.kind = ScriptCommand::Kind::Drag;

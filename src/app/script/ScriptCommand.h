@@ -26,6 +26,7 @@ struct ScriptCommand {
     int key = 0;         // key: the Qt key
     bool shift = false;  // key, tap, dblclick: with Shift held
     bool ctrl = false;   // key, tap, dblclick: with Ctrl held
+    bool right = false;  // tap: with the right button
     QString text;        // answer text, the file of shot/state, a dialog line's value or file, a menu path
     QStringList paths;   // drop: the files and folders dropped
     DialogVerb dialogVerb = DialogVerb::Press;  // with number: the control

@@ -166,8 +166,8 @@ void ScriptRunner::Next() {
             return;
         case Kind::Tap:
             if (!ViewPoint(c, c.x1, c.y1, view, p)) return;
-            SendStylus(view, QEvent::MouseButtonPress, p, Modifiers(c));
-            SendStylus(view, QEvent::MouseButtonRelease, p, Modifiers(c));
+            SendStylus(view, QEvent::MouseButtonPress, p, Modifiers(c), c.right ? Qt::RightButton : Qt::LeftButton);
+            SendStylus(view, QEvent::MouseButtonRelease, p, Modifiers(c), c.right ? Qt::RightButton : Qt::LeftButton);
             break;
         case Kind::DoubleClick:
             if (!ViewPoint(c, c.x1, c.y1, view, p)) return;

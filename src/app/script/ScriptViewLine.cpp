@@ -130,7 +130,7 @@ void SendWheel(QWidget* view, const ScriptCommand& c) {
     QCoreApplication::sendEvent(target, &event);
 }
 
-void SendStylus(QWidget* view, int type, QPoint p, Qt::KeyboardModifiers modifiers) {
+void SendStylus(QWidget* view, int type, QPoint p, Qt::KeyboardModifiers modifiers, Qt::MouseButton pressed) {
     const auto eventType = QEvent::Type(type);
     QPointer<QWidget>& grab = Grab();
     QWidget* target = nullptr;
@@ -142,8 +142,8 @@ void SendStylus(QWidget* view, int type, QPoint p, Qt::KeyboardModifiers modifie
         target = grab;
     }
     const QPoint local = target->mapFrom(view, p);
-    const Qt::MouseButtons buttons = eventType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButton button = eventType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = eventType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(pressed);
+    const Qt::MouseButton button = eventType == QEvent::MouseMove ? Qt::NoButton : pressed;
     QMouseEvent event(eventType, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons, modifiers);
     QCoreApplication::sendEvent(target, &event);
     if (eventType == QEvent::MouseButtonRelease) grab = nullptr;

@@ -23,7 +23,8 @@ bool RunViewLine(const ScriptCommand& c, CViewerApp& app, QString& error);
 // One step of a stylus action at `p` in the shown view's coordinates (a QEvent mouse type). The press
 // goes to the deepest child window under the point (a list's rows, its headings, a scroll bar); the
 // moves and the release follow the window that took the press, as the window system's grab does.
-void SendStylus(QWidget* view, int type, QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void SendStylus(QWidget* view, int type, QPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                Qt::MouseButton pressed = Qt::LeftButton);
 
 // A `wheel X Y NOTCHES [ctrl|shift]` line: one wheel event to the deepest child window under the point.
 void SendWheel(QWidget* view, const ScriptCommand& c);
