@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include <QBuffer>
 #include <QImage>
 
@@ -36,6 +38,11 @@ std::string PixelChunks(const std::string& png) {
     return out;
 }
 
+uint32_t ReadLittle32(const std::string& bytes, size_t at) {
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 |
+           uint32_t(uint8_t(bytes[at + 3])) << 24;
+}
+
 int RatingOf(const std::string& path) {
     const auto data = ReadCameraData(path);
     return data ? data->rating : -1;
@@ -69,6 +76,40 @@ TEST(Rating, APngKeepsItsPixelData) {
     EXPECT_EQ(PixelChunks(testsupport::ReadFile(path)), PixelChunks(before));
     EXPECT_EQ(QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB888), picture);
     EXPECT_EQ(RatingOf(path), 4);
+}
+
+// A 4 x 2 lossless WebP (a bare VP8L chunk, no VP8X): the rating adds the extended header and an XMP
+// chunk, and the picture's own chunk stays byte for byte.
+TEST(Rating, AWebPKeepsItsPictureChunk) {
+    static const unsigned char kWebP[] = {
+        0x52, 0x49, 0x46, 0x46, 0x44, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56, 0x50, 0x38, 0x4c, 0x37,
+        0x00, 0x00, 0x00, 0x2f, 0x03, 0x40, 0x00, 0x00, 0x3f, 0x40, 0x10, 0x08, 0xd2, 0x0e, 0x83, 0xed, 0x2f,
+        0xb3, 0x06, 0x99, 0xb4, 0x4d, 0xfe, 0xfa, 0xb7, 0x33, 0x6b, 0x23, 0x93, 0xb6, 0x69, 0x3d, 0xec, 0x9f,
+        0x7f, 0x95, 0x9d, 0xff, 0xa0, 0x07, 0xe4, 0x08, 0x90, 0x76, 0xdb, 0x40, 0x20, 0x40, 0xc6, 0x66, 0x04,
+        0x58, 0x31, 0x23, 0xa2, 0xff, 0x81, 0x0d, 0x00};
+    const std::string original(reinterpret_cast<const char*>(kWebP), sizeof kWebP);
+    // The chunks of a RIFF file by their four-letter names; a size field that runs past the end gives
+    // an empty map.
+    const auto chunks = [](const std::string& riff) {
+        std::map<std::string, std::string> found;
+        if (riff.size() < 12 || uint32_t(riff.size() - 8) != ReadLittle32(riff, 4)) return found;
+        for (size_t at = 12; at + 8 <= riff.size();) {
+            const size_t length = ReadLittle32(riff, at + 4);
+            if (at + 8 + length > riff.size()) return std::map<std::string, std::string>{};
+            found[riff.substr(at, 4)] = riff.substr(at + 8, length);
+            at += 8 + length + (length & 1);
+        }
+        return found;
+    };
+    testsupport::TempDir dir;
+    const std::string path = dir.file("a.webp");
+    ASSERT_TRUE(testsupport::WriteFile(path, original));
+    ASSERT_EQ(rating::Write(path, 2), rating::Stored::InFile);
+    const auto after = chunks(testsupport::ReadFile(path));
+    ASSERT_EQ(after.count("VP8L"), 1u);
+    EXPECT_EQ(after.at("VP8L"), chunks(original).at("VP8L"));
+    EXPECT_EQ(after.count("XMP "), 1u);
+    EXPECT_EQ(RatingOf(path), 2);
 }
 
 TEST(Rating, ATiffKeepsItsPixels) {
