@@ -61,6 +61,10 @@ public:
     // Cells shown again whose thumbnails were let go take them back from the cache before they are
     // drawn.
     void SetShownPictures(int first, int count);
+    // Whether picture `index` is among the cells shown; any picture is while no view tells its cells.
+    bool IsPictureShown(int index) const {
+        return m_shownCount <= 0 || (index >= m_shownFirst && index - m_shownFirst < m_shownCount);
+    }
     // The strip's cells of the picture at `index` and its neighbours take what the cache holds for them
     // before they are first drawn, rather than showing "Loading" for a frame.
     void TakeThumbnailsNear(int index);

@@ -109,7 +109,8 @@ void ThumbnailPool::Finished(Result result) {
     if (first) QMetaObject::invokeMethod(this, [this] { if (m_wake) m_wake(); }, Qt::QueuedConnection);
 }
 
-int ThumbnailPool::Install(COvViewDoc& album) {
+int ThumbnailPool::Install(COvViewDoc& album, int* shown) {
+    if (shown) *shown = 0;
     std::vector<Result> done;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -147,6 +148,7 @@ int ThumbnailPool::Install(COvViewDoc& album) {
         record.ShareThumbnail(made);
         album.UpdateAllViews(nullptr, index);
         ++installed;
+        if (shown && album.IsPictureShown(index)) ++*shown;
     }
     return installed;
 }

@@ -33,8 +33,8 @@ public:
     ~ThumbnailPool() override;
 
     // Installs the finished thumbnails into `album` and announces each one to its views; returns how
-    // many were installed.
-    int Install(COvViewDoc& album);
+    // many were installed, and in `shown` how many of them are on screen (COvViewDoc::IsPictureShown).
+    int Install(COvViewDoc& album, int* shown = nullptr);
     // Starts jobs for missing thumbnails until enough are under way. False when every picture has its
     // thumbnail (or is known to be unreadable) and nothing is under way.
     bool Feed(COvViewDoc& album);

@@ -52,11 +52,13 @@ bool RunIdleWork(long count, COvViewDoc* album, ViewHost* host, QWidget* activeV
     if (count < kFrameworkRounds) return true;
     if (!album || !host || !host->IdleWorkEnabled()) return false;
     ThumbnailPool* pool = album->GetThumbnailPool();
-    const int installed = pool ? pool->Install(*album) : 0;
+    int shown = 0;
+    if (pool) pool->Install(*album, &shown);
     album->KeepThumbnailsInBudget();
     if (pool) {
-        // One repaint for everything that finished since the last round.
-        if (installed > 0) Repaint(activeView);
+        // One repaint for everything on screen that finished since the last round; a grid's cells
+        // beyond the screen are drawn when scrolled to.
+        if (shown > 0) Repaint(activeView);
         pool->Feed(*album);  // the pool wakes the idle work when its results come
     }
     const IdleTask task = NextIdleTask(*album, host->ViewMode(), pool == nullptr);

@@ -300,6 +300,31 @@ TEST_F(ThumbnailPoolTest, TheCellsShownComeFromTheCacheAtOnceWhileNoJobRuns) {
     album.SetThumbnailPool(nullptr);
 }
 
+// Install tells how many of its thumbnails landed in the cells shown, which alone want the grid
+// repainted; with no cells told, every one counts.
+TEST_F(ThumbnailPoolTest, InstallCountsTheThumbnailsThatLandOnScreen) {
+    for (int i = 0; i < 9; ++i) Picture("p" + std::to_string(i) + ".jpg", 32, 24, i);
+    for (const int shownCount : {3, 0}) {
+        SCOPED_TRACE(shownCount);
+        COvViewDoc album;
+        album.AddFolder(Device("P"), false);
+        album.SetShownPictures(2, shownCount);
+        auto pool = MakePool();
+        int installed = 0, shown = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (installed < 9 && clock.elapsed() < 20000) {
+            int onScreen = 0;
+            installed += pool->Install(album, &onScreen);
+            shown += onScreen;
+            pool->Feed(album);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(installed, 9);
+        EXPECT_EQ(shown, shownCount > 0 ? shownCount : 9);
+    }
+}
+
 // A grid scrolled from one end of an album too large for the thumbnails' memory to the other: at no
 // point do more records hold thumbnails than the window around the cells shown, the records keep
 // everything but the pixels, a picture held decoded keeps its thumbnail, and cells seen before take
