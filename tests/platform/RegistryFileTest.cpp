@@ -217,15 +217,18 @@ TEST(RegistryFile, NamesAndTextsOfEveryLengthReadWhole) {
     QByteArray text = "REGEDIT4\n";
     for (int length = 1; length <= 40; ++length)
         text += "[HKEY_CLASSES_ROOT\\" + spelled(length, 0) + "]\n\"" + spelled(length, 1) + "\"=\"" +
-                spelled(length, 2) + "\"\n";
+                spelled(length, 2) + "\"\n[HKEY_CLASSES_ROOT\\" + spelled(length, 0) + "\\sub]\n";
     text += "[HKEY_CLASSES_ROOT\\last]\n@=\"" + spelled(23, 3) + "\"";
     RegTree tree;
     ASSERT_TRUE(ParseRegistry(text, tree));
     const RegKey& root = tree.RootKey(Root::HKEY_CLASSES_ROOT);
+    EXPECT_EQ(root.children.size(), 41u);
     for (int length = 1; length <= 40; ++length) {
         SCOPED_TRACE(length);
         const RegKey* key = root.Child(QString::fromLatin1(spelled(length, 0)).toLower());
         ASSERT_TRUE(key);
+        EXPECT_EQ(key, &root.children[size_t(length - 1)]);
+        EXPECT_TRUE(key->Child(QStringLiteral("SUB")));
         EXPECT_EQ(key->name, QString::fromLatin1(spelled(length, 0)));
         const RegValue* value = key->Value(QString::fromLatin1(spelled(length, 1)).toLower());
         ASSERT_TRUE(value);

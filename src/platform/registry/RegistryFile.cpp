@@ -129,6 +129,38 @@ void RegKey::NameIndex::Reserve(size_t positions) {
         if (old[i].position) Place(old[i]);
 }
 
+template <typename Same>
+bool RegKey::NameIndex::Fill(std::vector<uint64_t>& hashed, const Same& same) {
+    Clear();
+    Reserve(hashed.size());
+    const uint32_t mask = uint32_t(Size() - 1);
+    auto slotOf = [mask](uint64_t e) { return uint32_t(e >> 32) & mask; };
+    // By slot, eleven bits a pass, keeping the order of equal slots.
+    constexpr int kBits = 11;
+    std::vector<uint64_t> sorted(hashed.size());
+    for (int shift = 0; (mask >> shift) != 0; shift += kBits) {
+        std::vector<size_t> starts((size_t(1) << kBits) + 1, 0);
+        for (const uint64_t e : hashed) ++starts[((slotOf(e) >> shift) & ((1u << kBits) - 1)) + 1];
+        for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+        for (const uint64_t e : hashed) sorted[starts[(slotOf(e) >> shift) & ((1u << kBits) - 1)]++] = e;
+        hashed.swap(sorted);
+    }
+    // Names of one hash share a slot, so they meet within one run.
+    for (size_t i = 0; i < hashed.size();) {
+        size_t j = i + 1;
+        while (j < hashed.size() && slotOf(hashed[j]) == slotOf(hashed[i])) ++j;
+        for (size_t a = i; a < j; ++a)
+            for (size_t b = a + 1; b < j; ++b)
+                if (hashed[a] >> 32 == hashed[b] >> 32 && same(uint32_t(hashed[a]), uint32_t(hashed[b]))) {
+                    Clear();
+                    return false;
+                }
+        i = j;
+    }
+    for (const uint64_t e : hashed) Place(Slot{uint32_t(e >> 32), uint32_t(e) + 1});
+    return true;
+}
+
 void RegKey::NameIndex::Place(const Slot& slot) {
     const size_t mask = Size() - 1;
     size_t i = slot.hash & mask;
@@ -169,6 +201,11 @@ RegValue& RegKey::AddValue(RegValue value) {
     values.push_back(std::move(value));
     IndexLast(values, valueIndex_);
     return values.back();
+}
+
+bool RegKey::IndexChildren(std::vector<uint64_t>& hashed) {
+    return childIndex_.Fill(
+        hashed, [&](uint32_t a, uint32_t b) { return SameName(children[a].name, children[b].name); });
 }
 
 void RegKey::RemoveChild(const RegKey* child) {

@@ -51,6 +51,9 @@ struct RegKey {
     RegValue& AddValue(RegValue value);
     // Room for this many children, their index included, before any moves.
     void ReserveChildren(size_t count);
+    // The index of every child at once, from each one's (folded hash << 32 | position), which it
+    // reorders; false, with no index, when two children have the same name.
+    bool IndexChildren(std::vector<uint64_t>& hashed);
     void RemoveChild(const RegKey* child);
     void RemoveValue(const RegValue* value);
 
@@ -64,6 +67,10 @@ struct RegKey {
         void Insert(uint32_t hash, uint32_t position);
         // A table for this many positions, so that inserting them moves nothing.
         void Reserve(size_t positions);
+        // Every position at once, in the order of their slots so that the table is written front to
+        // back; false, with the table empty, when `same(a, b)` holds for two positions of one hash.
+        template <typename Same>
+        bool Fill(std::vector<uint64_t>& hashed, const Same& same);
         // The first position with this hash for which `matches` holds, or -1.
         template <typename Matches>
         int64_t Find(uint32_t hash, const Matches& matches) const {

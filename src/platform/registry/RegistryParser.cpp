@@ -2,6 +2,7 @@
 #include <QLatin1StringView>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #ifdef __SSE2__
@@ -96,8 +97,9 @@ class Parser {
 public:
     static constexpr bool kWide = std::is_same_v<Char, char16_t>;
 
-    Parser(const Char* data, qsizetype size, qsizetype sections, RegTree& tree)
-        : data_(data), size_(size), sectionsLeft_(sections), tree_(tree) {
+    // `deferRootIndex`: see Parse().
+    Parser(const Char* data, qsizetype size, qsizetype sections, RegTree& tree, bool deferRootIndex)
+        : data_(data), size_(size), sectionsLeft_(sections), tree_(tree), deferRootIndex_(deferRootIndex) {
         if constexpr (!kWide) {
             // Never more than the file's characters, so the views' storage never moves; the pages
             // of the part never written are never touched.
@@ -110,6 +112,11 @@ public:
     // Keys made (the roots aside) and values added.
     size_t Entries() const { return entries_; }
 
+    // With the root index deferred, a root of many children takes a new name without looking for it
+    // (the child it took last aside): inserting into a table of hundreds of thousands at random costs a
+    // cache miss per key, most of the time such a store took. IndexRoots() then builds the table in
+    // order and finds any name taken twice, in which case the tree is not the file's and the caller
+    // parses again without deferring. Nothing else depends on the tree, so what is refused is the same.
     bool Parse() {
         RegKey* current = nullptr;
         bool seenHeader = false;
@@ -262,8 +269,15 @@ private:
         // A root of more than a few children gets room for every section still to come: a store of
         // many keys side by side then fills one block instead of moving them all at each doubling.
         const std::vector<RegKey>& rootChildren = key->children;
-        if (rootChildren.size() >= kIndexedFrom && rootChildren.size() == rootChildren.capacity())
-            key->ReserveChildren(rootChildren.size() + size_t(sectionsLeft_) + 1);
+        if (rootChildren.size() >= kIndexedFrom && rootChildren.size() == rootChildren.capacity()) {
+            const size_t room = rootChildren.size() + size_t(sectionsLeft_) + 1;
+            if (deferRootIndex_) {
+                key->children.reserve(room);
+                unindexed_[root].reserve(room - kIndexedFrom);
+            } else {
+                key->ReserveChildren(room);
+            }
+        }
         qsizetype pos = rootEnd + 1;
         for (int depth = 1;; ++depth) {
             const ScannedName scan = ScanKeyName(pos, limit);
@@ -271,22 +285,58 @@ private:
             if (depth > kMaxKeyDepth) return nullptr;
             const size_t siblings = key->children.size();
             RegKey* const parent = key;
+            uint32_t hash = scan.hash;
             if (scan.plain) {
                 if (n == 0 || n > kMaxKeyNameChars) return nullptr;
-                key = &key->ChildOrNew(View(pos, n), scan.hash);
             } else if constexpr (kWide) {
                 const QStringView part = Wide(pos, n);
                 if (!IsValidKeyName(part)) return nullptr;
-                key = &key->ChildOrNew(View(pos, n), FoldedHash(part));
+                hash = FoldedHash(part);
             } else {
                 return nullptr;  // in an ASCII file, a name with a control character
             }
+            if (depth == 1 && deferRootIndex_ && siblings >= kIndexedFrom)
+                key = &UnindexedChild(*parent, root, View(pos, n), hash);
+            else
+                key = &key->ChildOrNew(View(pos, n), hash);
             entries_ += parent->children.size() - siblings;
             if (scan.end == limit) return key;
             pos = scan.end + 1;
         }
     }
 
+    RegKey& UnindexedChild(RegKey& rootKey, int root, const QString& name, uint32_t hash) {
+        // A store written by this program names a key's parents again in each of its sections, one
+        // after the other: the child taken last. Its hash rules out nearly every other name at once.
+        const QString& last = rootKey.children.back().name;
+        if (!lastHash_[root]) lastHash_[root] = FoldedHash(last);
+        if (*lastHash_[root] == hash && SameName(last, name)) return rootKey.children.back();
+        unindexed_[root].push_back(uint64_t(hash) << 32 | rootKey.children.size());
+        lastHash_[root] = hash;
+        return rootKey.children.emplace_back(name);
+    }
+
+public:
+    // False when a root was given a name twice (see Parse()).
+    bool IndexRoots() {
+        for (int r = 0; r < 2; ++r) {
+            std::vector<uint64_t>& later = unindexed_[r];
+            if (later.empty()) continue;
+            RegKey& rootKey = tree_.roots[r];
+            // The first few children went in before deferring began.
+            const size_t first = rootKey.children.size() - later.size();
+            std::vector<uint64_t> hashed;
+            hashed.reserve(rootKey.children.size());
+            for (size_t i = 0; i < first; ++i)
+                hashed.push_back(uint64_t(FoldedHash(rootKey.children[i].name)) << 32 | i);
+            hashed.insert(hashed.end(), later.begin(), later.end());
+            later = {};
+            if (!rootKey.IndexChildren(hashed)) return false;
+        }
+        return true;
+    }
+
+private:
     // A quoted text starting at data_[pos] == '"' and ending before `end`; pos ends after the closing
     // quote. A text without escapes, nearly every one, is a view; only one with escapes is built anew.
     bool Quoted(qsizetype& pos, qsizetype end, QString& text) {
@@ -399,8 +449,27 @@ private:
     RegTree& tree_;
     char16_t* out_ = nullptr;
     const char16_t* poolEnd_ = nullptr;
+    const bool deferRootIndex_;
+    std::vector<uint64_t> unindexed_[2];
+    std::optional<uint32_t> lastHash_[2];  // of each root's last child, once deferring began  // hash << 32 | position, of each child not in its root's index
     size_t entries_ = 0;
 };
+
+enum class Outcome { Read, Refused };
+
+// Deferring the roots' index first (see Parser::Parse), and again without where a root's name came twice.
+template <typename Char>
+Outcome ParseText(const Char* data, qsizetype size, qsizetype sections, RegTree& parsed, size_t& count) {
+    for (const bool defer : {true, false}) {
+        for (RegKey& root : parsed.roots) root = RegKey();
+        parsed.arena = std::make_unique<RegArena>();
+        Parser<Char> parser(data, size, sections, parsed, defer);
+        if (!parser.Parse()) return Outcome::Refused;
+        count = parser.Entries();
+        if (parser.IndexRoots()) return Outcome::Read;
+    }
+    return Outcome::Read;  // not reached: without deferring there is nothing left to index
+}
 
 }  // namespace
 
@@ -412,23 +481,20 @@ bool ParseRegistry(const QByteArray& text, RegTree& tree, size_t* entries) {
     const qsizetype size = text.size() - (bom ? 3 : 0);
     if (std::memchr(bytes, '\0', size_t(size))) return false;
     RegTree parsed;
-    parsed.arena = std::make_unique<RegArena>();
     const qsizetype sections = CountSectionLines(bytes, size);
     size_t count = 0;
+    Outcome outcome;
     if (IsAsciiBytes(bytes, size)) {
         // ASCII, the usual case, needs no decoding: the parser reads the bytes themselves.
-        Parser<uchar> parser(reinterpret_cast<const uchar*>(bytes), size, sections, parsed);
-        if (!parser.Parse()) return false;
-        count = parser.Entries();
+        outcome = ParseText(reinterpret_cast<const uchar*>(bytes), size, sections, parsed, count);
     } else {
         // Anything else must be UTF-8 that comes back the same.
         parsed.source = QString::fromUtf8(bytes, size);
         if (QByteArrayView(parsed.source.toUtf8()) != QByteArrayView(bytes, size)) return false;
-        Parser<char16_t> parser(reinterpret_cast<const char16_t*>(parsed.source.constData()),
-                                parsed.source.size(), sections, parsed);
-        if (!parser.Parse()) return false;
-        count = parser.Entries();
+        outcome = ParseText(reinterpret_cast<const char16_t*>(parsed.source.constData()), parsed.source.size(),
+                            sections, parsed, count);
     }
+    if (outcome == Outcome::Refused) return false;
     if (entries) *entries = count;
     for (RegKey& root : parsed.roots)
         if (root.children.capacity() > 2 * root.children.size() + kIndexedFrom) root.children.shrink_to_fit();
