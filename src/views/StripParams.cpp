@@ -55,6 +55,7 @@ StripParams MakeDesktopFilmStrip() {
     p.current = DesktopCurrentCellMark();
     p.infoZoom = true;
     p.infoSecondLine = 0;
+    p.infoNameFits = true;
     p.promptFilterPixels = kPromptFilterPixels;
     return p;
 }
@@ -66,6 +67,7 @@ StripParams MakeDesktopMiniStrip() {
     p.current = DesktopCurrentCellMark();
     p.infoZoom = true;
     p.infoSecondLine = 0;
+    p.infoNameFits = true;
     p.promptFilterPixels = kPromptFilterPixels;
     p.thumbnailGap = 6;
     p.placeholderPitch = 56;

@@ -32,6 +32,7 @@ struct StripParams {
     // Top of the on-screen info's second line; 0 puts it below the first line and its outline, so that
     // an underscore of the name does not run into the size.
     int infoSecondLine = 15;
+    bool infoNameFits = false;  // a name wider than the view is elided in its middle, else cut at the edge
     // Pictures of at most this many pixels show filtered in their first frame; larger ones (and all on
     // the device) show unfiltered first and filtered in the next repaint.
     int64_t promptFilterPixels = 0;

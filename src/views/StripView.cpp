@@ -1,5 +1,6 @@
 #include "views/EditedMark.h"
 #include "views/StripView.h"
+#include <QFontMetrics>
 
 #include <QTimer>
 #include <algorithm>
@@ -186,7 +187,10 @@ void CStripView::DrawPictureBuffered(DC& dc) {
     const bool failed = DrawLoadFailure(off, m_font, picture, {0, 0, cw, ch - m_params.bandHeight});
     if (m_host && m_host->ShowInfo() && !failed) {
         const int second = m_params.infoSecondLine ? m_params.infoSecondLine : OutlinedLineBelow(m_font, 2);
-        DrawOutlinedLines(off, m_font, {{picture.m_name, {3, 2}}, {InfoSizeText(), {3, second}}});
+        // The name stays whole at both ends, with the left margin and the outline on either side.
+        const QString name = m_params.infoNameFits ? QFontMetrics(m_font.QtFont()).elidedText(picture.m_name, Qt::ElideMiddle, std::max(0, cw - 2 * (3 + 2)))
+                                                   : picture.m_name;
+        DrawOutlinedLines(off, m_font, {{name, {3, 2}}, {InfoSizeText(), {3, second}}});
     }
     if (m_bandShown) {
         KeepBackdrop(canvas);

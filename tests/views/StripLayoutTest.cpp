@@ -205,3 +205,41 @@ TEST(StripLayout, PlaceholderTextsAreDrawnInTheirCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a desktop a name wider than the view loses its middle, so that its end and its outline stay
+// inside; the device's strips cut it at the edge as before.
+TEST(StripLayout, TheDesktopInfoKeepsALongNameInsideTheView) {
+    for (const bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop);
+        viewtest::FakeFrame frame;
+        frame.clientWidth = 200;
+        frame.clientHeight = 268;
+        COvViewDoc album;
+        album.SetFrame(&frame);
+        album.m_zoomMode = COvViewDoc::kZoom100;
+        viewtest::FakeHost host;
+        host.showInfo = true;
+        viewtest::AddPicture(album, Shape::Decoded, 160, 120, 1, 50, 37);
+        album.m_pictures[0]->m_name = QStringLiteral("a_long_file_name_for_the_information_0001.jpg");
+        CStripView view(desktop ? DesktopFilmStripParams() : FilmStripParams(), &album, &host);
+        view.resize(200, 268);
+        view.RenderNow();
+        // The white text's pixels in the last six columns: none where the name ends inside, some where it
+        // runs on past the edge.
+        auto white = [&](int columns) {
+            int n = 0;
+            for (int y = 0; y < 20; ++y)
+                for (int x = view.ClientWidth() - columns; x < view.ClientWidth(); ++x)
+                    if (viewtest::PixelAt(*view.BackBuffer(), x, y) == RGB(255, 255, 255)) ++n;
+            return n;
+        };
+        if (desktop)
+            EXPECT_EQ(white(6), 0);
+        else
+            EXPECT_GT(white(6), 0);
+    }
+}
+
+}  // namespace
