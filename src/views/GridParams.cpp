@@ -50,6 +50,7 @@ GridParams MakeDesktop() {
     p.openOnActivate = true;
     p.sizeByCtrlWheel = true;
     p.dragOut = true;
+    p.stepsFollowRows = true;
     return p;
 }
 

@@ -28,6 +28,9 @@ struct GridParams {
     bool openOnActivate = false;    // double-click and Enter open the film strip
     bool sizeByCtrlWheel = false;   // Ctrl+wheel steps the Thumbnail Size
     bool dragOut = false;           // dragging cells gives their files to another program
+    // A scroll line is a third of a row (a wheel notch, a row) and a page the view's height; else the
+    // device's fixed 10 and 15 pixels, which at 285-pixel rows would crawl.
+    bool stepsFollowRows = false;
 };
 
 const GridParams& DeviceGridParams();

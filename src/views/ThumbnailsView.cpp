@@ -188,21 +188,29 @@ void CThumbnailsView::OnPictureUpdate(CDocumentView*, int index) {
     InvalidateRect({cell.left, cell.top, cell.right + 1, cell.bottom + 1});
 }
 
+int CThumbnailsView::LineStep() const {
+    return m_params.stepsFollowRows ? std::max(1, m_layout.rowPitch / 3) : kLineStep;
+}
+
+int CThumbnailsView::PageStep() const {
+    return m_params.stepsFollowRows ? std::max(LineStep(), ClientHeight()) : kPageStep;
+}
+
 void CThumbnailsView::OnVScroll(ScrollCode code, int trackPos) {
     m_activating = false;
     int d = 0;
     switch (code) {
         case ScrollCode::LineUp:
-            d = -kLineStep;
+            d = -LineStep();
             break;
         case ScrollCode::LineDown:
-            d = kLineStep;
+            d = LineStep();
             break;
         case ScrollCode::PageUp:
-            d = -kPageStep;
+            d = -PageStep();
             break;
         case ScrollCode::PageDown:
-            d = kPageStep;
+            d = PageStep();
             break;
         case ScrollCode::ThumbTrack:
             d = trackPos - m_scrollY;
@@ -235,8 +243,9 @@ void CThumbnailsView::wheelEvent(QWheelEvent* event) {
     }
     // A notch's lines move the pixels once: one scroll and one repaint of the rows they uncover, where
     // line by line would move the whole window and repaint the scroll bar for each.
-    const int lines = m_wheel.Take(*event, kLineStep);
-    if (lines != 0) OnVScroll(ScrollCode::ThumbTrack, m_scrollY - lines * kLineStep);
+    const int step = LineStep();
+    const int lines = m_wheel.Take(*event, step);
+    if (lines != 0) OnVScroll(ScrollCode::ThumbTrack, m_scrollY - lines * step);
 }
 
 // Away from the user: larger.

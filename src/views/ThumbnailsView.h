@@ -32,6 +32,9 @@ public:
     ~CThumbnailsView() override;
 
     int ScrollY() const { return m_scrollY; }
+    // The pixels a scroll line and a scroll page move.
+    int LineStep() const;
+    int PageStep() const;
     int MaxScrollY() const { return m_maxScrollY; }
     // The picture under a view point; -1 where there is none.
     int HitTestGrid(int x, int y) const;

@@ -273,7 +273,8 @@ TEST_F(DesktopInputTest, DroppedFolderOrPictureOpensAsOnTheCommandLine) {
 }
 
 // Fine wheels and touch pads add up to whole steps in the grid and the organizer: a third of a notch
-// at a time, and pixels where the device gives them (a line of the grid is 10 pixels, a row 17).
+// at a time, and pixels where the device gives them (a line of the grid is a third of its row, a row of
+// the organizer 17 pixels).
 TEST_F(DesktopInputTest, TheGridAndTheOrganizerAddUpFineWheelSteps) {
     frame->ExecuteCommand(res::ID_REMOVE_ALL);
     for (int i = 0; i < 40; ++i) box.WriteJpeg(QStringLiteral("Many/p%1.jpg").arg(i), 16, 12);
@@ -288,11 +289,12 @@ TEST_F(DesktopInputTest, TheGridAndTheOrganizerAddUpFineWheelSteps) {
     auto* grid = static_cast<CThumbnailsView*>(frame->ShownView());
     ASSERT_GT(grid->MaxScrollY(), 60);
     for (int i = 0; i < 3; ++i) wheel(grid, -40, 0);
-    EXPECT_EQ(grid->ScrollY(), 3 * CThumbnailsView::kLineStep);
-    for (int i = 0; i < 4; ++i) wheel(grid, -10, -5);
-    EXPECT_EQ(grid->ScrollY(), 5 * CThumbnailsView::kLineStep);
+    const int line = grid->LineStep();
+    EXPECT_EQ(grid->ScrollY(), 3 * line);
+    for (int i = 0; i < 4; ++i) wheel(grid, -10, -(i % 2 ? line / 2 : line - line / 2));  // half lines
+    EXPECT_EQ(grid->ScrollY(), 5 * line);
     wheel(grid, 120, 0);
-    EXPECT_EQ(grid->ScrollY(), 2 * CThumbnailsView::kLineStep);
+    EXPECT_EQ(grid->ScrollY(), 2 * line);
 
     frame->SwitchViewMode(res::ID_VIEW_ORGANIZER);
     auto* list = frame->ShownView()->findChild<CAlbumListCtrl*>();

@@ -21,10 +21,10 @@ namespace {
 
 // A thumbnails view at the device's client size over an album of pictures with solid thumbnails.
 struct Grid {
-    explicit Grid(int pictures, int width = 240, int height = 268) {
+    explicit Grid(int pictures, int width = 240, int height = 268, const GridParams& params = DeviceGridParams()) {
         album.SetFrame(&frame);
         for (int i = 0; i < pictures; ++i) AddPicture(album, Shape::Thumbnail, 160, 120, unsigned(i), 50, 50);
-        view = std::make_unique<CThumbnailsView>(&album, &host);
+        view = std::make_unique<CThumbnailsView>(&album, &host, nullptr, params);
         view->resize(width, height);
         view->show();  // a hidden window gets its size only when shown
     }
@@ -142,6 +142,21 @@ TEST(ThumbnailsView, ScrollLimitsAndSteps) {
         EXPECT_EQ(big.view->ScrollY(), s.expected) << int(s.code) << " " << s.track;
         EXPECT_EQ(big.view->VerticalScrollBar()->ScrollPos(), s.expected);
     }
+}
+
+// On a desktop a line is a third of a row, so a wheel notch moves a row whatever the cell size, and a
+// page is the view's height; the device keeps its 10 and 15 pixels (above).
+TEST(ThumbnailsView, DesktopStepsFollowTheRows) {
+    Grid g(400, 800, 600, DesktopGridParams());
+    const int row = g.view->Layout().rowPitch, page = g.view->ClientHeight();
+    ASSERT_GT(g.view->MaxScrollY(), row + 2 * page);
+    g.view->OnVScroll(ScrollCode::LineDown, 0);
+    EXPECT_EQ(g.view->ScrollY(), row / 3);
+    g.view->OnVScroll(ScrollCode::PageDown, 0);
+    EXPECT_EQ(g.view->ScrollY(), row / 3 + page);
+    g.view->OnVScroll(ScrollCode::PageUp, 0);
+    g.view->OnVScroll(ScrollCode::LineUp, 0);
+    EXPECT_EQ(g.view->ScrollY(), 0);
 }
 
 // The thumbnail workers make the cells on screen first: the album knows them after a paint and after
