@@ -32,12 +32,15 @@ printf 'answer cancel\nquit\n' >"$work/first.script"
 echo "Start-up under Xvfb, load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores:"
 
 # Runs every named command once per round, in turn; results in $work/results/NAME, one line a run.
+# Each round starts one further along the order: a start runs some 25 ms slower right after another
+# viewer's (here after feh or nsxiv), so every program takes every place in turn.
 declare -A cmds
 run_rounds() {
-  local rounds=$1 n
+  local rounds=$1 n r i count=${#order[@]}
   mkdir -p "$work/results"
-  for _ in $(seq "$rounds"); do
-    for n in "${order[@]}"; do
+  for r in $(seq 0 $((rounds - 1))); do
+    for i in $(seq 0 $((count - 1))); do
+      n=${order[$(((r + i) % count))]}
       # shellcheck disable=SC2086
       "$poll" -- ${cmds[$n]} >>"$work/results/$n" 2>/dev/null || true
     done
