@@ -55,6 +55,15 @@ bool IsAsciiBytes(const char* b, qsizetype size) {
 
 // Where the line from `pos` ends: at the next line feed, or at `size`.
 qsizetype LineEnd(const uchar* data, qsizetype pos, qsizetype size) {
+#ifdef __SSE2__
+    // A settings line is short: a call out to memchr for each costs more than the look itself.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    for (; pos + 16 <= size; pos += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeed)))
+            return pos + __builtin_ctz(unsigned(found));
+    }
+#endif
     const void* found = std::memchr(data + pos, '\n', size_t(size - pos));
     return found ? static_cast<const uchar*>(found) - data : size;
 }
