@@ -2,7 +2,6 @@
 #include <QLatin1StringView>
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <type_traits>
 
 #ifdef __SSE2__
@@ -282,7 +281,7 @@ private:
             const size_t room = rootChildren.size() + size_t(sectionsLeft_) + 1;
             if (deferRootIndex_) {
                 key->children.reserve(room);
-                unindexed_[root].reserve(room - kIndexedFrom);
+                hashed_[root].reserve(room);
             } else {
                 key->ReserveChildren(room);
             }
@@ -317,31 +316,23 @@ private:
     RegKey& UnindexedChild(RegKey& rootKey, int root, const QString& name, uint32_t hash) {
         // A store written by this program names a key's parents again in each of its sections, one
         // after the other: the child taken last. Its hash rules out nearly every other name at once.
-        const QString& last = rootKey.children.back().name;
-        if (!lastHash_[root]) lastHash_[root] = FoldedHash(last);
-        if (*lastHash_[root] == hash && SameName(last, name)) return rootKey.children.back();
-        unindexed_[root].push_back(uint64_t(hash) << 32 | rootKey.children.size());
-        lastHash_[root] = hash;
+        std::vector<uint64_t>& hashed = hashed_[root];
+        if (hashed.empty()) {
+            // Deferring begins: the children so far, which the index held until now, go first.
+            for (size_t i = 0; i < rootKey.children.size(); ++i)
+                hashed.push_back(uint64_t(FoldedHash(rootKey.children[i].name)) << 32 | i);
+        }
+        if (uint32_t(hashed.back() >> 32) == hash && SameName(rootKey.children.back().name, name))
+            return rootKey.children.back();
+        hashed.push_back(uint64_t(hash) << 32 | rootKey.children.size());
         return rootKey.children.emplace_back(name);
     }
 
 public:
     // False when a root was given a name twice (see Parse()).
     bool IndexRoots() {
-        for (int r = 0; r < 2; ++r) {
-            std::vector<uint64_t>& later = unindexed_[r];
-            if (later.empty()) continue;
-            RegKey& rootKey = tree_.roots[r];
-            // The first few children went in before deferring began.
-            const size_t first = rootKey.children.size() - later.size();
-            std::vector<uint64_t> hashed;
-            hashed.reserve(rootKey.children.size());
-            for (size_t i = 0; i < first; ++i)
-                hashed.push_back(uint64_t(FoldedHash(rootKey.children[i].name)) << 32 | i);
-            hashed.insert(hashed.end(), later.begin(), later.end());
-            later = {};
-            if (!rootKey.IndexChildren(hashed)) return false;
-        }
+        for (int r = 0; r < 2; ++r)
+            if (!hashed_[r].empty() && !tree_.roots[r].IndexChildren(hashed_[r])) return false;
         return true;
     }
 
@@ -459,8 +450,8 @@ private:
     char16_t* out_ = nullptr;
     const char16_t* poolEnd_ = nullptr;
     const bool deferRootIndex_;
-    std::vector<uint64_t> unindexed_[2];
-    std::optional<uint32_t> lastHash_[2];  // of each root's last child, once deferring began  // hash << 32 | position, of each child not in its root's index
+    // Once deferring began, hash << 32 | position of each of a root's children, which its index lacks.
+    std::vector<uint64_t> hashed_[2];
     size_t entries_ = 0;
 };
 
