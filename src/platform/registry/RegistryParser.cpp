@@ -2,6 +2,7 @@
 #include <QLatin1StringView>
 #include <algorithm>
 #include <cstring>
+#include <sys/mman.h>
 #include <type_traits>
 
 #ifdef __SSE2__
@@ -35,6 +36,15 @@ qsizetype CountSectionLines(const char* b, qsizetype size) {
 #endif
     for (; i < size; ++i) n += (b[i - 1] == '\n') & (b[i] == '[');
     return n;
+}
+
+// Memory about to be filled front to back, asked for in 2 MiB pages: a root of hundreds of thousands
+// of keys otherwise takes one fault per 4 KiB of them as they are made, near half of a parse. The
+// kernel may decline; nothing depends on it.
+void AdviseHuge(void* p, size_t bytes) {
+    const uintptr_t huge = uintptr_t(2) << 20;
+    const uintptr_t from = (uintptr_t(p) + huge - 1) & ~(huge - 1), to = (uintptr_t(p) + bytes) & ~(huge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 bool IsAsciiBytes(const char* b, qsizetype size) {
@@ -281,6 +291,7 @@ private:
             const size_t room = rootChildren.size() + size_t(sectionsLeft_) + 1;
             if (deferRootIndex_) {
                 key->children.reserve(room);
+                AdviseHuge(key->children.data(), room * sizeof(RegKey));
                 hashed_[root].reserve(room);
             } else {
                 key->ReserveChildren(room);
