@@ -49,10 +49,7 @@ int COvViewDoc::ThumbnailCentre() const {
 void COvViewDoc::SetShownPictures(int first, int count) {
     m_shownFirst = first;
     m_shownCount = count;
-    if (m_thumbnailPool && count > 0) {
-        m_thumbnailPool->TakeBackShown(*this, first, count);
-        m_thumbnailPool->TakeShownAtOnce(*this, first, count);
-    }
+    if (m_thumbnailPool && count > 0) m_thumbnailPool->TakeShownAtOnce(*this, first, count);
     // What the window left goes at once, so the cells taken back add nothing to the memory held.
     KeepThumbnailsInBudget();
 }

@@ -168,24 +168,6 @@ void ThumbnailPool::ReleaseFreedMemory() {
 #endif
 }
 
-int ThumbnailPool::TakeBackShown(COvViewDoc& album, int first, int count) {
-    int taken = 0;
-    const COvViewDoc::Pictures& pictures = album.GetPictures();
-    const int end = int(std::min<int64_t>(int64_t(std::max(first, 0)) + count, int64_t(pictures.size())));
-    for (int i = std::max(first, 0); i < end; ++i) {
-        Image& record = *pictures[size_t(i)];
-        if (!record.m_thumbnailEvicted || !NeedsThumbnail(record)) continue;
-        auto made = Image::CreateForFile(record.m_name, record.m_folder, record.m_type);
-        if (!m_source.LoadCached(*made, album.ThumbnailBox())) continue;
-        // The record still has the file's camera data; reading it again would cost a file read a cell.
-        std::shared_ptr<const CameraData> camera = record.m_pixels->camera;
-        record.ShareThumbnail(*made);
-        record.m_pixels->camera = std::move(camera);
-        ++taken;
-    }
-    return taken;
-}
-
 int ThumbnailPool::TakeCachedNear(COvViewDoc& album, int index, int reach) {
     const COvViewDoc::Pictures& pictures = album.GetPictures();
     const ThumbnailBudget::Window window = album.ThumbnailWindow();

@@ -42,18 +42,15 @@ public:
     bool Busy() const;
     // Forgets everything under way (the album was emptied or replaced).
     void Reset();
-    // Gives the records among `count` from `first` whose thumbnails were let go theirs back from the
-    // cache, on this thread, so that cells seen before never show a placeholder; a file not in the
-    // cache waits for its job. Returns how many came back.
-    int TakeBackShown(COvViewDoc& album, int first, int count);
     // Gives the records within `reach` of `index` that have no thumbnail yet theirs from the cache at
     // once, on this thread, and each tried its file size, so the first frame of a picture is already
     // its final one; each record is tried once, a file not in the cache waits for its job.
     int TakeCachedNear(COvViewDoc& album, int index, int reach);
-    // While no job is under way, gives the records among `count` from `first` that never had a
-    // thumbnail theirs from the cache, loaded across the threads and waited for, so that a folder
-    // opened again shows its first screen whole rather than filling it in cell by cell; a file not in
-    // the cache, or not read in time, waits for its job. Returns how many came.
+    // Gives the records among `count` from `first` their thumbnails from the cache before they are
+    // drawn: those let go under the budget always, so that cells seen before never show a placeholder,
+    // and, while no job is under way, those that never had one, so that a folder opened again shows its
+    // first screen whole rather than cell by cell. Read across the threads when they are free, else on
+    // this one; a file not in the cache, or not read in time, waits for its job. Returns how many came.
     int TakeShownAtOnce(COvViewDoc& album, int first, int count);
     // Forgets the thumbnails kept for a file's other records that no record holds any more.
     void LetGoUnheld();

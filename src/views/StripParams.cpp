@@ -62,13 +62,7 @@ StripParams MakeDesktopFilmStrip() {
 
 // Whole thumbnails, closer together than the film strip's.
 StripParams MakeDesktopMiniStrip() {
-    StripParams p = MakeFilmStrip();
-    p.pictureAboveBand = true;
-    p.current = DesktopCurrentCellMark();
-    p.infoZoom = true;
-    p.infoSecondLine = 0;
-    p.infoNameFits = true;
-    p.promptFilterPixels = kPromptFilterPixels;
+    StripParams p = MakeDesktopFilmStrip();
     p.thumbnailGap = 6;
     p.placeholderPitch = 56;
     p.endDistance = 6;
